@@ -1,0 +1,53 @@
+#include "platform/engine/Math.h"
+
+namespace eng {
+
+Quat Quat::AngleAxis(float degrees, Vec3 axis) {
+  Vec3 n = axis.Normalized();
+  float half = degrees * kDegToRad * 0.5f;
+  float s = std::sin(half);
+  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
+Quat Quat::Euler(Vec3 degrees) {
+  return AngleAxis(degrees.y, {0, 1, 0}) * AngleAxis(degrees.x, {1, 0, 0}) *
+         AngleAxis(degrees.z, {0, 0, 1});
+}
+
+namespace {
+float WrapDegrees(float degrees) {
+  float wrapped = std::fmod(degrees, 360.0f);
+  if (wrapped < 0) wrapped += 360.0f;
+  if (wrapped >= 360.0f) wrapped -= 360.0f;
+  return wrapped;
+}
+}  // namespace
+
+Vec3 Quat::ToEuler() const {
+  // Inverse of Euler(): R = Ry * Rx * Rz.
+  float sinX = 2.0f * (w * x - y * z);
+  sinX = sinX > 1 ? 1 : (sinX < -1 ? -1 : sinX);
+  float ex = std::asin(sinX);
+  float ey, ez;
+  if (std::fabs(sinX) < 0.9999f) {
+    ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
+    ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
+  } else {  // gimbal lock: fold the z turn into y
+    ey = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z));
+    ez = 0;
+  }
+  return {WrapDegrees(ex * kRadToDeg), WrapDegrees(ey * kRadToDeg), WrapDegrees(ez * kRadToDeg)};
+}
+
+Quat operator*(Quat a, Quat b) {
+  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+          a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+
+Vec3 operator*(Quat q, Vec3 v) {
+  Vec3 u{q.x, q.y, q.z};
+  Vec3 t = Cross(u, v) * 2.0f;
+  return v + t * q.w + Cross(u, t);
+}
+
+}  // namespace eng

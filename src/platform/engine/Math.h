@@ -1,0 +1,68 @@
+#pragma once
+// Vectors, quaternions and the small numeric helpers the engine and the game share.
+#include <cmath>
+#include <cstdint>
+
+namespace eng {
+
+struct Vec2 {
+  float x = 0, y = 0;
+  friend constexpr Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
+  friend constexpr Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+  friend constexpr Vec2 operator*(Vec2 a, float s) { return {a.x * s, a.y * s}; }
+  friend constexpr bool operator==(Vec2 a, Vec2 b) = default;
+  float Length() const { return std::sqrt(x * x + y * y); }
+};
+
+struct Vec3 {
+  float x = 0, y = 0, z = 0;
+
+  constexpr Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+  constexpr Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+  constexpr Vec3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+  friend constexpr Vec3 operator+(Vec3 a, Vec3 b) { return a += b; }
+  friend constexpr Vec3 operator-(Vec3 a, Vec3 b) { return a -= b; }
+  friend constexpr Vec3 operator-(Vec3 a) { return {-a.x, -a.y, -a.z}; }
+  friend constexpr Vec3 operator*(Vec3 a, float s) { return a *= s; }
+  friend constexpr Vec3 operator*(float s, Vec3 a) { return a *= s; }
+  friend constexpr Vec3 operator/(Vec3 a, float s) { return {a.x / s, a.y / s, a.z / s}; }
+  friend constexpr bool operator==(Vec3 a, Vec3 b) = default;
+
+  float SqrLength() const { return x * x + y * y + z * z; }
+  float Length() const { return std::sqrt(SqrLength()); }
+  // Unit vector, or zero for a vector too short to have a direction.
+  Vec3 Normalized() const {
+    float length = Length();
+    return length > 1e-5f ? *this / length : Vec3{};
+  }
+  Vec2 xy() const { return {x, y}; }
+};
+
+constexpr float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr Vec3 Cross(Vec3 a, Vec3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
+constexpr Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+constexpr Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+constexpr float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+inline constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+inline constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
+
+// A rotation. Euler angles are in degrees and applied about z, then x, then y (the convention of
+// the engines the game's content was written for).
+struct Quat {
+  float x = 0, y = 0, z = 0, w = 1;
+
+  static Quat AngleAxis(float degrees, Vec3 axis);
+  static Quat Euler(Vec3 degrees);
+  Vec3 ToEuler() const;  // each angle in [0, 360)
+  Quat Inverse() const { return {-x, -y, -z, w}; }
+  friend Quat operator*(Quat a, Quat b);
+  friend Vec3 operator*(Quat q, Vec3 v);
+  friend constexpr bool operator==(Quat a, Quat b) = default;
+};
+
+}  // namespace eng
