@@ -6,7 +6,6 @@ namespace eng {
 namespace {
 bool g_enabled = true;
 Log::Sink g_sink;
-LogCapture* g_capture = nullptr;
 
 const char* LevelName(LogLevel level) {
   switch (level) {
