@@ -1,0 +1,88 @@
+#pragma once
+// Every scene object and component is an Object with an id in a process-wide table. A Ref<T> keeps
+// that id and reads as none once the target's destruction has taken effect.
+#include <cstdint>
+#include <type_traits>
+
+namespace eng {
+
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  std::uint32_t slot() const { return slot_; }
+  std::uint32_t generation() const { return generation_; }
+  // False once destruction has taken effect; the memory stays until the end of the frame.
+  bool IsAlive() const { return alive_; }
+
+ protected:
+  friend class World;
+  void MarkDead() { alive_ = false; }
+
+ private:
+  std::uint32_t slot_;
+  std::uint32_t generation_;
+  bool alive_ = true;
+};
+
+namespace detail {
+// The live object in a slot with that generation, or null when it was destroyed or reclaimed.
+Object* LiveObject(std::uint32_t slot, std::uint32_t generation);
+// The object in a slot with that generation even when destroyed, or null once reclaimed.
+Object* UnreclaimedObject(std::uint32_t slot, std::uint32_t generation);
+[[noreturn]] void FailReclaimedAccess();
+}  // namespace detail
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* target) : target_(target) {
+    if (target) {
+      slot_ = target->slot();
+      generation_ = target->generation();
+    }
+  }
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  Ref(const Ref<U>& other) : Ref(other.Peek()) {
+    if (!other) target_ = nullptr;
+  }
+
+  // The target while it is alive, else null.
+  T* get() const { return target_ && detail::LiveObject(slot_, generation_) ? target_ : nullptr; }
+  explicit operator bool() const { return get() != nullptr; }
+
+  // Field access works on a destroyed target until the engine reclaims it at the end of the frame.
+  T* operator->() const { return Readable(); }
+  T& operator*() const { return *Readable(); }
+  // The target even when destroyed but not yet reclaimed; null when never set or reclaimed.
+  T* Peek() const { return target_ && detail::UnreclaimedObject(slot_, generation_) ? target_ : nullptr; }
+
+  template <class U>
+  Ref<U> As() const {
+    return Ref<U>(dynamic_cast<U*>(get()));
+  }
+
+  // Two refs are equal when they name the same live target; every dead ref equals none.
+  friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+  friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+  friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+
+ private:
+  T* Readable() const {
+    T* target = Peek();
+    if (!target) detail::FailReclaimedAccess();
+    return target;
+  }
+
+  T* target_ = nullptr;
+  std::uint32_t slot_ = 0;
+  std::uint32_t generation_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,166 @@
+#pragma once
+// Scene objects: a name, a tag, an active flag, a transform and a list of components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+
+namespace eng {
+
+class Component;
+class SceneObject;
+class World;
+
+enum class Space { Self, World };
+
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(owner) {}
+
+  SceneObject& gameObject() const { return owner_; }
+
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 position) { localPosition_ = position; }
+  Quat localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat rotation) { localRotation_ = rotation; }
+  Vec3 localEulerAngles() const { return localRotation_.ToEuler(); }
+  void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::Euler(degrees); }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalScale(Vec3 scale) { localScale_ = scale; }
+
+  Vec3 position() const;
+  void SetPosition(Vec3 position);
+  Quat rotation() const;
+  void SetRotation(Quat rotation);
+  Vec3 eulerAngles() const { return rotation().ToEuler(); }
+  void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+  Vec3 lossyScale() const;
+
+  // Turns by Euler angles (degrees) about the object's own axes or the world's.
+  void Rotate(Vec3 eulerDegrees, Space space = Space::Self);
+  void Rotate(Vec3 axis, float degrees, Space space = Space::Self);
+
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
+  Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
+  Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
+  Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
+
+  Transform* parent() const { return parent_; }
+  // Keeps the world position, rotation and scale unless told otherwise.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const { return children_.at(static_cast<std::size_t>(index)); }
+  const std::vector<Transform*>& children() const { return children_; }
+  // A child by name; "a/b" walks down a path of names. Null when there is none.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform& ancestor) const;
+
+ private:
+  friend class World;
+  SceneObject& owner_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1, 1, 1};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+class SceneObject : public Object {
+ public:
+  SceneObject(World& world, std::string name, std::uint64_t sequence);
+  ~SceneObject() override;
+
+  World& world() const { return world_; }
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  // Order of creation within the world; trigger events and lists are ordered by it.
+  std::uint64_t sequence() const { return sequence_; }
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  // Searches this object and then its descendants, depth first.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class World;
+  friend class Transform;
+  Component& Attach(std::unique_ptr<Component> component);
+
+  World& world_;
+  std::string name_;
+  std::string tag_;
+  std::uint64_t sequence_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool keepAlive_ = false;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace eng
+
+#include "platform/engine/Component.h"
+
+namespace eng {
+
+template <class T, class... Args>
+T& SceneObject::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+template <class T>
+T* SceneObject::GetComponent() const {
+  for (const auto& component : components_)
+    if (component->IsAlive())
+      if (T* found = dynamic_cast<T*>(component.get())) return found;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponents() const {
+  std::vector<T*> found;
+  for (const auto& component : components_)
+    if (component->IsAlive())
+      if (T* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+  return found;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (T* own = GetComponent<T>()) return own;
+  for (Transform* child : transform_.children())
+    if (T* found = child->gameObject().GetComponentInChildren<T>(includeInactive)) return found;
+  return nullptr;
+}
+
+}  // namespace eng
+
+namespace eng {
+template <class T>
+T* Component::GetComponent() const {
+  return owner_->GetComponent<T>();
+}
+}  // namespace eng

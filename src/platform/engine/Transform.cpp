@@ -1,0 +1,91 @@
+#include <algorithm>
+
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/World.h"
+
+namespace eng {
+
+Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
+void Transform::SetPosition(Vec3 position) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+}
+
+Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+void Transform::SetRotation(Quat rotation) {
+  localRotation_ = parent_ ? parent_->rotation().Inverse() * rotation : rotation;
+}
+
+Vec3 Transform::lossyScale() const { return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_; }
+
+void Transform::Rotate(Vec3 eulerDegrees, Space space) {
+  Quat turn = Quat::Euler(eulerDegrees);
+  if (space == Space::Self)
+    localRotation_ = localRotation_ * turn;
+  else
+    SetRotation(turn * rotation());
+}
+
+void Transform::Rotate(Vec3 axis, float degrees, Space space) {
+  Quat turn = Quat::AngleAxis(degrees, axis);
+  if (space == Space::Self)
+    localRotation_ = localRotation_ * turn;
+  else
+    SetRotation(turn * rotation());
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  Vec3 world = position() + rotation() * Scale(lossyScale(), local);
+  return world;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  Vec3 local = rotation().Inverse() * (world - position());
+  Vec3 scale = lossyScale();
+  auto divide = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
+  return {divide(local.x, scale.x), divide(local.y, scale.y), divide(local.z, scale.z)};
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  for (Transform* walk = parent; walk; walk = walk->parent_)
+    if (walk == this) return;  // a transform cannot become its own descendant
+  Vec3 worldPosition = position();
+  Quat worldRotation = rotation();
+  Vec3 worldScale = lossyScale();
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    SetPosition(worldPosition);
+    SetRotation(worldRotation);
+    Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
+    auto divide = [](float v, float s) { return s != 0 ? v / s : v; };
+    localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                   divide(worldScale.z, parentScale.z)};
+  }
+  owner_.world().RefreshActive(owner_);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  std::size_t slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  for (Transform* child : children_) {
+    if (child->owner_.name() != head || !child->owner_.IsAlive()) continue;
+    if (slash == std::string_view::npos) return child;
+    if (Transform* found = child->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* walk = this; walk; walk = walk->parent_)
+    if (walk == &ancestor) return true;
+  return false;
+}
+
+}  // namespace eng

@@ -1,0 +1,218 @@
+#pragma once
+// The world owns every scene object and runs the fixed-step frame:
+//   1 clocks, 2 input snapshot, 3 triggers, 4 Start, 5 Update, 6 routines then timed calls,
+//   7 tweens, 8 end-of-frame destruction, reclaiming and a pending scene load.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Triggers.h"
+#include "platform/engine/Tween.h"
+
+namespace eng {
+
+inline constexpr float kFixedStep = 1.0f / 60.0f;
+
+// Builds an object tree; the world calls Awake on all of it once the builder returns.
+using Template = std::function<SceneObject&(World&)>;
+using SceneBuilder = std::function<void(World&)>;
+
+struct RoutineState;
+struct TimedCall;
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world the game's static helpers (Time, Destroy, Instantiate) talk to: the newest one alive.
+  static World& Current();
+  static bool HasCurrent();
+
+  // --- objects
+  SceneObject& CreateObject(std::string name = "", Transform* parent = nullptr);
+  // Builds a registered template; Awake runs for the whole tree after it is built.
+  SceneObject& Instantiate(std::string_view templateName, Transform* parent = nullptr);
+  SceneObject& Instantiate(std::string_view templateName, Vec3 position, Quat rotation = {},
+                           Transform* parent = nullptr);
+  void RegisterTemplate(std::string name, Template build);
+  bool HasTemplate(std::string_view name) const;
+
+  // Destruction takes effect now, at the end of this frame, or after a delay of game time.
+  void DestroyNow(Object& target);
+  void Destroy(Object& target);
+  void Destroy(Object& target, float delaySeconds);
+
+  // The object and its descendants survive scene loads.
+  void DontDestroyOnLoad(SceneObject& object);
+
+  SceneObject* Find(std::string_view name) const;
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType() const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const;
+  std::size_t objectCount() const { return objects_.size(); }
+
+  // --- scenes
+  void RegisterScene(int buildIndex, std::string name, SceneBuilder build);
+  // Replaces the scene at the end of the frame (the last request of a frame wins).
+  void LoadScene(int buildIndex);
+  int activeSceneIndex() const { return activeScene_; }
+  std::string activeSceneName() const;
+  // Called after each load with the new build index, while the owner lives.
+  void OnSceneLoaded(Component& owner, std::function<void(int)> listener);
+
+  // --- resources: asset files found by name in the registered folders
+  void AddAssetFolder(std::filesystem::path folder);
+  std::optional<std::filesystem::path> FindAsset(std::string_view name, std::string_view extension) const;
+
+  // --- the frame
+  void Step();
+  void Step(int frames) {
+    for (int i = 0; i < frames; ++i) Step();
+  }
+  void SetApplicationPaused(bool paused);
+
+  // --- clocks
+  float deltaTime() const { return deltaTime_; }
+  double time() const { return time_; }
+  float unscaledDeltaTime() const { return kFixedStep; }
+  double realTime() const { return realTime_; }
+  float timeScale() const { return timeScale_; }
+  void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  std::uint64_t frameCount() const { return frameCount_; }
+
+  // --- subsystems
+  Input& input() { return input_; }
+  const Input& input() const { return input_; }
+  TriggerSystem& triggers() { return triggers_; }
+  TweenSystem& tweens() { return tweens_; }
+
+  // --- used by components
+  RoutineId StartRoutine(Component& owner, Routine routine);
+  void StopRoutine(const Component& owner, RoutineId id);
+  void StopRoutines(const Component& owner);
+  std::size_t routineCount(const Component& owner) const;
+  void AddTimedCall(Component& owner, std::function<void()> call, float delay, float rate);
+  void CancelTimedCalls(const Component& owner);
+  bool HasTimedCalls(const Component& owner) const;
+
+ private:
+  friend class SceneObject;
+  friend class Transform;
+  friend class Component;
+  friend class WaitCondition;
+  friend class Routine;
+
+  struct DelayedDestroy {
+    Ref<Object> target;
+    double due;
+  };
+  struct SceneEntry {
+    std::string name;
+    SceneBuilder build;
+  };
+  struct SceneListener {
+    Ref<Component> owner;
+    std::function<void(int)> listener;
+  };
+
+  // Component lifecycle
+  void Register(Component& component);
+  void BeginBuild() { ++building_; }
+  void EndBuild();
+  void Awaken(Component& component);
+  void OnHierarchyActivated(SceneObject& object);
+  void OnHierarchyDeactivated(SceneObject& object);
+  void RefreshActive(SceneObject& object);
+
+  // Destruction
+  void TakeEffect(Object& target);
+  void TakeEffect(SceneObject& object);
+  void TakeEffect(Component& component);
+  void ProcessDestroyQueues();
+  void Reclaim();
+  void LoadPendingScene();
+
+  // Frame steps
+  void RunStarts();
+  void RunUpdates();
+  void ResumeRoutines();
+  void RunTimedCalls();
+  void RunRoutineStep(RoutineState& state);
+  void DropRoutine(RoutineState& state);
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<Component*> components_;      // creation order, null once reclaimed
+  std::vector<Component*> pendingStart_;
+  std::vector<Component*> pendingAwake_;
+  std::vector<Ref<Object>> endOfFrameDestroys_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<std::unique_ptr<RoutineState>> routines_;
+  std::vector<std::unique_ptr<TimedCall>> timedCalls_;
+  std::map<std::string, Template, std::less<>> templates_;
+  std::map<int, SceneEntry> scenes_;
+  std::vector<SceneListener> sceneListeners_;
+  std::vector<std::filesystem::path> assetFolders_;
+
+  Input input_;
+  TriggerSystem triggers_;
+  TweenSystem tweens_;
+
+  std::uint64_t nextSequence_ = 1;
+  RoutineId nextRoutineId_ = 1;
+  int building_ = 0;
+  bool needsReclaim_ = false;
+  int activeScene_ = -1;
+  std::optional<int> pendingScene_;
+  float timeScale_ = 1;
+  float deltaTime_ = 0;
+  double time_ = 0;
+  double realTime_ = 0;
+  std::uint64_t frameCount_ = 0;
+  World* previousCurrent_ = nullptr;
+};
+
+template <class T>
+T* World::FindObjectOfType() const {
+  for (const auto& object : objects_)
+    if (object->IsAlive() && object->activeInHierarchy())
+      if (T* found = object->GetComponent<T>()) return found;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType() const {
+  std::vector<T*> found;
+  for (const auto& object : objects_)
+    if (object->IsAlive() && object->activeInHierarchy())
+      for (T* component : object->GetComponents<T>()) found.push_back(component);
+  return found;
+}
+
+// The game's view of the current world's clocks.
+struct Time {
+  static float deltaTime() { return World::Current().deltaTime(); }
+  static float time() { return static_cast<float>(World::Current().time()); }
+  static float unscaledDeltaTime() { return World::Current().unscaledDeltaTime(); }
+  static float realtimeSinceStartup() { return static_cast<float>(World::Current().realTime()); }
+  static float timeScale() { return World::Current().timeScale(); }
+  static void SetTimeScale(float scale) { World::Current().SetTimeScale(scale); }
+  static std::uint64_t frameCount() { return World::Current().frameCount(); }
+};
+
+}  // namespace eng

@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/World.h"
+
+namespace eng {
+namespace {
+
+// Writes every callback it receives into a shared journal.
+class Recorder : public Component {
+ public:
+  Recorder(std::vector<std::string>& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+  void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
+
+ private:
+  void Note(const char* what) { journal_.push_back(name_ + "." + what); }
+  std::vector<std::string>& journal_;
+  std::string name_;
+};
+
+TEST(Lifecycle, CallbacksComeInFrameOrderAndCreationOrder) {
+  World world;
+  std::vector<std::string> journal;
+  SceneObject& object = world.CreateObject("a");
+  object.AddComponent<Recorder>(journal, "first");
+  object.AddComponent<Recorder>(journal, "second");
+  EXPECT_EQ(journal, (std::vector<std::string>{"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable"}));
+  journal.clear();
+  world.Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"first.Start", "second.Start", "first.Update", "second.Update"}));
+  journal.clear();
+  world.DestroyNow(object);
+  EXPECT_EQ(journal, (std::vector<std::string>{"first.OnDisable", "first.OnDestroy", "second.OnDisable",
+                                               "second.OnDestroy"}));
+}
+
+TEST(Lifecycle, TemplateTreeIsAwakenedOnlyAfterItIsBuilt) {
+  World world;
+  std::vector<std::string> journal;
+  world.RegisterTemplate("Pair", [&](World& w) -> SceneObject& {
+    SceneObject& root = w.CreateObject("root");
+    root.AddComponent<Recorder>(journal, "root");
+    journal.push_back("built root");
+    SceneObject& child = w.CreateObject("child", &root.transform());
+    child.AddComponent<Recorder>(journal, "child");
+    return root;
+  });
+  SceneObject& made = world.Instantiate("Pair", Vec3{1, 2, 0});
+  EXPECT_EQ(journal, (std::vector<std::string>{"built root", "root.Awake", "root.OnEnable", "child.Awake",
+                                               "child.OnEnable"}));
+  EXPECT_EQ(made.transform().Find("child")->position(), (Vec3{1, 2, 0}));
+  EXPECT_THROW(world.Instantiate("Missing"), std::invalid_argument);
+}
+
+TEST(Lifecycle, ComponentCreatedDuringUpdateStartsNextFrame) {
+  World world;
+  std::vector<std::string> journal;
+  struct Spawner : Component {
+    std::vector<std::string>* journal;
+    bool spawned = false;
+    void Update() override {
+      if (spawned) return;
+      spawned = true;
+      gameObject().AddComponent<Recorder>(*journal, "late");
+    }
+  };
+  auto& spawner = world.CreateObject("s").AddComponent<Spawner>();
+  spawner.journal = &journal;
+  world.Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+  journal.clear();
+  world.Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"late.Start", "late.Update"}));
+}
+
+TEST(Lifecycle, InactiveObjectIsAwakenedWhenActivatedAndSkipsUpdate) {
+  World world;
+  std::vector<std::string> journal;
+  SceneObject& parent = world.CreateObject("parent");
+  parent.SetActive(false);
+  SceneObject& child = world.CreateObject("child", &parent.transform());
+  child.AddComponent<Recorder>(journal, "child");
+  world.Step();
+  EXPECT_TRUE(journal.empty());
+  EXPECT_FALSE(child.activeInHierarchy());
+  parent.SetActive(true);
+  world.Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"child.Awake", "child.OnEnable", "child.Start", "child.Update"}));
+  journal.clear();
+  parent.SetActive(false);
+  EXPECT_EQ(journal, (std::vector<std::string>{"child.OnDisable"}));
+}
+
+TEST(Lifecycle, ApplicationPauseReachesEveryComponent) {
+  World world;
+  std::vector<std::string> journal;
+  world.CreateObject("a").AddComponent<Recorder>(journal, "a");
+  journal.clear();
+  world.SetApplicationPaused(true);
+  world.SetApplicationPaused(false);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a.Pause", "a.Resume"}));
+}
+
+TEST(Lifecycle, UpdateWalkSkipsComponentsDestroyedEarlierInTheSameWalk) {
+  World world;
+  std::vector<std::string> journal;
+  struct Killer : Component {
+    Component* victim = nullptr;
+    void Update() override { world().DestroyNow(*victim); }
+  };
+  SceneObject& object = world.CreateObject("o");
+  auto& killer = object.AddComponent<Killer>();
+  killer.victim = &world.CreateObject("v").AddComponent<Recorder>(journal, "victim");
+  world.Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"victim.Awake", "victim.OnEnable", "victim.Start",
+                                               "victim.OnDisable", "victim.OnDestroy"}));
+}
+
+// ---------------------------------------------------------------- Ref and destruction
+
+TEST(Ref, ReadsAsNoneWhenDestructionTakesEffect) {
+  World world;
+  struct Ball : Component {
+    int value = 7;
+  };
+  struct Case {
+    const char* name;
+    int mode;  // 0 now, 1 end of frame, 2 after 0.5 s
+    int framesStillAlive;
+  };
+  for (Case c : {Case{"now", 0, 0}, Case{"end of frame", 1, 0}, Case{"after 0.5 s", 2, 29}}) {
+    SCOPED_TRACE(c.name);
+    SceneObject& object = world.CreateObject("ball");
+    Ref<Ball> ball(&object.AddComponent<Ball>());
+    Ref<SceneObject> objectRef(&object);
+    if (c.mode == 0) world.DestroyNow(object);
+    if (c.mode == 1) world.Destroy(object);
+    if (c.mode == 2) world.Destroy(object, 0.5f);
+    if (c.mode == 0) {
+      EXPECT_FALSE(ball);
+      EXPECT_EQ(ball->value, 7) << "fields stay readable until the end of the frame";
+    }
+    for (int frame = 0; frame < c.framesStillAlive; ++frame) {
+      world.Step();
+      ASSERT_TRUE(ball) << "frame " << frame;
+    }
+    world.Step();
+    EXPECT_FALSE(ball);
+    EXPECT_FALSE(objectRef);
+    EXPECT_EQ(ball, nullptr);
+    EXPECT_EQ(ball.Peek(), nullptr) << "reclaimed";
+  }
+}
+
+TEST(Ref, StaleRefDoesNotResolveToAReusedSlot) {
+  World world;
+  SceneObject& first = world.CreateObject("first");
+  Ref<SceneObject> stale(&first);
+  world.DestroyNow(first);
+  world.Step();
+  SceneObject& second = world.CreateObject("second");
+  EXPECT_EQ(stale.Peek(), nullptr) << "the slot may be reused, the old generation never resolves";
+  EXPECT_FALSE(stale);
+  EXPECT_NE(stale, Ref<SceneObject>(&second));
+}
+
+TEST(Ref, DestroyingAnObjectDestroysItsChildrenAndTheirRoutines) {
+  World world;
+  int steps = 0;
+  struct Looper : Component {
+    int* steps;
+    Routine Loop() {
+      for (;;) {
+        ++*steps;
+        co_await NextFrame();
+      }
+    }
+  };
+  SceneObject& parent = world.CreateObject("parent");
+  SceneObject& child = world.CreateObject("child", &parent.transform());
+  auto& looper = child.AddComponent<Looper>();
+  looper.steps = &steps;
+  looper.StartRoutine(looper.Loop());
+  world.Step();
+  EXPECT_EQ(steps, 2);
+  Ref<SceneObject> childRef(&child);
+  world.Destroy(parent);
+  world.Step();
+  EXPECT_FALSE(childRef);
+  world.Step();
+  EXPECT_EQ(steps, 3) << "the routine ran in the frame of the end-of-frame destroy, then never again";
+  EXPECT_EQ(world.objectCount(), 0u);
+}
+
+// ---------------------------------------------------------------- transforms
+
+TEST(Transform, ParentingKeepsWorldPlacementAndComposesRotationAndScale) {
+  World world;
+  SceneObject& parent = world.CreateObject("parent");
+  parent.transform().SetPosition({1, 0, 0});
+  parent.transform().SetEulerAngles({0, 0, 90});
+  parent.transform().SetLocalScale({2, 2, 2});
+  SceneObject& child = world.CreateObject("child");
+  child.transform().SetPosition({1, 1, 0});
+  child.transform().SetParent(&parent.transform());
+  Vec3 kept = child.transform().position();
+  EXPECT_NEAR(kept.x, 1, 1e-5);
+  EXPECT_NEAR(kept.y, 1, 1e-5);
+  EXPECT_NEAR(child.transform().localPosition().x, 0.5f, 1e-5);
+  EXPECT_NEAR(child.transform().localPosition().y, 0, 1e-5);
+  parent.transform().SetPosition({0, 0, 0});
+  EXPECT_NEAR(child.transform().position().y, 1, 1e-5);
+  EXPECT_NEAR(child.transform().lossyScale().x, 1, 1e-5);
+  EXPECT_EQ(parent.transform().Find("child"), &child.transform());
+  EXPECT_EQ(parent.transform().Find("nobody"), nullptr);
+}
+
+TEST(Transform, EulerAnglesRoundTripAndWorldRotateTurnsInThePlane) {
+  World world;
+  SceneObject& object = world.CreateObject("o");
+  object.transform().SetEulerAngles({10, 20, 30});
+  Vec3 euler = object.transform().eulerAngles();
+  EXPECT_NEAR(euler.x, 10, 1e-3);
+  EXPECT_NEAR(euler.y, 20, 1e-3);
+  EXPECT_NEAR(euler.z, 30, 1e-3);
+  object.transform().SetEulerAngles({0, 0, 0});
+  object.transform().Rotate(Vec3{0, 0, -90}, Space::World);
+  Vec3 right = object.transform().right();
+  EXPECT_NEAR(right.x, 0, 1e-5);
+  EXPECT_NEAR(right.y, -1, 1e-5);
+}
+
+TEST(Search, TagsNamesAndTypes) {
+  World world;
+  SceneObject& a = world.CreateObject("a");
+  a.SetTag("Sphere");
+  SceneObject& b = world.CreateObject("b");
+  b.SetTag("Sphere");
+  world.CreateObject("c").SetTag("Quad");
+  EXPECT_EQ(world.FindWithTag("Sphere"), &a);
+  EXPECT_EQ(world.FindObjectsWithTag("Sphere"), (std::vector<SceneObject*>{&a, &b}));
+  b.SetActive(false);
+  EXPECT_EQ(world.FindObjectsWithTag("Sphere"), (std::vector<SceneObject*>{&a}));
+  EXPECT_EQ(world.Find("c")->tag(), "Quad");
+  EXPECT_EQ(world.FindWithTag("Paths"), nullptr);
+}
+
+// ---------------------------------------------------------------- scenes
+
+TEST(Scenes, LoadReplacesTheSceneAtTheEndOfTheFrameButKeepsKeepAliveObjects) {
+  World world;
+  std::vector<int> loaded;
+  world.RegisterScene(0, "First", [](World& w) { w.CreateObject("menu"); });
+  world.RegisterScene(1, "Game", [](World& w) { w.CreateObject("board"); });
+  SceneObject& keeper = world.CreateObject("fader");
+  world.DontDestroyOnLoad(keeper);
+  struct Listener : Component {};
+  auto& listener = keeper.AddComponent<Listener>();
+  world.OnSceneLoaded(listener, [&](int index) { loaded.push_back(index); });
+  world.LoadScene(0);
+  EXPECT_EQ(world.Find("menu"), nullptr);
+  world.Step();
+  EXPECT_NE(world.Find("menu"), nullptr);
+  world.LoadScene(1);
+  world.Step();
+  EXPECT_EQ(world.Find("menu"), nullptr);
+  EXPECT_NE(world.Find("board"), nullptr);
+  EXPECT_NE(world.Find("fader"), nullptr);
+  EXPECT_EQ(world.activeSceneIndex(), 1);
+  EXPECT_EQ(world.activeSceneName(), "Game");
+  EXPECT_EQ(loaded, (std::vector<int>{0, 1}));
+  EXPECT_THROW(world.LoadScene(9), std::invalid_argument);
+}
+
+TEST(Resources, AssetsAreFoundByPlainNameOnly) {
+  World world;
+  world.AddAssetFolder(ORB_CONTENT_DIR "/levels");
+  EXPECT_FALSE(world.FindAsset("../levels/Level_1", ".json"));
+  EXPECT_FALSE(world.FindAsset("Level_0", ".json"));
+  EXPECT_FALSE(world.FindAsset("", ".json"));
+}
+
+}  // namespace
+}  // namespace eng
