@@ -16,4 +16,15 @@ void TriggerSystem::Remove(TriggerVolume& volume) {
 }
 void TriggerSystem::Step() {}
 
+std::vector<TriggerVolume*> TriggerSystem::OverlapCircle(Vec2 center, float radius) const {
+  std::vector<TriggerVolume*> found;
+  for (TriggerVolume* volume : volumes_) {
+    Vec2 offset = volume->WorldCenter().xy() - center;
+    float reach = volume->radius + radius;
+    if (offset.x * offset.x + offset.y * offset.y <= reach * reach) found.push_back(volume);
+  }
+  std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->sequence() < b->sequence(); });
+  return found;
+}
+
 }  // namespace eng

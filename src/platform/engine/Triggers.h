@@ -24,6 +24,10 @@ class TriggerSystem {
   // Frame step 3: finds overlapping volumes and delivers exits, then enters.
   void Step();
 
+  // The enabled volumes that contain the point / overlap the circle, in creation order.
+  std::vector<TriggerVolume*> OverlapPoint(Vec2 point) const { return OverlapCircle(point, 0); }
+  std::vector<TriggerVolume*> OverlapCircle(Vec2 center, float radius) const;
+
  private:
   std::vector<TriggerVolume*> volumes_;
 };
