@@ -1,0 +1,26 @@
+#include "core/GameState.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Brivel {
+
+void GameState::Init() { states = {State::Normal}; }
+
+void GameState::Begin(State state) { states.push_back(state); }
+
+void GameState::End(State state) {
+  auto first = std::find(states.begin(), states.end(), state);
+  if (first != states.end()) states.erase(first);
+}
+
+bool GameState::Has(State state) { return std::find(states.begin(), states.end(), state) != states.end(); }
+
+bool GameState::IsNormal() { return states.size() == 1 && states.front() == State::Normal; }
+
+GameState::State GameState::GetLastState() {
+  if (states.empty()) throw std::logic_error("GameState::GetLastState: no state recorded (GameState::Init has not run)");
+  return states.back();
+}
+
+}  // namespace Brivel
