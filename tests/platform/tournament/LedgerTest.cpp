@@ -1,0 +1,169 @@
+#include "platform/tournament/Ledger.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+
+#include "TempFolder.h"
+#include "platform/tournament/LocalPlatform.h"
+
+namespace {
+using eng::LedgerEntry;
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteAll(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+unsigned Mode(const std::filesystem::path& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info.st_mode & 0777;
+}
+
+LedgerEntry Entry(std::string id, std::int32_t score) {
+  eng::MatchInfo match{std::move(id), 99, {{"minLevel", "1"}, {"maxLevel", "4"}, {"boosters", "-1"}}};
+  return {match, score, "2026-12-29T23:03:09Z"};
+}
+
+class LedgerTest : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  std::filesystem::path path = folder.path() / "ledger.jsonl";
+};
+
+TEST_F(LedgerTest, PlatformWritesOneLineWithTheMatchAndItsScore) {
+  eng::LocalPlatform platform{{path, true}};
+  struct Quiet final : eng::MatchDelegate {
+    void OnMatchBegins(const eng::MatchInfo&) override {}
+    void OnPlatformExit() override {}
+  };
+  platform.LaunchPlatform(std::make_unique<Quiet>());
+  platform.StartMatch({{"minLevel", "2"}, {"maxLevel", "9"}, {"boosters", "4"}}, 18446744073709551615ULL, "m-7");
+  platform.ReportMatchScore(4321);
+
+  std::string text = ReadAll(path);
+  ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
+  nlohmann::json line = nlohmann::json::parse(text);
+  EXPECT_EQ(line["matchId"], "m-7");
+  EXPECT_EQ(line["seed"].get<std::uint64_t>(), 18446744073709551615ULL);
+  EXPECT_EQ(line["gameParams"], (nlohmann::json{{"minLevel", "2"}, {"maxLevel", "9"}, {"boosters", "4"}}));
+  EXPECT_EQ(line["score"], 4321);
+  EXPECT_TRUE(std::regex_match(line["time"].get<std::string>(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")));
+}
+
+TEST_F(LedgerTest, AppendsAndReadsBackInOrder) {
+  eng::AppendToLedger(path, Entry("a", 10));
+  eng::AppendToLedger(path, Entry("b", -20));
+  auto ledger = eng::ReadLedger(path);
+  EXPECT_TRUE(ledger.problems.empty());
+  ASSERT_EQ(ledger.entries.size(), 2u);
+  EXPECT_EQ(ledger.entries[0].match.matchId, "a");
+  EXPECT_EQ(ledger.entries[1].match.matchId, "b");
+  EXPECT_EQ(ledger.entries[1].score, -20);
+  EXPECT_EQ(ledger.entries[1].match.gameParams, Entry("b", 0).match.gameParams);
+  EXPECT_EQ(ledger.entries[1].time, "2026-12-29T23:03:09Z");
+}
+
+TEST_F(LedgerTest, KeepsExistingContentAndStartsANewLineAfterACutOffOne) {
+  WriteAll(path, "{\"matchId\":\"old\"");
+  eng::AppendToLedger(path, Entry("new", 1));
+  std::string text = ReadAll(path);
+  EXPECT_EQ(text.rfind("{\"matchId\":\"old\"\n", 0), 0u) << text;
+  auto ledger = eng::ReadLedger(path);
+  ASSERT_EQ(ledger.entries.size(), 1u);
+  EXPECT_EQ(ledger.entries[0].match.matchId, "new");
+  EXPECT_EQ(ledger.problems.size(), 1u);
+}
+
+TEST_F(LedgerTest, CreatesPrivateFoldersAndFile) {
+  std::filesystem::path nested = folder.path() / "data" / "orbchain" / "ledger.jsonl";
+  eng::AppendToLedger(nested, Entry("a", 1));
+  EXPECT_EQ(Mode(folder.path() / "data"), 0700u);
+  EXPECT_EQ(Mode(nested.parent_path()), 0700u);
+  EXPECT_EQ(Mode(nested), 0600u);
+}
+
+TEST_F(LedgerTest, UnwritablePathIsAnErrorNamingTheFile) {
+  WriteAll(folder.path() / "file", "x");
+  std::filesystem::create_directory(folder.path() / "folder");
+  const std::filesystem::path cases[] = {folder.path() / "file" / "ledger.jsonl", folder.path() / "folder",
+                                         folder.path() / "file" / "deeper" / "ledger.jsonl"};
+  for (const auto& bad : cases) {
+    try {
+      eng::AppendToLedger(bad, Entry("a", 1));
+      ADD_FAILURE() << "no error for " << bad;
+    } catch (const eng::LedgerError& error) {
+      EXPECT_NE(std::string(error.what()).find(bad.string()), std::string::npos) << error.what();
+    }
+  }
+  EXPECT_EQ(ReadAll(folder.path() / "file"), "x");
+  EXPECT_THROW(eng::AppendToLedger({}, Entry("a", 1)), eng::LedgerError);
+}
+
+TEST_F(LedgerTest, MalformedLinesAreSkippedAndReported) {
+  struct Bad {
+    const char* line;
+    const char* fault;
+  };
+  const Bad bad[] = {
+      {"not json", "not valid JSON"},
+      {"[1,2]", "not a JSON object"},
+      {R"({"seed":1,"gameParams":{},"score":1,"time":"t"})", "\"matchId\""},
+      {R"({"matchId":"x","seed":-1,"gameParams":{},"score":1,"time":"t"})", "\"seed\""},
+      {R"({"matchId":"x","seed":1,"gameParams":{},"score":4294967296,"time":"t"})", "\"score\""},
+      {R"({"matchId":"x","seed":1,"gameParams":{},"score":1.5,"time":"t"})", "\"score\""},
+      {R"({"matchId":"x","seed":1,"gameParams":{"boosters":2},"score":1,"time":"t"})", "\"boosters\""},
+      {R"({"matchId":"x","seed":1,"score":1,"time":"t"})", "\"gameParams\""},
+      {R"({"matchId":"x","seed":1,"gameParams":{},"score":1})", "\"time\""},
+  };
+  eng::AppendToLedger(path, Entry("first", 1));
+  {
+    std::ofstream out(path, std::ios::app);
+    for (const Bad& b : bad) out << b.line << "\n";
+    out << "\n";
+  }
+  eng::AppendToLedger(path, Entry("last", 2));
+
+  auto ledger = eng::ReadLedger(path);
+  ASSERT_EQ(ledger.entries.size(), 2u);
+  EXPECT_EQ(ledger.entries[1].match.matchId, "last");
+  ASSERT_EQ(ledger.problems.size(), std::size(bad)) << "a blank line is not a problem";
+  for (std::size_t i = 0; i < std::size(bad); ++i) {
+    EXPECT_EQ(ledger.problems[i].line, i + 2);
+    EXPECT_NE(ledger.problems[i].message.find(bad[i].fault), std::string::npos) << ledger.problems[i].message;
+    EXPECT_NE(ledger.problems[i].message.find(path.string() + " line " + std::to_string(i + 2)), std::string::npos);
+  }
+}
+
+TEST_F(LedgerTest, MissingLedgerIsEmptyAndAFolderIsAnError) {
+  auto ledger = eng::ReadLedger(path);
+  EXPECT_TRUE(ledger.entries.empty());
+  EXPECT_TRUE(ledger.problems.empty());
+  EXPECT_THROW(eng::ReadLedger(folder.path()), eng::LedgerError);
+}
+
+TEST_F(LedgerTest, InvalidUtf8IsReplacedNotFatal) {
+  LedgerEntry entry = Entry("bad\xff id", 3);
+  entry.match.gameParams["boosters"] = "\xc3";
+  ASSERT_NO_THROW(eng::AppendToLedger(path, entry));
+  auto ledger = eng::ReadLedger(path);
+  ASSERT_EQ(ledger.entries.size(), 1u);
+  EXPECT_EQ(ledger.entries[0].score, 3);
+}
+
+TEST(FormatUtcTime, IsIso8601InUtc) {
+  using std::chrono::system_clock;
+  EXPECT_EQ(eng::FormatUtcTime(system_clock::time_point{}), "1970-01-01T00:00:00Z");
+  EXPECT_EQ(eng::FormatUtcTime(system_clock::from_time_t(951827696)), "2000-02-29T12:34:56Z");
+}
+
+}  // namespace
