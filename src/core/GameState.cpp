@@ -19,7 +19,8 @@ bool GameState::Has(State state) { return std::find(states.begin(), states.end()
 bool GameState::IsNormal() { return states.size() == 1 && states.front() == State::Normal; }
 
 GameState::State GameState::GetLastState() {
-  if (states.empty()) throw std::logic_error("GameState::GetLastState: no state recorded (GameState::Init has not run)");
+  if (states.empty())
+    throw std::logic_error("GameState::GetLastState: no state recorded (GameState::Init has not run)");
   return states.back();
 }
 
