@@ -390,6 +390,7 @@ void World::Step() {
   realTime_ += kFixedStep;
   // 2. input
   input_.BeginFrame();
+  pointerEvents_.Dispatch();  // pointer and key events see this frame's snapshot, before any Update
   // 3. triggers
   if (deltaTime_ > 0) triggers_.Step();
   // 4, 5

@@ -12,8 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Audio.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/PointerEvents.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Triggers.h"
@@ -101,6 +104,13 @@ class World {
   const Input& input() const { return input_; }
   TriggerSystem& triggers() { return triggers_; }
   TweenSystem& tweens() { return tweens_; }
+  // Presentation: the screen, cameras and canvases; pointer events; what audio was asked for.
+  Display& display() { return display_; }
+  const Display& display() const { return display_; }
+  PointerEvents& pointerEvents() { return pointerEvents_; }
+  const PointerEvents& pointerEvents() const { return pointerEvents_; }
+  AudioLog& audio() { return audio_; }
+  const AudioLog& audio() const { return audio_; }
 
   // --- used by components
   RoutineId StartRoutine(Component& owner, Routine routine);
@@ -172,6 +182,9 @@ class World {
   Input input_;
   TriggerSystem triggers_;
   TweenSystem tweens_;
+  Display display_;
+  PointerEvents pointerEvents_{*this};
+  AudioLog audio_;
 
   std::uint64_t nextSequence_ = 1;
   RoutineId nextRoutineId_ = 1;

@@ -1,0 +1,231 @@
+#include "platform/engine/PointerEvents.h"
+
+#include <algorithm>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Triggers.h"
+#include "platform/engine/Ui.h"
+#include "platform/engine/World.h"
+
+namespace eng {
+namespace {
+
+constexpr ScreenRect kNoClip{-1e9f, -1e9f, 2e9f, 2e9f};
+
+SceneObject* ParentOf(const SceneObject& object) {
+  Transform* parent = object.transform().parent();
+  return parent ? &parent->gameObject() : nullptr;
+}
+
+template <class T>
+T* EnabledComponent(const SceneObject& object) {
+  T* component = object.GetComponent<T>();
+  return component && component->enabled() ? component : nullptr;
+}
+
+bool BlocksBelow(const SceneObject& object) {
+  const UiCanvasGroup* group = EnabledComponent<UiCanvasGroup>(object);
+  return !group || group->blocksRaycasts;
+}
+
+// Depth first in draw order: a later hit is drawn above an earlier one.
+void HitWalk(SceneObject& object, const UiFrame& frame, ScreenRect clip, Vec2 point, SceneObject*& hit) {
+  const UiGraphic* graphic = EnabledComponent<UiGraphic>(object);
+  if (graphic && graphic->raycastTarget && clip.Contains(point) && frame.screenRect().Contains(point)) hit = &object;
+  if (EnabledComponent<UiScrollView>(object)) clip = clip.Intersect(frame.screenRect());
+  for (Transform* childTransform : object.transform().children()) {
+    SceneObject& child = childTransform->gameObject();
+    // A nested canvas is walked as a canvas of its own.
+    if (!child.IsAlive() || !child.activeInHierarchy() || EnabledComponent<UiCanvas>(child) || !BlocksBelow(child))
+      continue;
+    HitWalk(child, ChildFrame(frame, child), clip, point, hit);
+  }
+}
+
+template <class T>
+T* AsLiveHandler(const std::unique_ptr<Component>& component) {
+  return component->IsAlive() && component->isActiveAndEnabled() ? dynamic_cast<T*>(component.get()) : nullptr;
+}
+
+bool TakesClicks(const SceneObject& object) {
+  for (const auto& component : object.components())
+    if (AsLiveHandler<UiSelectable>(component) || AsLiveHandler<PointerHandler>(component)) return true;
+  return false;
+}
+
+bool HasPointerHandler(const SceneObject& object) {
+  for (const auto& component : object.components())
+    if (AsLiveHandler<PointerHandler>(component)) return true;
+  return false;
+}
+
+// The widget a press or release on a graphic goes to: the graphic's object or the nearest one above it
+// that takes clicks (a button's label passes the click to the button), up to its canvas.
+SceneObject* ClickReceiver(SceneObject& hit) {
+  for (SceneObject* at = &hit; at; at = ParentOf(*at)) {
+    if (TakesClicks(*at)) return at;
+    if (EnabledComponent<UiCanvas>(*at)) break;
+  }
+  return nullptr;
+}
+
+UiScrollView* ScrollViewAbove(SceneObject& hit) {
+  for (SceneObject* at = &hit; at; at = ParentOf(*at))
+    if (UiScrollView* scroll = EnabledComponent<UiScrollView>(*at)) return scroll;
+  return nullptr;
+}
+
+// Calls the handler on every live pointer handler of the object; the list may change meanwhile.
+template <class Call>
+void ForEachHandler(SceneObject& object, Call call) {
+  for (std::size_t i = 0; i < object.components().size(); ++i)
+    if (auto* handler = AsLiveHandler<PointerHandler>(object.components()[i])) call(*handler);
+}
+
+}  // namespace
+
+SceneObject* PointerEvents::RaycastUi(Vec2 screenPoint) const {
+  const std::vector<UiCanvas*>& canvases = world_.display().canvasesInDrawOrder();
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    SceneObject& root = (*it)->gameObject();
+    if (!root.activeInHierarchy() || !GroupStateOf(root).blocksRaycasts) continue;
+    std::optional<UiFrame> frame = FrameOf(root);
+    SceneObject* hit = nullptr;
+    if (frame) HitWalk(root, *frame, kNoClip, screenPoint, hit);
+    if (hit) return hit;
+  }
+  return nullptr;
+}
+
+bool PointerEvents::IsPointerOverUi() const { return RaycastUi(world_.input().pointerPosition()) != nullptr; }
+
+void PointerEvents::ListenForKey(Component& owner, Key key, std::function<void()> listener) {
+  std::erase_if(keyListeners_, [](const KeyListener& l) { return !l.owner; });
+  keyListeners_.push_back(KeyListener{Ref<Component>(&owner), key, std::move(listener)});
+}
+
+PointerEvent PointerEvents::EventNow() const {
+  const Input& input = world_.input();
+  return PointerEvent{input.pointerPosition(), pressPosition_, input.pointerDelta()};
+}
+
+void PointerEvents::Dispatch() {
+  const Input& input = world_.input();
+  if (input.pointerPressed()) {
+    pressPosition_ = input.pointerPosition();
+    Press(EventNow());
+  } else if (input.pointerHeld()) {
+    Hold(EventNow());
+  } else if (input.pointerReleased()) {
+    Release(EventNow());
+  }
+  if (input.anyKeyDown()) DeliverKeys();
+}
+
+void PointerEvents::Press(const PointerEvent& event) {
+  pressedUi_ = nullptr;
+  pressedScroll_ = nullptr;
+  pressedCollider_ = nullptr;
+  SceneObject* hit = RaycastUi(event.position);
+  if (!hit) {
+    PressCollider(event);
+    return;
+  }
+  // The UI takes the press and hides the world below it.
+  pressedUi_ = ClickReceiver(*hit);
+  clickEligible_ = pressedUi_ != nullptr;
+  pressedScroll_ = ScrollViewAbove(*hit);
+  if (pressedScroll_) pressedScroll_->dragging_ = false;
+  SetPressedLook(true);
+}
+
+void PointerEvents::PressCollider(const PointerEvent& event) {
+  Camera* camera = world_.display().mainCamera();
+  if (!camera) return;
+  Vec2 point = camera->ScreenToWorldPoint(event.position).xy();
+  // The nearest volume to the camera that has a handler; among equals the newest, drawn on top.
+  TriggerVolume* best = nullptr;
+  for (TriggerVolume* volume : world_.triggers().OverlapPoint(point)) {
+    if (!HasPointerHandler(volume->gameObject())) continue;
+    float z = volume->WorldCenter().z;
+    if (!best || z < best->WorldCenter().z || (z == best->WorldCenter().z && volume->sequence() > best->sequence()))
+      best = volume;
+  }
+  if (!best) return;
+  pressedCollider_ = &best->gameObject();
+  ForEachHandler(best->gameObject(), [&](PointerHandler& handler) { handler.OnPointerDown(event); });
+}
+
+void PointerEvents::Hold(const PointerEvent& event) {
+  if (SceneObject* pressed = pressedCollider_.get())
+    ForEachHandler(*pressed, [&](PointerHandler& handler) { handler.OnPointerDrag(event); });
+  if (pressedScroll_) DragScrollView(event.position);
+}
+
+void PointerEvents::DragScrollView(Vec2 position) {
+  UiScrollView& scroll = *pressedScroll_;
+  if (!scroll.content) return;
+  if (!scroll.dragging_) {
+    if ((position - pressPosition_).Length() < kDragThresholdPixels) return;
+    // From here the pointer scrolls: the press is no longer a click.
+    scroll.dragging_ = true;
+    clickEligible_ = false;
+    SetPressedLook(false);
+    dragOrigin_ = position;
+    scrollStart_ = scroll.content->anchoredPosition;
+  }
+  const Transform* viewport = scroll.content->transform().parent();
+  std::optional<UiFrame> frame = viewport ? FrameOf(viewport->gameObject()) : std::nullopt;
+  if (!frame || frame->scale.x == 0 || frame->scale.y == 0) return;
+  Vec2 offset = position - dragOrigin_;
+  scroll.content->anchoredPosition = scrollStart_;
+  scroll.ScrollBy({offset.x / frame->scale.x, offset.y / frame->scale.y});
+}
+
+void PointerEvents::Release(const PointerEvent& event) {
+  if (SceneObject* pressed = pressedCollider_.get())
+    ForEachHandler(*pressed, [&](PointerHandler& handler) { handler.OnPointerUp(event); });
+  if (UiScrollView* scroll = pressedScroll_.get()) scroll->dragging_ = false;
+  if (SceneObject* pressed = pressedUi_.get()) {
+    SetPressedLook(false);
+    SceneObject* hit = clickEligible_ ? RaycastUi(event.position) : nullptr;
+    if (hit && ClickReceiver(*hit) == pressed) Click(*pressed, event);
+  }
+  pressedUi_ = nullptr;
+  pressedScroll_ = nullptr;
+  pressedCollider_ = nullptr;
+  clickEligible_ = false;
+}
+
+void PointerEvents::Click(SceneObject& target, const PointerEvent& event) {
+  for (std::size_t i = 0; i < target.components().size(); ++i) {
+    const auto& component = target.components()[i];
+    if (auto* button = AsLiveHandler<UiButton>(component)) button->Click();
+    if (auto* toggle = AsLiveHandler<UiToggle>(component)) toggle->Click();
+    if (auto* handler = AsLiveHandler<PointerHandler>(target.components()[i])) handler->OnPointerClick(event);
+  }
+}
+
+void PointerEvents::SetPressedLook(bool pressed) {
+  SceneObject* target = pressedUi_.get();
+  if (!target) return;
+  for (const auto& component : target->components())
+    if (auto* selectable = dynamic_cast<UiSelectable*>(component.get()))
+      selectable->pressed_ = pressed && selectable->IsAlive() && selectable->IsInteractable();
+}
+
+void PointerEvents::DeliverKeys() {
+  const Input& input = world_.input();
+  std::erase_if(keyListeners_, [](const KeyListener& l) { return !l.owner; });
+  // Listeners added by a listener wait for the next key press.
+  const std::size_t count = keyListeners_.size();
+  for (std::size_t i = 0; i < count && i < keyListeners_.size(); ++i) {
+    if (!input.keyDown(keyListeners_[i].key)) continue;
+    Component* owner = keyListeners_[i].owner.get();
+    if (!owner || !owner->isActiveAndEnabled()) continue;
+    auto listener = keyListeners_[i].listener;  // the call may add listeners and move the list
+    listener();
+  }
+}
+
+}  // namespace eng
