@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/World.h"
+
+namespace eng {
+namespace {
+
+// Notes "<label>+<other>" on enter and "<label>-<other>" on exit, then runs an optional action.
+class Listener : public Component {
+ public:
+  Listener(std::vector<std::string>& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
+  void OnTriggerEnter(SceneObject& other) override {
+    journal_.push_back(label_ + "+" + other.name());
+    if (onEnter) onEnter(other);
+  }
+  void OnTriggerExit(SceneObject& other) override {
+    journal_.push_back(label_ + "-" + other.name());
+    if (onExit) onExit(other);
+  }
+  std::function<void(SceneObject&)> onEnter, onExit;
+
+ private:
+  std::vector<std::string>& journal_;
+  std::string label_;
+};
+
+class TriggerTest : public ::testing::Test {
+ protected:
+  World world;
+  std::vector<std::string> journal;
+
+  SceneObject& Ball(const std::string& name, float x, float y = 0, float radius = 0.26f) {
+    SceneObject& object = world.CreateObject(name);
+    object.transform().SetPosition({x, y, 0});
+    object.AddComponent<TriggerVolume>().radius = radius;
+    return object;
+  }
+  Listener& Listen(SceneObject& object, const std::string& label) {
+    return object.AddComponent<Listener>(journal, object.name() + label);
+  }
+  std::vector<std::string> StepAndTake() {
+    journal.clear();
+    world.Step();
+    return journal;
+  }
+  using Journal = std::vector<std::string>;
+};
+
+TEST_F(TriggerTest, ExitsComeBeforeEntersEachOrderedByObjectCreation) {
+  // Laid out so that the order along x (D, B, C, A) is not the creation order (A, B, C, D).
+  SceneObject& a = Ball("A", 2, 0, 1.1f);
+  SceneObject& b = Ball("B", 0, 0, 1.1f);
+  SceneObject& c = Ball("C", 1, 0, 1.1f);
+  SceneObject& d = Ball("D", -0.5f, 0, 1.1f);
+  Listen(a, "1");
+  Listen(b, "1");
+  Listen(b, "2");
+  Listen(c, "1");
+  Listen(d, "1");
+  EXPECT_EQ(StepAndTake(), (Journal{"A1+B", "B1+A", "B2+A", "A1+C", "C1+A", "B1+C", "B2+C", "C1+B", "B1+D",
+                                    "B2+D", "D1+B", "C1+D", "D1+C"}));
+  EXPECT_EQ(StepAndTake(), Journal{});
+
+  a.transform().SetPosition({-1.5f, 0, 0});  // leaves C, meets D, stays with B
+  c.transform().SetPosition({5, 0, 0});      // leaves everyone
+  EXPECT_EQ(StepAndTake(), (Journal{"A1-C", "C1-A", "B1-C", "B2-C", "C1-B", "C1-D", "D1-C", "A1+D", "D1+A"}));
+  EXPECT_EQ(world.triggers().pairCount(), 3u);
+}
+
+TEST_F(TriggerTest, NothingIsDeliveredWhileTimeStandsStillAndThePendingChangeArrivesAfter) {
+  SceneObject& a = Ball("A", 0);
+  SceneObject& b = Ball("B", 3);
+  Listen(a, "1");
+  Listen(b, "1");
+  world.Step();
+  world.SetTimeScale(0);
+  b.transform().SetPosition({0.3f, 0, 0});
+  world.Step(5);
+  EXPECT_EQ(StepAndTake(), Journal{});
+  world.SetTimeScale(1);
+  EXPECT_EQ(StepAndTake(), (Journal{"A1+B", "B1+A"}));
+
+  world.SetTimeScale(0);
+  b.transform().SetPosition({3, 0, 0});
+  world.Step(5);
+  EXPECT_EQ(StepAndTake(), Journal{});
+  world.SetTimeScale(0.5f);
+  EXPECT_EQ(StepAndTake(), (Journal{"A1-B", "B1-A"}));
+}
+
+TEST(TriggerOverlap, OnlyStrictlyCloserThanTheSumOfRadiiCounts) {
+  struct Case {
+    const char* name;
+    Vec3 offset;
+    float radiusA, radiusB;
+    bool overlap;
+  };
+  const Case cases[] = {
+      {"chain neighbours one diameter apart", {0.52f, 0, 0}, 0.26f, 0.26f, false},
+      {"stacked neighbours one diameter apart", {0, 0.52f, 0}, 0.26f, 0.26f, false},
+      {"a hair closer than a diameter", {0.5199f, 0, 0}, 0.26f, 0.26f, true},
+      {"touching along a diagonal", {3, 4, 0}, 2, 3, false},
+      {"overlapping along a diagonal", {3, 4, 0}, 2, 3.001f, true},
+      {"depth never separates", {0, 0, 7}, 0.26f, 0.26f, true},
+      {"far apart", {10, -10, 0}, 1, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    world.CreateObject("a").AddComponent<TriggerVolume>().radius = c.radiusA;
+    SceneObject& b = world.CreateObject("b");
+    b.transform().SetPosition(c.offset);
+    b.AddComponent<TriggerVolume>().radius = c.radiusB;
+    world.Step();
+    EXPECT_EQ(world.triggers().pairCount(), c.overlap ? 1u : 0u);
+  }
+}
+
+TEST_F(TriggerTest, TwoVolumesOfOneObjectNeverPairButEachPairsWithOthers) {
+  SceneObject& a = Ball("A", 0, 0, 1);
+  a.AddComponent<TriggerVolume>().radius = 1;
+  Listen(a, "1");
+  Listen(Ball("B", 0.5f), "1");
+  EXPECT_EQ(StepAndTake(), (Journal{"A1+B", "B1+A", "A1+B", "B1+A"}));
+  EXPECT_EQ(world.triggers().pairCount(), 2u);
+}
+
+// A's first listener acts on B as soon as they meet; the rest of that delivery and the next step show
+// whether the engine noticed.
+TEST_F(TriggerTest, CallbacksMayRemoveOrMoveWhatTheyAreTold) {
+  struct Case {
+    const char* name;
+    std::function<void(SceneObject& a, SceneObject& b, World& world)> act;
+    Journal meeting, nextStep;
+    std::size_t pairsLeft = 0;
+  };
+  const Journal all{"A1+B", "A2+B", "B1+A"};
+  const Case cases[] = {
+      {"destroy the other now", [](SceneObject&, SceneObject& b, World& w) { w.DestroyNow(b); }, {"A1+B"}, {}},
+      {"deactivate the other", [](SceneObject&, SceneObject& b, World&) { b.SetActive(false); }, {"A1+B"}, {}},
+      {"disable the other's volume",
+       [](SceneObject&, SceneObject& b, World&) { b.GetComponent<TriggerVolume>()->SetEnabled(false); },
+       {"A1+B"},
+       {}},
+      {"disable its own volume",
+       [](SceneObject& a, SceneObject&, World&) { a.GetComponent<TriggerVolume>()->SetEnabled(false); },
+       {"A1+B"},
+       {}},
+      {"destroy its own next listener",
+       [](SceneObject& a, SceneObject&, World& w) { w.DestroyNow(*a.GetComponents<Listener>()[1]); },
+       {"A1+B", "B1+A"},
+       {},
+       1},
+      {"destroy the other at the end of the frame", [](SceneObject&, SceneObject& b, World& w) { w.Destroy(b); },
+       all,
+       {}},
+      {"move the other away",
+       [](SceneObject&, SceneObject& b, World&) { b.transform().SetPosition({9, 0, 0}); },
+       all,
+       {"A1-B", "A2-B", "B1-A"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World local;
+    journal.clear();
+    auto ball = [&](const char* name, float x) -> SceneObject& {
+      SceneObject& object = local.CreateObject(name);
+      object.transform().SetPosition({x, 0, 0});
+      object.AddComponent<TriggerVolume>().radius = 0.26f;
+      return object;
+    };
+    SceneObject& a = ball("A", 0);
+    SceneObject& b = ball("B", 0.3f);
+    bool acted = false;
+    a.AddComponent<Listener>(journal, "A1").onEnter = [&](SceneObject& other) {
+      if (!std::exchange(acted, true)) c.act(a, other, local);
+    };
+    a.AddComponent<Listener>(journal, "A2");
+    b.AddComponent<Listener>(journal, "B1");
+    local.Step();
+    EXPECT_EQ(journal, c.meeting);
+    journal.clear();
+    local.Step();
+    EXPECT_EQ(journal, c.nextStep);
+    EXPECT_EQ(local.triggers().pairCount(), c.pairsLeft);
+  }
+}
+
+TEST_F(TriggerTest, PendingExitsOfAVolumeRemovedByAnEarlierExitAreDropped) {
+  SceneObject& a = Ball("A", 0);
+  SceneObject& b = Ball("B", 0.3f);
+  SceneObject& c = Ball("C", -0.3f);
+  Listen(a, "1").onExit = [&](SceneObject& other) {
+    if (&other == &b) world.DestroyNow(c);
+  };
+  Listen(b, "1");
+  Listen(c, "1");
+  world.Step();
+  a.transform().SetPosition({5, 0, 0});
+  EXPECT_EQ(StepAndTake(), (Journal{"A1-B", "B1-A"}));
+  EXPECT_EQ(StepAndTake(), Journal{});
+}
+
+TEST_F(TriggerTest, AVolumeCreatedByACallbackTakesPartFromTheNextStep) {
+  SceneObject& a = Ball("A", 0);
+  Listen(Ball("B", 0.3f), "1");
+  Listen(a, "1").onEnter = [&](SceneObject&) {
+    if (world.Find("E")) return;
+    Listen(Ball("E", 0.1f), "1");
+  };
+  EXPECT_EQ(StepAndTake(), (Journal{"A1+B", "B1+A"}));
+  EXPECT_EQ(StepAndTake(), (Journal{"A1+E", "E1+A", "B1+E", "E1+B"}));
+}
+
+TEST_F(TriggerTest, OverlapQueryFindsEnabledVolumesInCreationOrderRimIncluded) {
+  Ball("Q", 1.5f, 0, 1);
+  Ball("P", 0, 0, 1);
+  SceneObject& r = Ball("R", -5, 0, 0.5f);
+  r.transform().SetPosition({-5, 0, 3});
+  Ball("S", 0, 0, 1).GetComponent<TriggerVolume>()->SetEnabled(false);
+  SceneObject& offset = Ball("T", 20, 0, 1);
+  offset.GetComponent<TriggerVolume>()->center = {0, 10, 0};
+
+  struct Case {
+    Vec2 at;
+    float radius;
+    std::vector<std::string> found;
+  };
+  const Case cases[] = {
+      {{0, 0}, 0, {"P"}},        {{1, 0}, 0, {"Q", "P"}},      {{2.5f, 0}, 0, {"Q"}},
+      {{2.51f, 0}, 0, {}},       {{-3.5f, 0}, 1, {"R"}},       {{-3.49f, 0}, 0.99f, {}},
+      {{20, 10.5f}, 0, {"T"}},   {{20, 0}, 0.5f, {}},          {{0.75f, 0}, 4, {"Q", "P"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "(" << c.at.x << ", " << c.at.y << ") r " << c.radius);
+    std::vector<std::string> names;
+    for (TriggerVolume* volume : world.triggers().OverlapCircle(c.at, c.radius))
+      names.push_back(volume->gameObject().name());
+    EXPECT_EQ(names, c.found);
+  }
+  EXPECT_EQ(world.triggers().OverlapPoint({1, 0}).size(), 2u);
+}
+
+// The pairs the step reports, followed through its own events, must be the all-pairs answer on a
+// scene that jitters, jumps, switches volumes off and on and keeps many balls exactly touching.
+TEST(TriggerSweep, AgreesWithAllPairsOnARandomScene) {
+  World world;
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<int> cell(-8, 8);
+  std::uniform_real_distribution<float> unit(0, 1);
+  std::vector<SceneObject*> objects;
+  std::vector<TriggerVolume*> volumes;
+  std::map<std::pair<std::uint64_t, std::uint64_t>, int> reported;  // object pair -> volume pairs entered
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> events;      // this step's, in delivery order
+  std::vector<bool> enters;
+
+  struct Tally : Component {
+    std::function<void(SceneObject&, bool)> note;
+    void OnTriggerEnter(SceneObject& other) override { note(other, true); }
+    void OnTriggerExit(SceneObject& other) override { note(other, false); }
+  };
+  auto key = [](const SceneObject& a, const SceneObject& b) {
+    std::uint64_t x = a.sequence(), y = b.sequence();
+    return std::pair{std::min(x, y), std::max(x, y)};
+  };
+  auto overlapping = [](const TriggerVolume& a, const TriggerVolume& b) {
+    Vec3 ca = a.WorldCenter(), cb = b.WorldCenter();
+    float dx = cb.x - ca.x, dy = cb.y - ca.y, reach = a.radius + b.radius;
+    return &a.gameObject() != &b.gameObject() && dx * dx + dy * dy < reach * reach;
+  };
+  auto live = [](const TriggerVolume* v) { return v->isActiveAndEnabled(); };
+  auto allPairs = [&] {
+    std::set<std::pair<const TriggerVolume*, const TriggerVolume*>> found;
+    for (std::size_t i = 0; i < volumes.size(); ++i)
+      for (std::size_t j = i + 1; j < volumes.size(); ++j)
+        if (live(volumes[i]) && live(volumes[j]) && overlapping(*volumes[i], *volumes[j]))
+          found.insert({volumes[i], volumes[j]});
+    return found;
+  };
+  // Grid balls sit on half-diameter cells, exact in binary, so many of them touch exactly; they only
+  // ever jump between cells. The others also jitter.
+  auto onGrid = [](int i) { return i % 3 == 0; };
+  auto place = [&](SceneObject& object) {
+    object.transform().SetLocalPosition({cell(random) * 0.25f, cell(random) * 0.25f, unit(random)});
+  };
+
+  for (int i = 0; i < 80; ++i) {
+    Transform* parent = i % 10 == 9 ? &objects[static_cast<std::size_t>(i - 1)]->transform() : nullptr;
+    SceneObject& object = world.CreateObject("o" + std::to_string(i), parent);
+    place(object);
+    int count = i % 7 == 0 ? 2 : 1;
+    for (int k = 0; k < count; ++k) {
+      auto& volume = object.AddComponent<TriggerVolume>();
+      volume.radius = onGrid(i) ? 0.25f : i % 5 == 0 ? 0.1f + unit(random) : 0.26f;
+      if (k == 1) volume.center = {0.3f, 0, 0};
+      volumes.push_back(&volume);
+    }
+    object.AddComponent<Tally>().note = [&, self = &object](SceneObject& other, bool enter) {
+      if (self->sequence() > other.sequence()) return;  // count each event once, at the lower object
+      auto pair = key(*self, other);
+      reported[pair] += enter ? 1 : -1;
+      events.push_back(pair);
+      enters.push_back(enter);
+    };
+    objects.push_back(&object);
+  }
+
+  decltype(allPairs()) previous;  // what the system holds: nothing before its first step
+  for (int step = 0; step < 300; ++step) {
+    SCOPED_TRACE(step);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      SceneObject* object = objects[i];
+      float roll = unit(random);
+      if (roll < 0.05f) {
+        place(*object);
+      } else if (roll < 0.5f && !onGrid(static_cast<int>(i))) {
+        Vec3 at = object->transform().localPosition();
+        object->transform().SetLocalPosition(at + Vec3{(unit(random) - 0.5f) * 0.1f, (unit(random) - 0.5f) * 0.1f, 0});
+      }
+    }
+    for (TriggerVolume* volume : volumes) {
+      if (unit(random) >= (volume->enabled() ? 0.01f : 0.2f)) continue;
+      if (live(volume)) {  // a removed volume's pairs go silently
+        for (auto it = previous.begin(); it != previous.end();) {
+          if (it->first != volume && it->second != volume) {
+            ++it;
+            continue;
+          }
+          --reported[key(it->first->gameObject(), it->second->gameObject())];
+          it = previous.erase(it);
+        }
+      }
+      volume->SetEnabled(!volume->enabled());
+    }
+    events.clear();
+    enters.clear();
+    world.Step();
+
+    auto now = allPairs();
+    std::map<std::pair<std::uint64_t, std::uint64_t>, int> expected;
+    for (const auto& [a, b] : now) ++expected[key(a->gameObject(), b->gameObject())];
+    std::erase_if(reported, [](const auto& entry) { return entry.second == 0; });
+    ASSERT_EQ(reported, expected);
+    ASSERT_EQ(world.triggers().pairCount(), now.size());
+    ASSERT_TRUE(std::is_partitioned(enters.begin(), enters.end(), [](bool enter) { return !enter; }));
+    auto firstEnter = events.begin() + (std::find(enters.begin(), enters.end(), true) - enters.begin());
+    ASSERT_TRUE(std::is_sorted(events.begin(), firstEnter));
+    ASSERT_TRUE(std::is_sorted(firstEnter, events.end()));
+    previous = now;
+  }
+}
+
+}  // namespace
+}  // namespace eng
