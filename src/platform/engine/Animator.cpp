@@ -2,24 +2,171 @@
 
 #include <algorithm>
 
-namespace eng {
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
 
-void Animator::SetTrigger(std::string_view name) { triggers_.emplace_back(name); }
-void Animator::ResetTrigger(std::string_view name) {
-  triggers_.erase(std::remove(triggers_.begin(), triggers_.end(), name), triggers_.end());
-}
-void Animator::SetBool(std::string_view name, bool value) {
-  for (auto& entry : bools_)
-    if (entry.first == name) {
-      entry.second = value;
-      return;
+namespace eng {
+namespace {
+constexpr double kClockTolerance = 1e-6;
+// A looping state far shorter than a frame could otherwise spin; the rest waits for the next frame.
+constexpr int kMaxEndsPerFrame = 16;
+}  // namespace
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+  controller_ = std::move(controller);
+  auto check = [&](const std::string& name, std::string_view what) {
+    if (!name.empty() && FindState(name) < 0)
+      Log::Error("animator on \"" + gameObject().name() + "\": " + std::string(what) + " names no state \"" +
+                 name + "\"");
+  };
+  if (controller_) {
+    check(controller_->defaultState, "the default state");
+    for (const AnimatorTransition& transition : controller_->anyState) check(transition.to, "a transition");
+    for (const AnimatorState& state : controller_->states) {
+      check(state.next, "a next state");
+      for (const AnimatorTransition& transition : state.transitions) check(transition.to, "a transition");
     }
-  bools_.emplace_back(std::string(name), value);
+  }
+  Reset();
 }
+
+// ---------------------------------------------------------------- parameters
+
+Animator::Flag& Animator::FlagOf(std::vector<Flag>& flags, std::string_view name) {
+  for (Flag& flag : flags)
+    if (flag.name == name) return flag;
+  return flags.emplace_back(Flag{std::string(name), false});
+}
+
+const Animator::Flag* Animator::FindFlag(const std::vector<Flag>& flags, std::string_view name) {
+  for (const Flag& flag : flags)
+    if (flag.name == name) return &flag;
+  return nullptr;
+}
+
+void Animator::SetTrigger(std::string_view name) { FlagOf(triggers_, name).value = true; }
+
+void Animator::ResetTrigger(std::string_view name) {
+  for (Flag& flag : triggers_)
+    if (flag.name == name) flag.value = false;
+}
+
+bool Animator::IsTriggerSet(std::string_view name) const {
+  const Flag* flag = FindFlag(triggers_, name);
+  return flag && flag->value;
+}
+
+void Animator::SetBool(std::string_view name, bool value) { FlagOf(bools_, name).value = value; }
+
 bool Animator::GetBool(std::string_view name) const {
-  for (const auto& entry : bools_)
-    if (entry.first == name) return entry.second;
+  const Flag* flag = FindFlag(bools_, name);
+  return flag && flag->value;
+}
+
+// ---------------------------------------------------------------- states
+
+int Animator::FindState(std::string_view name) const {
+  if (!controller_) return -1;
+  const auto& states = controller_->states;
+  for (std::size_t i = 0; i < states.size(); ++i)
+    if (states[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+const AnimatorState* Animator::Current() const {
+  return controller_ && state_ >= 0 ? &controller_->states[static_cast<std::size_t>(state_)] : nullptr;
+}
+
+const std::string& Animator::currentStateName() const {
+  static const std::string none;
+  const AnimatorState* state = Current();
+  return state ? state->name : none;
+}
+
+float Animator::normalizedTime() const {
+  const AnimatorState* state = Current();
+  return state && state->length > 0 ? static_cast<float>(time_ / state->length) : 0.0f;
+}
+
+void Animator::Play(std::string_view stateName, float normalizedTime) {
+  int index = FindState(stateName);
+  if (index < 0) {
+    Log::Error("animator on \"" + gameObject().name() + "\" has no state \"" + std::string(stateName) + "\"");
+    return;
+  }
+  Enter(index, std::max(0.0f, normalizedTime) * controller_->states[static_cast<std::size_t>(index)].length);
+}
+
+void Animator::Enter(int state, double time) {
+  state_ = state;
+  time_ = time;
+  ended_ = false;
+  ++entries_;
+}
+
+void Animator::Reset() {
+  for (Flag& flag : triggers_) flag.value = false;
+  for (Flag& flag : bools_) flag.value = false;
+  state_ = -1;
+  if (!controller_ || controller_->states.empty()) return;
+  Enter(std::max(0, FindState(controller_->defaultState)), 0);
+}
+
+void Animator::OnDisable() { Reset(); }
+
+// ---------------------------------------------------------------- the frame
+
+void Animator::Update() {
+  if (!Current()) return;
+  TakeTransition();
+  float delta = updateMode == AnimatorUpdateMode::UnscaledTime ? world().unscaledDeltaTime() : world().deltaTime();
+  if (!ended_) time_ += static_cast<double>(delta) * std::max(0.0f, speed);
+  RunToEnd();
+}
+
+bool Animator::Holds(const AnimatorTransition& transition) {
+  if (!transition.trigger.empty()) {
+    for (Flag& flag : triggers_)
+      if (flag.name == transition.trigger && flag.value) return true;
+    return false;
+  }
+  return !transition.boolName.empty() && GetBool(transition.boolName) == transition.boolValue;
+}
+
+bool Animator::TakeTransition() {
+  auto take = [&](const AnimatorTransition& transition, bool fromAnyState) {
+    int target = FindState(transition.to);
+    if (target < 0 || (fromAnyState && target == state_) || !Holds(transition)) return false;
+    if (!transition.trigger.empty()) ResetTrigger(transition.trigger);
+    Enter(target, 0);
+    return true;
+  };
+  for (const AnimatorTransition& transition : controller_->anyState)
+    if (take(transition, true)) return true;
+  for (const AnimatorTransition& transition : Current()->transitions)
+    if (take(transition, false)) return true;
   return false;
+}
+
+void Animator::RunToEnd() {
+  auto keep = controller_;  // an end event may replace the controller while its state is in use
+  for (int i = 0; i < kMaxEndsPerFrame; ++i) {
+    const AnimatorState& state = *Current();
+    if (state.length <= 0 || ended_ || time_ + kClockTolerance < state.length) return;
+    double leftover = std::max(0.0, time_ - state.length);
+    std::uint64_t entry = entries_;
+    int next = FindState(state.next);
+    if (next < 0) {  // no next state: hold at the end
+      time_ = state.length;
+      ended_ = true;
+    }
+    if (state.onEnd) {
+      state.onEnd(*this);
+      if (!IsAlive() || entries_ != entry || !Current()) return;
+    }
+    if (next < 0) return;
+    Enter(next, leftover);
+  }
 }
 
 }  // namespace eng
