@@ -16,28 +16,14 @@ constexpr double kClockTolerance = 1e-6;
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kSamplesPerSegment = 16;
 
+// Four parabolic hops, each lower than the last.
 float OutBounce(float t) {
   constexpr float n = 7.5625f, d = 2.75f;
+  auto hop = [&](float centre, float floor) { return n * (t - centre / d) * (t - centre / d) + floor; };
   if (t < 1 / d) return n * t * t;
-  if (t < 2 / d) return t -= 1.5f / d, n * t * t + 0.75f;
-  if (t < 2.5f / d) return t -= 2.25f / d, n * t * t + 0.9375f;
-  return t -= 2.625f / d, n * t * t + 0.984375f;
-}
-
-// In-out from an in-ease: the first half eases in, the second half is its mirror.
-template <class In>
-float InOut(float t, In in) {
-  return t < 0.5f ? in(2 * t) / 2 : 1 - in(2 - 2 * t) / 2;
-}
-
-float Power(float t, int n) {
-  float p = 1;
-  for (int i = 0; i < n; ++i) p *= t;
-  return p;
-}
-
-float InElastic(float t) {
-  return -std::exp2(10 * t - 10) * std::sin((10 * t - 10.75f) * (2 * kPi / 3));
+  if (t < 2 / d) return hop(1.5f, 0.75f);
+  if (t < 2.5f / d) return hop(2.25f, 0.9375f);
+  return hop(2.625f, 0.984375f);
 }
 
 float InBack(float t, float overshoot) { return t * t * ((overshoot + 1) * t - overshoot); }
@@ -48,52 +34,39 @@ float InOutElastic(float t) {
   return t < 0.5f ? -std::exp2(20 * t - 10) * wave : std::exp2(10 - 20 * t) * wave + 1;
 }
 
+// The in-ease of a family, in the order of the Ease enumeration.
+float In(int family, float t, float overshoot) {
+  switch (family) {
+    case 0: return 1 - std::cos(t * kPi / 2);
+    case 1: return t * t;
+    case 2: return t * t * t;
+    case 3: return t * t * t * t;
+    case 4: return t * t * t * t * t;
+    case 5: return std::exp2(10 * t - 10);
+    case 6: return 1 - std::sqrt(1 - t * t);
+    case 7: return InBack(t, overshoot);
+    case 8: return -std::exp2(10 * t - 10) * std::sin((10 * t - 10.75f) * (2 * kPi / 3));
+    default: return 1 - OutBounce(1 - t);
+  }
+}
+
 }  // namespace
 
 float Evaluate(Ease ease, float t) {
   if (!(t > 0)) return 0;
-  if (t >= 1) return 1;
-  constexpr float back = 1.70158f;
-  auto in = [](int n) { return [n](float x) { return Power(x, n); }; };
-  auto out = [](auto inEase, float x) { return 1 - inEase(1 - x); };
-  auto expo = [](float x) { return x <= 0 ? 0.0f : std::exp2(10 * x - 10); };
-  auto circ = [](float x) { return 1 - std::sqrt(1 - x * x); };
-  auto sine = [](float x) { return 1 - std::cos(x * kPi / 2); };
-  auto bounce = [](float x) { return 1 - OutBounce(1 - x); };
-  switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return sine(t);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return (1 - std::cos(kPi * t)) / 2;
-    case Ease::InQuad: return in(2)(t);
-    case Ease::OutQuad: return out(in(2), t);
-    case Ease::InOutQuad: return InOut(t, in(2));
-    case Ease::InCubic: return in(3)(t);
-    case Ease::OutCubic: return out(in(3), t);
-    case Ease::InOutCubic: return InOut(t, in(3));
-    case Ease::InQuart: return in(4)(t);
-    case Ease::OutQuart: return out(in(4), t);
-    case Ease::InOutQuart: return InOut(t, in(4));
-    case Ease::InQuint: return in(5)(t);
-    case Ease::OutQuint: return out(in(5), t);
-    case Ease::InOutQuint: return InOut(t, in(5));
-    case Ease::InExpo: return expo(t);
-    case Ease::OutExpo: return out(expo, t);
-    case Ease::InOutExpo: return InOut(t, expo);
-    case Ease::InCirc: return circ(t);
-    case Ease::OutCirc: return out(circ, t);
-    case Ease::InOutCirc: return InOut(t, circ);
-    case Ease::InBack: return InBack(t, back);
-    case Ease::OutBack: return 1 - InBack(1 - t, back);
-    case Ease::InOutBack: return InOut(t, [](float x) { return InBack(x, back * 1.525f); });
-    case Ease::InElastic: return InElastic(t);
-    case Ease::OutElastic: return 1 - InElastic(1 - t);
-    case Ease::InOutElastic: return InOutElastic(t);
-    case Ease::InBounce: return bounce(t);
-    case Ease::OutBounce: return OutBounce(t);
-    case Ease::InOutBounce: return InOut(t, bounce);
+  if (t >= 1 || ease == Ease::Linear) return std::min(t, 1.0f);
+  if (ease == Ease::InOutElastic) return InOutElastic(t);
+  int index = static_cast<int>(ease) - 1;
+  int family = index / 3;
+  constexpr float overshoot = 1.70158f;
+  switch (index % 3) {
+    case 0: return In(family, t, overshoot);
+    case 1: return 1 - In(family, 1 - t, overshoot);
+    default: {
+      float wide = ease == Ease::InOutBack ? overshoot * 1.525f : overshoot;
+      return t < 0.5f ? In(family, 2 * t, wide) / 2 : 1 - In(family, 2 - 2 * t, wide) / 2;
+    }
   }
-  return t;
 }
 
 // ---------------------------------------------------------------- CurvedPath

@@ -25,6 +25,7 @@ namespace eng {
 class SceneObject;
 class TweenSystem;
 
+// In threes of one family: in, out, in-out (Evaluate relies on the order).
 // clang-format off
 enum class Ease : std::uint8_t {
   Linear,
