@@ -1,0 +1,118 @@
+#pragma once
+// One ball: in the cannon, in flight, or rolling in a chain along a path. Within a path's list the
+// balls are joined into segments by `leader` (the ball in front) and `follower` (the ball behind).
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/BallKinds.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+
+namespace eng {
+class SceneObject;
+}
+
+namespace Brivel {
+
+class SphereController;
+
+class Sphere : public eng::Component {
+ public:
+  using Type = BallType;
+  using Status = BallStatus;
+  using List = std::vector<eng::Ref<Sphere>>;
+
+  static constexpr float RADIUS = 0.26f;
+  static constexpr float FLYING_SPEED = 16.0f;
+  static constexpr float REVERSE_SPEED = 7.0f;
+  static constexpr float BACKWARD_SPEED = 2.5f;
+  static constexpr float PUSH_SPEED = 3.5f;
+  static constexpr float JOIN_TIME = 0.06f;
+
+  eng::Vec3 rotateAxis{};
+  eng::Vec3 velocity{};
+  float beginJointTime = 0;
+  bool pushing = false;
+  bool isFallingHole = false;
+  eng::Ref<Sphere> touchedPusher;
+  float speedBeforeBackwarding = 0;
+  eng::Ref<eng::SceneObject> shadow;
+  eng::Ref<eng::SceneObject> iceCover;
+  Status status = Status::Moving;
+  Type type = Type::Sphere1;
+  float speed = 0;
+  eng::Ref<eng::SceneObject> trail;
+  int pathIndex = 0;
+  eng::Vec3 flyingDirection{};
+  eng::Ref<Sphere> jointLeader;
+  eng::Ref<Sphere> jointFollower;
+  eng::Ref<SphereController> controller;
+  int colorIndex = 0;
+  Type hiddenType = Type::Sphere1;
+  int iceLayer = 0;
+  std::vector<std::function<void(Sphere&)>> onDestroyed;
+  eng::Ref<Sphere> leader;
+  eng::Ref<Sphere> follower;
+  int direction = 1;
+
+  // --- properties
+  List& Spheres() const;
+  const std::vector<eng::Vec3>& Waypoints() const;
+  eng::Ref<Sphere> Leader() const { return leader; }
+  // Also names this ball as the new leader's follower; the old leader keeps its follower.
+  void SetLeader(eng::Ref<Sphere> value);
+  eng::Ref<Sphere> Follower() const { return follower; }
+  // Also names this ball as the new follower's leader; the old follower keeps its leader.
+  void SetFollower(eng::Ref<Sphere> value);
+  eng::Ref<Sphere> NewLeader() const;
+  eng::Ref<Sphere> NewFollower() const;
+  bool IsHeader() const { return !leader; }
+  eng::Vec3 Destination() const;
+  int Direction() const { return direction; }
+  void SetDirection(int value);
+
+  // --- set-up
+  void Init(SphereController& owner);
+  void CopyArgs(const Sphere& sphere);
+  void Start() override;
+
+  // --- walks along the links and the list
+  eng::Ref<Sphere> GetHead() { return GetHead(*this); }
+  static eng::Ref<Sphere> GetHead(Sphere& fromSphere);
+  eng::Ref<Sphere> GetTail() { return GetTail(*this); }
+  static eng::Ref<Sphere> GetTail(Sphere& fromSphere);
+  eng::Ref<Sphere> GetNext() const { return GetNext(IndexInSpheres()); }
+  eng::Ref<Sphere> GetNext(int index) const;
+  eng::Ref<Sphere> GetPrevious() const { return GetPrevious(IndexInSpheres()); }
+  eng::Ref<Sphere> GetPrevious(int index) const;
+
+  // --- groups
+  List GetTheSames();
+  // None when the joker has no usable neighbour.
+  std::optional<List> GetTheSamesOfMultiColor();
+  List GetAroundSpheres(int radius);
+
+  // --- measuring along the path
+  float DistanceToIndex() const;
+  float GetDistance(const Sphere& a, const Sphere& b) const;
+  float GetDistanceToBegin() const;
+  float GetDistanceToEnd() const;
+
+  // --- visuals
+  void UpdateShadow();
+  void UpdateIceCover();
+  void BreakIce();
+  void OnDirectionChanged();
+  virtual void UpdateRotation(float speed);
+
+ private:
+  // This ball's position in `Spheres`, or −1 when it is not in the list.
+  int IndexInSpheres() const;
+  eng::Ref<Sphere> EntryAt(int index) const;
+  void CreateShadow();
+  void CreateIceCover();
+};
+
+}  // namespace Brivel
