@@ -250,3 +250,13 @@ void Sphere::OnDirectionChanged() {
 void Sphere::UpdateRotation(float speed) { (void)speed; }
 
 }  // namespace Brivel
+
+namespace Brivel {
+
+// Placeholders until the chain rules land.
+void Sphere::Fly() { status = Status::Flying; }
+void Sphere::DestroyShadow() {}
+void Sphere::Explode() { status = Status::Exploding; }
+void Sphere::MyDestroy() { status = Status::Destroyed; }
+
+}  // namespace Brivel

@@ -107,6 +107,12 @@ class Sphere : public eng::Component {
   void OnDirectionChanged();
   virtual void UpdateRotation(float speed);
 
+  // --- motion (filled in with the match rules)
+  void Fly();
+  void DestroyShadow();
+  void Explode();
+  void MyDestroy();
+
  private:
   // This ball's position in `Spheres`, or −1 when it is not in the list.
   int IndexInSpheres() const;

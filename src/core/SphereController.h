@@ -1,6 +1,7 @@
 #pragma once
 // The chain controller of one path: its ball list, front (index 0, nearest the hole) to rear, and the
 // path's waypoints. The counts and the level shared by every path of the level are static.
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,17 @@ class SphereController : public eng::Component {
   static inline std::vector<SphereType> currentTypes;  // balls per colour on the board
   static inline Attacks attacks;
   static inline float beginDelayTime = 0;
+
+  float defaultSpeed = 0;
+  float leaderBeginSpeed = 0;
+  bool completeSpawning = false;
+
+  // A new ball from its template, in no list: with no type, a colour drawn among those on the board.
+  static Sphere& Spawn(std::optional<Sphere::Type> type);
+  void StopAll();
+  void Resume();
+  void BeginBackwarding();
+  void EndBackwarding();
 
   // Waypoint 0 is the path start, the last one the path end.
   const std::vector<eng::Vec3>& Waypoints() const { return waypoints_; }
