@@ -10,3 +10,38 @@ bool Utils::IsNormalBall(const Sphere& sphere) {
 }
 
 }  // namespace Brivel
+
+#include <string>
+
+#include "progress/CPlayerPrefs.h"
+
+namespace Brivel {
+
+bool Utils::IsSpecialBall(const Sphere& sphere) {
+  switch (sphere.type) {
+    case Sphere::Type::MultiColor:
+    case Sphere::Type::Bomb:
+    case Sphere::Type::Color:
+    case Sphere::Type::Hidden:
+      return true;
+    default:
+      return false;
+  }
+}
+
+namespace {
+std::string BoosterKey(int boosterId) { return "booster_" + std::to_string(boosterId) + "_number"; }
+}  // namespace
+
+int Utils::GetBoosterNumber(int boosterId) { return CPlayerPrefs::GetInt(BoosterKey(boosterId), 2); }
+
+void Utils::SetBoosterNumber(int boosterId, int count) { CPlayerPrefs::SetInt(BoosterKey(boosterId), count); }
+
+void Utils::ChangeBoosterNumber(int boosterId, int change) {
+  SetBoosterNumber(boosterId, GetBoosterNumber(boosterId) + change);
+  auto listeners = onBoosterNumberChanged;  // a listener may unsubscribe while it is called
+  for (auto& listener : listeners)
+    if (listener) listener(boosterId);
+}
+
+}  // namespace Brivel

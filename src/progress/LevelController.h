@@ -1,0 +1,21 @@
+#pragma once
+// Level progress: the level being played, the unlocked and moved levels, and stars per level.
+
+namespace Brivel {
+
+class LevelController {
+ public:
+  LevelController() = delete;
+
+  static int GetCurrentLevel();
+  static void SetCurrentLevel(int level);
+  static int GetUnlockLevel();
+  static void SetUnlockLevel(int level);
+  static int GetMovedLevel();
+  static void SetMovedLevel(int level);
+  static int GetNumStar(int level, int defaultStar);
+  // Keeps the larger of the stored and the new count: stars never go down.
+  static void SetNumStar(int level, int value);
+};
+
+}  // namespace Brivel
