@@ -1,0 +1,170 @@
+#include "platform/crypto/Crypto.h"
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace eng::crypto {
+namespace {
+
+std::string OpenSslFailure(const char* what) {
+  std::string message = std::string("OpenSSL: ") + what + " failed";
+  unsigned long code = ERR_get_error();
+  if (code != 0) {
+    char text[256];
+    ERR_error_string_n(code, text, sizeof text);
+    message += ": ";
+    message += text;
+  }
+  ERR_clear_error();
+  return message;
+}
+
+// Algorithms fetched once for the run: an implicit fetch on every call costs more than a short digest.
+const EVP_MD* Md5Algorithm() {
+  static EVP_MD* md = EVP_MD_fetch(nullptr, "MD5", nullptr);
+  if (!md) throw CryptoError(OpenSslFailure("fetching MD5"));
+  return md;
+}
+
+const EVP_CIPHER* Aes256CbcAlgorithm() {
+  static EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
+  if (!cipher) throw CryptoError(OpenSslFailure("fetching AES-256-CBC"));
+  return cipher;
+}
+
+int CheckedLength(std::size_t size) {
+  if (size > static_cast<std::size_t>(std::numeric_limits<int>::max() - 32))
+    throw std::length_error("crypto: input too large");
+  return static_cast<int>(size);
+}
+
+int Base64Value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+}  // namespace
+
+Md5Digest Md5(ByteView data) {
+  Md5Digest digest{};
+  unsigned int size = 0;
+  if (EVP_Digest(data.data(), data.size(), digest.data(), &size, Md5Algorithm(), nullptr) != 1 ||
+      size != digest.size())
+    throw CryptoError(OpenSslFailure("MD5"));
+  return digest;
+}
+
+std::string ToHex(ByteView data) {
+  static constexpr char DIGITS[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(data.size() * 2);
+  for (std::uint8_t byte : data) {
+    text.push_back(DIGITS[byte >> 4]);
+    text.push_back(DIGITS[byte & 0x0F]);
+  }
+  return text;
+}
+
+Bytes Pbkdf2HmacSha1(ByteView password, ByteView salt, int iterations, std::size_t length) {
+  if (iterations < 1) throw std::invalid_argument("PBKDF2: iterations must be at least 1");
+  Bytes out(length);
+  if (PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(password.data()), CheckedLength(password.size()),
+                        salt.data(), CheckedLength(salt.size()), iterations, EVP_sha1(),
+                        CheckedLength(length), out.data()) != 1)
+    throw CryptoError(OpenSslFailure("PBKDF2-HMAC-SHA1"));
+  return out;
+}
+
+struct Aes256Cbc::Contexts {
+  EVP_CIPHER_CTX* encrypt = nullptr;
+  EVP_CIPHER_CTX* decrypt = nullptr;
+  ~Contexts() {
+    EVP_CIPHER_CTX_free(encrypt);
+    EVP_CIPHER_CTX_free(decrypt);
+  }
+};
+
+Aes256Cbc::Aes256Cbc(ByteView key, ByteView iv) : contexts_(std::make_unique<Contexts>()) {
+  if (key.size() != KEY_SIZE) throw std::invalid_argument("AES-256-CBC: the key must be 32 bytes");
+  if (iv.size() != IV_SIZE) throw std::invalid_argument("AES-256-CBC: the initialisation vector must be 16 bytes");
+  std::copy(iv.begin(), iv.end(), iv_.begin());
+  // Two contexts, because AES expands its key differently for the two directions; each keeps its key
+  // schedule, and every message only resets the initialisation vector.
+  contexts_->encrypt = EVP_CIPHER_CTX_new();
+  contexts_->decrypt = EVP_CIPHER_CTX_new();
+  if (!contexts_->encrypt || !contexts_->decrypt) throw CryptoError(OpenSslFailure("allocating a cipher context"));
+  if (EVP_CipherInit_ex2(contexts_->encrypt, Aes256CbcAlgorithm(), key.data(), iv_.data(), 1, nullptr) != 1 ||
+      EVP_CipherInit_ex2(contexts_->decrypt, Aes256CbcAlgorithm(), key.data(), iv_.data(), 0, nullptr) != 1)
+    throw CryptoError(OpenSslFailure("setting up AES-256-CBC"));
+}
+
+Aes256Cbc::~Aes256Cbc() = default;
+
+Bytes Aes256Cbc::Encrypt(ByteView plain) const {
+  EVP_CIPHER_CTX* ctx = contexts_->encrypt;
+  Bytes out(plain.size() + BLOCK_SIZE);
+  int written = 0;
+  int last = 0;
+  if (EVP_CipherInit_ex2(ctx, nullptr, nullptr, iv_.data(), 1, nullptr) != 1 ||
+      EVP_CipherUpdate(ctx, out.data(), &written, plain.data(), CheckedLength(plain.size())) != 1 ||
+      EVP_CipherFinal_ex(ctx, out.data() + written, &last) != 1)
+    throw CryptoError(OpenSslFailure("AES-256-CBC encryption"));
+  out.resize(static_cast<std::size_t>(written + last));
+  return out;
+}
+
+std::optional<Bytes> Aes256Cbc::Decrypt(ByteView cipher) const {
+  if (cipher.empty() || cipher.size() % BLOCK_SIZE != 0) return std::nullopt;
+  EVP_CIPHER_CTX* ctx = contexts_->decrypt;
+  Bytes out(cipher.size() + BLOCK_SIZE);
+  int written = 0;
+  int last = 0;
+  if (EVP_CipherInit_ex2(ctx, nullptr, nullptr, iv_.data(), 0, nullptr) != 1 ||
+      EVP_CipherUpdate(ctx, out.data(), &written, cipher.data(), CheckedLength(cipher.size())) != 1)
+    throw CryptoError(OpenSslFailure("AES-256-CBC decryption"));
+  if (EVP_CipherFinal_ex(ctx, out.data() + written, &last) != 1) {
+    ERR_clear_error();  // bad padding: the data, not OpenSSL, is at fault
+    return std::nullopt;
+  }
+  out.resize(static_cast<std::size_t>(written + last));
+  return out;
+}
+
+std::string Base64Encode(ByteView data) {
+  std::string text(4 * ((data.size() + 2) / 3), '\0');
+  if (data.empty()) return text;
+  // EVP_EncodeBlock writes a terminating NUL after the groups; the string's own terminator takes it.
+  int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), data.data(),
+                                CheckedLength(data.size()));
+  text.resize(static_cast<std::size_t>(written));
+  return text;
+}
+
+std::optional<Bytes> Base64Decode(std::string_view text) {
+  if (text.size() % 4 != 0) return std::nullopt;
+  if (text.empty()) return Bytes{};
+  std::size_t padding = 0;
+  if (text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
+  for (std::size_t i = 0; i < text.size() - padding; ++i)
+    if (Base64Value(text[i]) < 0) return std::nullopt;
+  // The bits after the last byte must be zero.
+  if (padding == 1 && (Base64Value(text[text.size() - 2]) & 0x03) != 0) return std::nullopt;
+  if (padding == 2 && (Base64Value(text[text.size() - 3]) & 0x0F) != 0) return std::nullopt;
+
+  Bytes out(text.size() / 4 * 3);
+  int written = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                CheckedLength(text.size()));
+  if (written < 0 || static_cast<std::size_t>(written) != out.size()) return std::nullopt;
+  out.resize(out.size() - padding);
+  return out;
+}
+
+}  // namespace eng::crypto

@@ -1,0 +1,499 @@
+#include "progress/CPlayerPrefs.h"
+
+#include <charconv>
+#include <limits>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <system_error>
+#include <type_traits>
+
+#include "platform/crypto/Crypto.h"
+#include "platform/engine/Log.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace Brivel {
+namespace {
+
+namespace crypto = eng::crypto;
+
+constexpr int PBKDF2_ITERATIONS = 1000;
+
+struct State {
+  CPlayerPrefsSettings settings;
+  eng::KeyValueStore* store = nullptr;
+
+  // The Part's static state, in its order.
+  std::map<std::string, std::string, std::less<>> keyHashs;
+  std::map<std::string, std::int32_t, std::less<>> xorOperands;
+  std::int32_t salt = CPlayerPrefsSettings::DEFAULT_SALT;
+  bool _useRijndael = true;
+  bool _useHashKey = false;
+  bool _useXor = false;
+
+  // The per-password cipher set-up (derived key and initialisation vector, expanded once), for the run.
+  std::map<std::string, std::unique_ptr<crypto::Aes256Cbc>, std::less<>> ciphers;
+  // A shortcut from a stored key to its password's set-up, so that a cached read computes no digest;
+  // emptied when `salt` changes, since the password depends on it.
+  std::map<std::string, crypto::Aes256Cbc*, std::less<>> cipherOfStoredKey;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+eng::KeyValueStore& StoreOrThrow() {
+  if (!S().store) throw std::logic_error("CPlayerPrefs: no key-value store is installed");
+  return *S().store;
+}
+
+// One warning per bad read, naming the caller's key and what is wrong, never the value or a password.
+void WarnBadEntry(std::string_view key, std::string_view problem) {
+  std::string line = "CPlayerPrefs: the entry \"";
+  line += key;
+  line += "\" ";
+  line += problem;
+  line += "; it reads as the caller's default and is left as it is";
+  eng::Log::Warning(line);
+}
+
+// ---- text units
+
+constexpr char16_t REPLACEMENT = 0xFFFD;
+
+// Generalised UTF-8: any code point up to U+10FFFF in its shortest form, surrogates included (as WTF-8
+// writes them). `strict` makes a bad sequence fail instead of reading as U+FFFD.
+std::optional<std::u16string> DecodeUtf8(std::string_view bytes, bool strict) {
+  std::u16string units;
+  units.reserve(bytes.size());
+  std::size_t i = 0;
+  auto continuation = [&](std::size_t at) {
+    return at < bytes.size() && (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80;
+  };
+  while (i < bytes.size()) {
+    unsigned char b0 = static_cast<unsigned char>(bytes[i]);
+    std::uint32_t cp = 0;
+    std::size_t length = 0;
+    if (b0 < 0x80) {
+      cp = b0;
+      length = 1;
+    } else if (b0 >= 0xC2 && b0 <= 0xDF && continuation(i + 1)) {
+      cp = ((b0 & 0x1Fu) << 6) | (static_cast<unsigned char>(bytes[i + 1]) & 0x3Fu);
+      length = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF && continuation(i + 1) && continuation(i + 2)) {
+      cp = ((b0 & 0x0Fu) << 12) | ((static_cast<unsigned char>(bytes[i + 1]) & 0x3Fu) << 6) |
+           (static_cast<unsigned char>(bytes[i + 2]) & 0x3Fu);
+      length = cp >= 0x800 ? 3 : 0;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4 && continuation(i + 1) && continuation(i + 2) && continuation(i + 3)) {
+      cp = ((b0 & 0x07u) << 18) | ((static_cast<unsigned char>(bytes[i + 1]) & 0x3Fu) << 12) |
+           ((static_cast<unsigned char>(bytes[i + 2]) & 0x3Fu) << 6) |
+           (static_cast<unsigned char>(bytes[i + 3]) & 0x3Fu);
+      length = cp >= 0x10000 && cp <= 0x10FFFF ? 4 : 0;
+    }
+    if (length == 0) {
+      if (strict) return std::nullopt;
+      units.push_back(REPLACEMENT);
+      ++i;
+      continue;
+    }
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      units.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      units.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      units.push_back(static_cast<char16_t>(cp));
+    }
+    i += length;
+  }
+  return units;
+}
+
+std::string EncodeWtf8(std::u16string_view units) {
+  std::string bytes;
+  bytes.reserve(units.size() * 3);
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    std::uint32_t cp = units[i];
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00u);
+      ++i;
+    }
+    if (cp < 0x80) {
+      bytes.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      bytes.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      bytes.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      bytes.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      bytes.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      bytes.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      bytes.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+      bytes.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+      bytes.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      bytes.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  return bytes;
+}
+
+crypto::Bytes ToUtf16LeBytes(std::u16string_view units) {
+  crypto::Bytes bytes;
+  bytes.reserve(units.size() * 2);
+  for (char16_t unit : units) {
+    bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+  }
+  return bytes;
+}
+
+std::optional<std::u16string> FromUtf16LeBytes(const crypto::Bytes& bytes) {
+  if (bytes.size() % 2 != 0) return std::nullopt;
+  std::u16string units(bytes.size() / 2, u'\0');
+  for (std::size_t i = 0; i < units.size(); ++i)
+    units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+  return units;
+}
+
+// ---- number texts: one format on both sides, the shortest that reads back exactly
+
+template <typename Number>
+std::string NumberText(Number value) {
+  char buffer[64];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  (void)error;  // 64 characters hold any of these numbers
+  return std::string(buffer, end);
+}
+
+template <typename Number>
+std::optional<Number> ParseNumber(std::string_view text) {
+  Number value{};
+  const char* end = text.data() + text.size();
+  std::from_chars_result result;
+  if constexpr (std::is_floating_point_v<Number>)
+    result = std::from_chars(text.data(), end, value, std::chars_format::general);
+  else
+    result = std::from_chars(text.data(), end, value);
+  if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
+  return value;
+}
+
+// Number texts inside cipher text are units; only ASCII units can be digits.
+std::optional<std::string> AsciiText(std::u16string_view units) {
+  std::string text(units.size(), '\0');
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (units[i] > 0x7F) return std::nullopt;
+    text[i] = static_cast<char>(units[i]);
+  }
+  return text;
+}
+
+std::u16string AsciiUnits(std::string_view text) { return std::u16string(text.begin(), text.end()); }
+
+// ---- entries of the engine store (present under the stored key)
+
+// The integer entry, or none when the entry is a text. Two reads with different defaults tell an integer
+// entry from a text one, as the store interface offers nothing else.
+std::optional<std::int32_t> IntEntry(std::string_view storedKey) {
+  eng::KeyValueStore& store = StoreOrThrow();
+  std::int32_t value = store.GetInt(storedKey, std::numeric_limits<std::int32_t>::min());
+  if (value != std::numeric_limits<std::int32_t>::min()) return value;
+  value = store.GetInt(storedKey, std::numeric_limits<std::int32_t>::max());
+  if (value != std::numeric_limits<std::int32_t>::max()) return value;
+  return std::nullopt;
+}
+
+std::optional<std::string> TextEntry(std::string_view storedKey) {
+  eng::KeyValueStore& store = StoreOrThrow();
+  std::string value = store.GetString(storedKey, {});
+  if (!value.empty()) return value;
+  if (store.GetString(storedKey, "?").empty()) return value;
+  return std::nullopt;
+}
+
+// The cipher set-up of the stored key's password: derived once per password for the run.
+crypto::Aes256Cbc& CipherFor(std::string_view storedKey) {
+  State& state = S();
+  if (auto known = state.cipherOfStoredKey.find(storedKey); known != state.cipherOfStoredKey.end())
+    return *known->second;
+  std::string password = CPlayerPrefs::getEncryptionPassword(storedKey);
+  auto it = state.ciphers.find(password);
+  if (it == state.ciphers.end()) {
+    crypto::Bytes derived = crypto::Pbkdf2HmacSha1(crypto::AsBytes(password), state.settings.derivationSalt,
+                                                   PBKDF2_ITERATIONS, 48);
+    auto cipher = std::make_unique<crypto::Aes256Cbc>(crypto::ByteView(derived).first(32),
+                                                      crypto::ByteView(derived).subspan(32, 16));
+    it = state.ciphers.emplace(std::move(password), std::move(cipher)).first;
+  }
+  state.cipherOfStoredKey.emplace(std::string(storedKey), it->second.get());
+  return *it->second;
+}
+
+// decrypt(K) with the reason of a failure; `problem` is set when none is returned.
+std::optional<std::u16string> Decrypt(std::string_view storedKey, const char*& problem) {
+  std::optional<std::string> entry = TextEntry(storedKey);
+  if (!entry) {
+    problem = "holds an integer where cipher text is expected";
+    return std::nullopt;
+  }
+  std::optional<crypto::Bytes> cipherBytes = crypto::Base64Decode(*entry);
+  if (!cipherBytes) {
+    problem = "is not valid Base64";
+    return std::nullopt;
+  }
+  std::optional<crypto::Bytes> plain = CipherFor(storedKey).Decrypt(*cipherBytes);
+  if (!plain) {
+    problem = "does not decrypt with its key's password";
+    return std::nullopt;
+  }
+  std::optional<std::u16string> units = FromUtf16LeBytes(*plain);
+  if (!units) problem = "does not decrypt to UTF-16 text (odd length)";
+  return units;
+}
+
+struct Operands {
+  std::uint32_t x;
+  std::uint32_t p;
+};
+
+Operands ScrambleOperands(std::string_view key, std::string_view storedKey) {
+  auto x = static_cast<std::uint32_t>(CPlayerPrefs::computeXorOperand(key, storedKey));
+  auto p = static_cast<std::uint32_t>(CPlayerPrefs::computePlusOperand(static_cast<std::int32_t>(x)));
+  return {x, p};
+}
+
+// GetInt's read, none for a bad entry (after its warning).
+std::optional<std::int32_t> TryGetInt(std::string_view key) {
+  State& state = S();
+  std::string storedKey = CPlayerPrefs::hashedKey(key);
+  std::optional<std::int32_t> raw;
+  if (state._useRijndael) {
+    const char* problem = nullptr;
+    std::optional<std::u16string> text = Decrypt(storedKey, problem);
+    if (!text) {
+      WarnBadEntry(key, problem);
+      return std::nullopt;
+    }
+    std::optional<std::string> ascii = AsciiText(*text);
+    raw = ascii ? ParseNumber<std::int32_t>(*ascii) : std::nullopt;
+    if (!raw) {
+      WarnBadEntry(key, "does not hold an int");
+      return std::nullopt;
+    }
+  } else {
+    raw = IntEntry(storedKey);
+    if (!raw) {
+      WarnBadEntry(key, "holds a text where an int is expected");
+      return std::nullopt;
+    }
+  }
+  if (!state._useXor) return raw;
+  Operands operands = ScrambleOperands(key, storedKey);
+  return static_cast<std::int32_t>((operands.x ^ static_cast<std::uint32_t>(*raw)) - operands.p);
+}
+
+// GetString's read of a present entry as units, none for a bad entry (after its warning).
+std::optional<std::u16string> TryGetUnits(std::string_view key, const std::string& storedKey) {
+  State& state = S();
+  std::optional<std::u16string> units;
+  if (state._useRijndael) {
+    const char* problem = nullptr;
+    units = Decrypt(storedKey, problem);
+    if (!units) {
+      WarnBadEntry(key, problem);
+      return std::nullopt;
+    }
+  } else {
+    std::optional<std::string> entry = TextEntry(storedKey);
+    if (!entry) {
+      WarnBadEntry(key, "holds an int where a text is expected");
+      return std::nullopt;
+    }
+    units = DecodeUtf8(*entry, /*strict=*/true);
+    if (!units) {
+      WarnBadEntry(key, "is not valid UTF-8 text");
+      return std::nullopt;
+    }
+  }
+  if (state._useXor) {
+    Operands operands = ScrambleOperands(key, storedKey);
+    for (char16_t& unit : *units) unit = static_cast<char16_t>(((unit ^ operands.x) - operands.p) & 0xFFFF);
+  }
+  return units;
+}
+
+// GetLong and GetFloat: the number text through the string path, the default's text as its default.
+template <typename Number>
+Number GetNumberThroughString(std::string_view key, Number defaultValue, const char* kind) {
+  std::string text = CPlayerPrefs::GetString(key, NumberText(defaultValue));
+  if (std::optional<Number> value = ParseNumber<Number>(text)) return *value;
+  WarnBadEntry(key, std::string("does not hold ") + kind);
+  return defaultValue;
+}
+
+}  // namespace
+
+void CPlayerPrefs::SetStore(eng::KeyValueStore* store) { S().store = store; }
+bool CPlayerPrefs::HasStore() { return S().store != nullptr; }
+eng::KeyValueStore& CPlayerPrefs::Store() { return StoreOrThrow(); }
+
+void CPlayerPrefs::Configure(const CPlayerPrefsSettings& settings) {
+  State& state = S();
+  eng::KeyValueStore* store = state.store;
+  state = State{};
+  state.store = store;
+  state.settings = settings;
+  state.salt = settings.salt;
+  state._useHashKey = settings.useHashKey;
+}
+
+bool CPlayerPrefs::HasKey(std::string_view key) { return StoreOrThrow().HasKey(hashedKey(key)); }
+void CPlayerPrefs::DeleteKey(std::string_view key) { StoreOrThrow().DeleteKey(hashedKey(key)); }
+void CPlayerPrefs::DeleteAll() { StoreOrThrow().DeleteAll(); }
+void CPlayerPrefs::Save() { StoreOrThrow().Flush(); }
+
+void CPlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
+  State& state = S();
+  eng::KeyValueStore& store = StoreOrThrow();
+  std::string storedKey = hashedKey(key);
+  if (state._useXor) {
+    Operands operands = ScrambleOperands(key, storedKey);
+    value = static_cast<std::int32_t>((operands.p + static_cast<std::uint32_t>(value)) ^ operands.x);
+  }
+  if (state._useRijndael)
+    store.SetString(storedKey, encrypt(storedKey, AsciiUnits(NumberText(value))));
+  else
+    store.SetInt(storedKey, value);
+}
+
+std::int32_t CPlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {
+  if (!HasKey(key)) return defaultValue;
+  return TryGetInt(key).value_or(defaultValue);
+}
+
+void CPlayerPrefs::SetBool(std::string_view key, bool value) { SetInt(key, value ? 1 : 0); }
+
+bool CPlayerPrefs::GetBool(std::string_view key, bool defaultValue) {
+  if (!HasKey(key)) return defaultValue;
+  std::optional<std::int32_t> value = TryGetInt(key);
+  return value ? *value == 1 : defaultValue;
+}
+
+void CPlayerPrefs::SetString(std::string_view key, std::string_view value) {
+  State& state = S();
+  eng::KeyValueStore& store = StoreOrThrow();
+  std::string storedKey = hashedKey(key);
+  std::u16string units = ToUtf16(value);
+  if (state._useXor) {
+    Operands operands = ScrambleOperands(key, storedKey);
+    for (char16_t& unit : units) unit = static_cast<char16_t>(((unit + operands.p) ^ operands.x) & 0xFFFF);
+  }
+  if (state._useRijndael)
+    store.SetString(storedKey, encrypt(storedKey, units));
+  else
+    store.SetString(storedKey, EncodeWtf8(units));
+}
+
+std::string CPlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+  std::string storedKey = hashedKey(key);
+  if (!StoreOrThrow().HasKey(storedKey)) return std::string(defaultValue);
+  std::optional<std::u16string> units = TryGetUnits(key, storedKey);
+  if (!units) return std::string(defaultValue);
+  return EncodeWtf8(*units);
+}
+
+void CPlayerPrefs::SetLong(std::string_view key, std::int64_t value) { SetString(key, NumberText(value)); }
+
+std::int64_t CPlayerPrefs::GetLong(std::string_view key, std::int64_t defaultValue) {
+  return GetNumberThroughString<std::int64_t>(key, defaultValue, "a 64-bit integer");
+}
+
+void CPlayerPrefs::SetFloat(std::string_view key, float value) { SetString(key, NumberText(value)); }
+
+float CPlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+  return GetNumberThroughString<float>(key, defaultValue, "a float");
+}
+
+void CPlayerPrefs::SetDouble(std::string_view key, double value) {
+  StoreOrThrow().SetString(key, DoubleToString(value));
+}
+
+double CPlayerPrefs::GetDouble(std::string_view key, double defaultValue) {
+  eng::KeyValueStore& store = StoreOrThrow();
+  if (!store.HasKey(key)) return StringToDouble(DoubleToString(defaultValue));
+  std::optional<std::string> text = TextEntry(key);
+  if (!text) {
+    WarnBadEntry(key, "holds an int where a double's text is expected");
+    return defaultValue;
+  }
+  if (text->empty()) return 0.0;
+  if (std::optional<double> value = ParseNumber<double>(*text)) return *value;
+  WarnBadEntry(key, "does not hold a double");
+  return defaultValue;
+}
+
+std::string CPlayerPrefs::DoubleToString(double value) { return NumberText(value); }
+
+double CPlayerPrefs::StringToDouble(std::string_view text) {
+  if (text.empty()) return 0.0;
+  if (std::optional<double> value = ParseNumber<double>(text)) return *value;
+  throw std::invalid_argument("CPlayerPrefs::StringToDouble: not the text of a double");
+}
+
+void CPlayerPrefs::setSalt(std::int32_t salt) {
+  S().salt = salt;
+  S().cipherOfStoredKey.clear();
+}
+void CPlayerPrefs::useRijndael(bool use) { S()._useRijndael = use; }
+void CPlayerPrefs::useXor(bool use) { S()._useXor = use; }
+
+std::string CPlayerPrefs::hashedKey(std::string_view key) {
+  State& state = S();
+  if (!state._useHashKey) return std::string(key);
+  auto it = state.keyHashs.find(key);
+  if (it == state.keyHashs.end()) it = state.keyHashs.emplace(std::string(key), hashSum(key)).first;
+  return it->second;
+}
+
+std::string CPlayerPrefs::hashSum(std::string_view text) {
+  // MD5 gives exactly 16 bytes, so 32 digits: the Part's left padding to 32 never adds anything.
+  crypto::Md5Digest digest = crypto::Md5(text);
+  return crypto::ToHex(digest);
+}
+
+std::string CPlayerPrefs::getEncryptionPassword(std::string_view storedKey) {
+  std::string text(storedKey);
+  text += NumberText(S().salt);
+  return hashSum(text);
+}
+
+std::int32_t CPlayerPrefs::computeXorOperand(std::string_view key, std::string_view storedKey) {
+  State& state = S();
+  if (auto it = state.xorOperands.find(key); it != state.xorOperands.end()) return it->second;
+  auto sum = static_cast<std::uint32_t>(state.salt);
+  for (char16_t unit : ToUtf16(storedKey)) sum += unit;
+  auto operand = static_cast<std::int32_t>(sum);
+  state.xorOperands.emplace(std::string(key), operand);
+  return operand;
+}
+
+std::int32_t CPlayerPrefs::computePlusOperand(std::int32_t xorOperand) {
+  auto x = static_cast<std::uint32_t>(xorOperand);
+  return static_cast<std::int32_t>(x & (x << 1));
+}
+
+std::string CPlayerPrefs::encrypt(std::string_view storedKey, std::u16string_view text) {
+  crypto::Aes256Cbc& cipher = CipherFor(storedKey);
+  return crypto::Base64Encode(cipher.Encrypt(ToUtf16LeBytes(text)));
+}
+
+std::optional<std::u16string> CPlayerPrefs::decrypt(std::string_view storedKey) {
+  if (!StoreOrThrow().HasKey(storedKey)) return std::nullopt;
+  const char* problem = nullptr;
+  return Decrypt(storedKey, problem);
+}
+
+std::u16string CPlayerPrefs::ToUtf16(std::string_view utf8) { return *DecodeUtf8(utf8, /*strict=*/false); }
+std::string CPlayerPrefs::ToUtf8(std::u16string_view utf16) { return EncodeWtf8(utf16); }
+
+}  // namespace Brivel

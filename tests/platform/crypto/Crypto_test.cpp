@@ -1,0 +1,171 @@
+// Known answers from the standards (RFC 1321, RFC 6070, NIST SP 800-38A, RFC 4648) and the failure
+// reports of decryption and Base64 decoding.
+#include "platform/crypto/Crypto.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace eng::crypto {
+namespace {
+
+Bytes FromHex(std::string_view hex) {
+  Bytes bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+  return bytes;
+}
+
+std::string Hex(const Bytes& bytes) { return ToHex(bytes); }
+
+TEST(Md5, KnownAnswers) {
+  EXPECT_EQ(ToHex(Md5("")), "d41d8cd98f00b204e9800998ecf8427e");
+  EXPECT_EQ(ToHex(Md5("abc")), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(ToHex(Md5("The quick brown fox jumps over the lazy dog")), "9e107d9d372bb6826bd81d3542a419d6");
+  EXPECT_EQ(ToHex(Md5(std::string_view("a\0b", 3))), ToHex(Md5(AsBytes(std::string_view("a\0b", 3)))));
+}
+
+TEST(ToHex, LowercaseWithLeadingZeros) {
+  EXPECT_EQ(ToHex(Bytes{0x00, 0x0f, 0xa0, 0xff}), "000fa0ff");
+  EXPECT_EQ(ToHex(Bytes{}), "");
+}
+
+struct Pbkdf2Case {
+  std::string password;
+  std::string salt;
+  int iterations;
+  std::size_t length;
+  const char* expected;
+};
+
+TEST(Pbkdf2HmacSha1, Rfc6070Vectors) {
+  const Pbkdf2Case cases[] = {
+      {"password", "salt", 1, 20, "0c60c80f961f0e71f3a9b524af6012062fe037a6"},
+      {"password", "salt", 2, 20, "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957"},
+      {"password", "salt", 4096, 20, "4b007901b765489abead49d926f721d065a429c1"},
+      {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 25,
+       "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
+      {std::string("pass\0word", 9), std::string("sa\0lt", 5), 4096, 16, "56fa6aa75548099dcc37d7f03425e0c3"},
+  };
+  for (const Pbkdf2Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(Hex(Pbkdf2HmacSha1(AsBytes(c.password), AsBytes(c.salt), c.iterations, c.length)), c.expected);
+  }
+}
+
+TEST(Pbkdf2HmacSha1, LongerOutputContinuesTheShorterOne) {
+  // 48 bytes (key and IV of the protected store) begin with the 32 of a shorter derivation.
+  Bytes longer = Pbkdf2HmacSha1(AsBytes("pw"), AsBytes("salt"), 10, 48);
+  Bytes shorter = Pbkdf2HmacSha1(AsBytes("pw"), AsBytes("salt"), 10, 32);
+  ASSERT_EQ(longer.size(), 48u);
+  EXPECT_TRUE(std::equal(shorter.begin(), shorter.end(), longer.begin()));
+}
+
+TEST(Pbkdf2HmacSha1, RefusesZeroIterations) {
+  EXPECT_THROW(Pbkdf2HmacSha1(AsBytes("pw"), AsBytes("salt"), 0, 16), std::invalid_argument);
+}
+
+// NIST SP 800-38A F.2.5 (CBC-AES256.Encrypt): four blocks; PKCS#7 then adds one whole block of padding.
+const Bytes NIST_KEY = FromHex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
+const Bytes NIST_IV = FromHex("000102030405060708090a0b0c0d0e0f");
+const Bytes NIST_PLAIN = FromHex(
+    "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
+    "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
+constexpr const char* NIST_CIPHER_WITH_PADDING_BLOCK =
+    "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"
+    "39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b"
+    "3f461796d6b0d6b2e0c2a72b4d80e644";
+
+TEST(Aes256Cbc, NistVectorWithPkcs7Padding) {
+  Aes256Cbc cipher(NIST_KEY, NIST_IV);
+  Bytes encrypted = cipher.Encrypt(NIST_PLAIN);
+  EXPECT_EQ(Hex(encrypted), NIST_CIPHER_WITH_PADDING_BLOCK);
+  std::optional<Bytes> decrypted = cipher.Decrypt(encrypted);
+  ASSERT_TRUE(decrypted);
+  EXPECT_EQ(*decrypted, NIST_PLAIN);
+}
+
+TEST(Aes256Cbc, EveryMessageStartsFromTheInitialisationVector) {
+  Aes256Cbc cipher(NIST_KEY, NIST_IV);
+  Bytes first = cipher.Encrypt(AsBytes("same text"));
+  Bytes second = cipher.Encrypt(AsBytes("same text"));
+  EXPECT_EQ(first, second);
+  // Decrypting in between does not disturb the next encryption either.
+  ASSERT_TRUE(cipher.Decrypt(first));
+  EXPECT_EQ(cipher.Encrypt(AsBytes("same text")), first);
+}
+
+TEST(Aes256Cbc, RoundTripsEveryLengthAroundTheBlockSize) {
+  Aes256Cbc cipher(NIST_KEY, NIST_IV);
+  for (std::size_t length = 0; length <= 40; ++length) {
+    Bytes plain(length);
+    for (std::size_t i = 0; i < length; ++i) plain[i] = static_cast<std::uint8_t>(i * 37 + 1);
+    Bytes encrypted = cipher.Encrypt(plain);
+    EXPECT_EQ(encrypted.size(), (length / 16 + 1) * 16) << length;
+    std::optional<Bytes> decrypted = cipher.Decrypt(encrypted);
+    ASSERT_TRUE(decrypted) << length;
+    EXPECT_EQ(*decrypted, plain) << length;
+  }
+}
+
+TEST(Aes256Cbc, DecryptReportsBadInput) {
+  Aes256Cbc cipher(NIST_KEY, NIST_IV);
+  EXPECT_FALSE(cipher.Decrypt(Bytes{}));                 // nothing
+  EXPECT_FALSE(cipher.Decrypt(Bytes(15, 0x41)));         // not whole blocks
+  Bytes encrypted = cipher.Encrypt(AsBytes("hello"));
+  encrypted.pop_back();
+  EXPECT_FALSE(cipher.Decrypt(encrypted));               // cut short
+  // Another key: wrong padding in (nearly) every case; count how many of many texts come back.
+  Bytes otherKey = NIST_KEY;
+  otherKey[0] ^= 1;
+  Aes256Cbc other(otherKey, NIST_IV);
+  int decryptedWithWrongKey = 0;
+  for (int i = 0; i < 64; ++i) {
+    std::string text = "value " + std::to_string(i);
+    if (other.Decrypt(cipher.Encrypt(AsBytes(text)))) ++decryptedWithWrongKey;
+  }
+  EXPECT_LE(decryptedWithWrongKey, 4);
+  // A failure leaves the set-up usable.
+  std::optional<Bytes> again = cipher.Decrypt(cipher.Encrypt(AsBytes("hello")));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(std::string(again->begin(), again->end()), "hello");
+}
+
+TEST(Aes256Cbc, RefusesWrongKeyOrIvSizes) {
+  EXPECT_THROW(Aes256Cbc(Bytes(31), NIST_IV), std::invalid_argument);
+  EXPECT_THROW(Aes256Cbc(NIST_KEY, Bytes(8)), std::invalid_argument);
+}
+
+TEST(Base64, Rfc4648Vectors) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},          {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+  };
+  for (const auto& [plain, encoded] : cases) {
+    EXPECT_EQ(Base64Encode(AsBytes(plain)), encoded);
+    std::optional<Bytes> decoded = Base64Decode(encoded);
+    ASSERT_TRUE(decoded) << encoded;
+    EXPECT_EQ(std::string(decoded->begin(), decoded->end()), plain);
+  }
+}
+
+TEST(Base64, StandardAlphabetAndAllByteValues) {
+  Bytes all(256);
+  for (int i = 0; i < 256; ++i) all[i] = static_cast<std::uint8_t>(i);
+  std::string encoded = Base64Encode(all);
+  EXPECT_NE(encoded.find('+'), std::string::npos);
+  EXPECT_NE(encoded.find('/'), std::string::npos);
+  EXPECT_EQ(Base64Decode(encoded), all);
+  EXPECT_EQ(Base64Encode(Bytes{0xfb, 0xff}), "+/8=");
+}
+
+TEST(Base64, StrictDecodeReportsInvalidText) {
+  for (const char* bad : {"Zg", "Zg=", "Zm9vY", "Z===", "====", "=Zg=", "Zm=v", "Zm9-", "Zm9_", "Zm9v\n",
+                          " Zm9v", "Zm9v ", "Zh==", "Zm9=", "Zm 9", "Zg==Zg=="}) {
+    EXPECT_FALSE(Base64Decode(bad)) << '"' << bad << '"';
+  }
+  EXPECT_FALSE(Base64Decode(std::string_view("Zm9\0", 4)));
+}
+
+}  // namespace
+}  // namespace eng::crypto
