@@ -16,10 +16,12 @@ enum class Key : int {
   Return = 13,
   Escape = 27,  // the back key
   Space = 32,
+  // clang-format off
   Alpha0 = 48, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
   A = 97, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   UpArrow = 273, DownArrow, RightArrow, LeftArrow,
   F1 = 282, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  // clang-format on
 };
 
 // The binding table: "Escape", "Space", "A", "Alpha7", "F5", "UpArrow" ... and back.
@@ -29,8 +31,8 @@ std::string_view KeyName(Key key);
 // What a backend or a script reports for the coming frame.
 struct InputState {
   bool pointerHeld = false;
-  Vec2 pointerPosition{};  // screen pixels, origin bottom-left
-  bool backKey = false;    // pressed since the last frame; the same as Key::Escape
+  Vec2 pointerPosition{};     // screen pixels, origin bottom-left
+  bool backKey = false;       // pressed since the last frame; the same as Key::Escape
   std::vector<Key> keysDown;  // bound keys pressed since the last frame
 };
 

@@ -27,10 +27,10 @@ enum class TextAlignment { Left, Center, Right };
 // ascending sorting order; equal orders draw in creation order.
 class SpriteRenderer : public Component {
  public:
-  std::string sprite;   // a sprite by name, drawn by the backend's procedural art
+  std::string sprite;  // a sprite by name, drawn by the backend's procedural art
   Color color{};
   int sortingOrder = 0;
-  Vec2 size{1, 1};      // world units before the transform's scale
+  Vec2 size{1, 1};  // world units before the transform's scale
   bool flipX = false;
   bool flipY = false;
   bool visible = true;

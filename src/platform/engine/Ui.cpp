@@ -95,7 +95,8 @@ std::optional<UiFrame> FrameOf(const SceneObject& object) {
 }
 
 UiCanvas* CanvasOf(const SceneObject& object) {
-  for (const SceneObject* at = &object; at; at = at->transform().parent() ? &at->transform().parent()->gameObject() : nullptr)
+  for (const SceneObject* at = &object; at;
+       at = at->transform().parent() ? &at->transform().parent()->gameObject() : nullptr)
     if (UiCanvas* canvas = at->GetComponent<UiCanvas>(); canvas && canvas->enabled()) return canvas;
   return nullptr;
 }

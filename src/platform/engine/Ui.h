@@ -81,9 +81,9 @@ class UiRect : public Component {
   // Anchors are fractions of the parent's rectangle; where they differ the rectangle stretches.
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
-  Vec2 pivot{0.5f, 0.5f};        // fraction of this rectangle that anchoredPosition places
-  Vec2 sizeDelta{100, 100};      // size beyond the anchors' span, canvas units
-  Vec2 anchoredPosition{};       // pivot's offset from its point in the anchor box, canvas units
+  Vec2 pivot{0.5f, 0.5f};    // fraction of this rectangle that anchoredPosition places
+  Vec2 sizeDelta{100, 100};  // size beyond the anchors' span, canvas units
+  Vec2 anchoredPosition{};   // pivot's offset from its point in the anchor box, canvas units
 
   // Fills the parent (anchors 0..1, no extra size, no offset).
   void Stretch();

@@ -19,10 +19,18 @@ void InputScript::FeedDue(std::uint64_t frame, Input& input) {
   for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
     const ScriptedInput& event = events_[next_];
     switch (event.kind) {
-      case ScriptedInput::Kind::PointerDown: input.PointerDown(event.position); break;
-      case ScriptedInput::Kind::PointerMove: input.PointerMove(event.position); break;
-      case ScriptedInput::Kind::PointerUp: input.PointerUp(event.position); break;
-      case ScriptedInput::Kind::Key: input.PressKey(event.key); break;
+      case ScriptedInput::Kind::PointerDown:
+        input.PointerDown(event.position);
+        break;
+      case ScriptedInput::Kind::PointerMove:
+        input.PointerMove(event.position);
+        break;
+      case ScriptedInput::Kind::PointerUp:
+        input.PointerUp(event.position);
+        break;
+      case ScriptedInput::Kind::Key:
+        input.PressKey(event.key);
+        break;
     }
   }
 }

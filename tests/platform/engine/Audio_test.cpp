@@ -16,7 +16,9 @@ class AudioTest : public ::testing::Test {
   std::vector<std::string> Log() const {
     std::vector<std::string> lines;
     for (const AudioRequest& r : world.audio().requests()) {
-      const char* kind = r.kind == AudioRequest::Kind::Play ? "play" : r.kind == AudioRequest::Kind::Stop ? "stop" : "shot";
+      const char* kind = r.kind == AudioRequest::Kind::Play   ? "play"
+                         : r.kind == AudioRequest::Kind::Stop ? "stop"
+                                                              : "shot";
       lines.push_back(std::string(kind) + " " + r.clip + " " + std::to_string(static_cast<int>(r.volume * 100)) +
                       (r.loop ? " loop" : "") + (r.muted ? " muted" : ""));
     }

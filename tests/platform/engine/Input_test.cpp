@@ -17,7 +17,10 @@ TEST(Input, BackKeyAndBoundKeysAreSeenForExactlyOneFrame) {
   const Case cases[] = {
       {"the back key", [](Input& in) { in.PressBack(); }},
       {"Escape as a key", [](Input& in) { in.PressKey(Key::Escape); }},
-      {"a fed snapshot", [](Input& in) { in.Feed(InputState{false, {}, true, {Key::A}}); }},
+      {"a fed snapshot",
+       [](Input& in) {
+         in.Feed(InputState{false, {}, true, {Key::A}});
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -70,9 +73,8 @@ class KeyListenerTest : public ::testing::Test {
   std::vector<std::string> heard;
 
   void Listen(Component& who, Key key, std::string name) {
-    world.pointerEvents().ListenForKey(who, key, [this, name] {
-      heard.push_back(name + "@" + std::to_string(world.frameCount()));
-    });
+    world.pointerEvents().ListenForKey(
+        who, key, [this, name] { heard.push_back(name + "@" + std::to_string(world.frameCount())); });
   }
 };
 

@@ -63,14 +63,22 @@ TEST_F(UiTest, ScreenRectFollowsAnchorsPivotScaleAndTheCanvasScale) {
     ScreenRect expected;  // at 1080x1920: two pixels per canvas unit
   };
   const Case cases[] = {
-      {"centred, fixed size", [](UiRect& r, SceneObject&) { r.sizeDelta = {100, 50}; }, {440, 910, 200, 100}},
+      {"centred, fixed size",
+       [](UiRect& r, SceneObject&) {
+         r.sizeDelta = {100, 50};
+       },
+       {440, 910, 200, 100}},
       {"stretched with a margin",
        [](UiRect& r, SceneObject&) {
          r.Stretch();
          r.sizeDelta = {-40, -40};
        },
        {40, 40, 1000, 1840}},
-      {"in the top-right corner", [](UiRect& r, SceneObject&) { r.Place({1, 1}, {80, 80}); }, {920, 1760, 160, 160}},
+      {"in the top-right corner",
+       [](UiRect& r, SceneObject&) {
+         r.Place({1, 1}, {80, 80});
+       },
+       {920, 1760, 160, 160}},
       {"pivot at the bottom, moved up",
        [](UiRect& r, SceneObject&) {
          r.pivot = {0.5f, 0};
@@ -139,8 +147,8 @@ TEST(UiClick, AWidgetThatCannotActEitherSwallowsTheClickOrLetsItThrough) {
       {"not interactable: blocks, no click", [](SceneObject&, UiButton& b) { b.interactable = false; }, 0, 0},
       {"group not interactable: blocks, no click",
        [](SceneObject& holder, UiButton&) { holder.AddComponent<UiCanvasGroup>().interactable = false; }, 0, 0},
-      {"button component disabled: the image still blocks", [](SceneObject&, UiButton& b) { b.SetEnabled(false); },
-       0, 0},
+      {"button component disabled: the image still blocks", [](SceneObject&, UiButton& b) { b.SetEnabled(false); }, 0,
+       0},
       {"group does not block raycasts: passes through",
        [](SceneObject& holder, UiButton&) { holder.AddComponent<UiCanvasGroup>().blocksRaycasts = false; }, 0, 1},
       {"image is no raycast target: passes through",
@@ -172,7 +180,9 @@ TEST(UiClick, TheTopmostWidgetTakesThePointer) {
          s.Button(s.canvas, {100, 100}, winner);
        }},
       {"a child over its parent",
-       [](UiScene& s, int& winner, int& loser) { s.Button(s.Button(s.canvas, {100, 100}, loser), {50, 50}, winner); }},
+       [](UiScene& s, int& winner, int& loser) {
+         s.Button(s.Button(s.canvas, {100, 100}, loser), {50, 50}, winner);
+       }},
       {"a higher sorting order over a canvas made later",
        [](UiScene& s, int& winner, int& loser) {
          UiCanvas& high = s.MakeCanvas(5);
@@ -240,7 +250,8 @@ TEST_F(UiTest, TogglesFlipAndRadioGroupsKeepOneOn) {
   std::vector<std::string> journal;
   auto makeToggle = [&](Vec2 at, const char* name) -> UiToggle& {
     UiToggle& toggle = Widget(canvas, at).AddComponent<UiToggle>();
-    toggle.onValueChanged.AddListener([&journal, name](bool on) { journal.push_back(name + std::string(on ? "+" : "-")); });
+    toggle.onValueChanged.AddListener(
+        [&journal, name](bool on) { journal.push_back(name + std::string(on ? "+" : "-")); });
     return toggle;
   };
   UiToggle& solo = makeToggle({100, 100}, "solo");
