@@ -23,7 +23,7 @@ struct State {
   CPlayerPrefsSettings settings;
   eng::KeyValueStore* store = nullptr;
 
-  // The Part's static state, in its order.
+  // The store's static state.
   std::map<std::string, std::string, std::less<>> keyHashs;
   std::map<std::string, std::int32_t, std::less<>> xorOperands;
   std::int32_t salt = CPlayerPrefsSettings::DEFAULT_SALT;
@@ -456,7 +456,7 @@ std::string CPlayerPrefs::hashedKey(std::string_view key) {
 }
 
 std::string CPlayerPrefs::hashSum(std::string_view text) {
-  // MD5 gives exactly 16 bytes, so 32 digits: the Part's left padding to 32 never adds anything.
+  // MD5 gives exactly 16 bytes, so 32 digits: a left padding to 32 never adds anything.
   crypto::Md5Digest digest = crypto::Md5(text);
   return crypto::ToHex(digest);
 }

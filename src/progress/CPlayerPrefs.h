@@ -1,9 +1,9 @@
 #pragma once
-// Part 5.1: the protected preference store, a static facade over the engine's key-value store with three
+// The protected preference store: a static facade over the engine's key-value store with three
 // switchable layers: hashing of the key, per-key scrambling of the value, encryption of the value
 // (AES-256-CBC with a per-key password). The game runs with encryption on and the other two off.
 //
-// Texts are the game's UTF-8 strings; inside they are sequences of UTF-16 units (the Part's text units),
+// Texts are the game's UTF-8 strings; inside they are sequences of UTF-16 units,
 // and any sequence of units is kept losslessly, unpaired surrogates included (scrambling makes them): in
 // cipher text as UTF-16LE bytes, in a plain text entry as generalised UTF-8 (WTF-8, a lone surrogate as its
 // three-byte form). Text the game hands in that is not valid UTF-8 has each bad byte read as U+FFFD.
@@ -13,7 +13,7 @@
 // warning to the engine log that names the caller's key (never the value or a password), and is left
 // untouched.
 //
-// Main thread only: the switches and caches are unguarded, as in the Part.
+// Main thread only: the switches and caches are unguarded.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -29,15 +29,14 @@ namespace Brivel {
 // The store's built-in keys, moved to settings with their built-in values as defaults. Entries are read
 // back only under the values they were written with, so these never change once the game ships.
 struct CPlayerPrefsSettings {
-  static constexpr std::int32_t DEFAULT_SALT = 412983571;
-  // "Ivan Medvedev": the 13-byte salt of the classic .NET Rijndael sample that Unity encryption packages
-  // carried over.
+  static constexpr std::int32_t DEFAULT_SALT = 1583027469;
+  // "orbchain:salt", the 13 bytes of the key derivation's salt.
   static constexpr std::array<std::uint8_t, 13> DEFAULT_DERIVATION_SALT = {
-      0x49, 0x76, 0x61, 0x6e, 0x20, 0x4d, 0x65, 0x64, 0x76, 0x65, 0x64, 0x65, 0x76};
+      0x6f, 0x72, 0x62, 0x63, 0x68, 0x61, 0x69, 0x6e, 0x3a, 0x73, 0x61, 0x6c, 0x74};
 
   // The initial value of `salt`, mixed into every password and scramble operand.
   std::int32_t salt = DEFAULT_SALT;
-  // The cipher package's fixed PBKDF2 salt.
+  // The fixed PBKDF2 salt of every password.
   std::array<std::uint8_t, 13> derivationSalt = DEFAULT_DERIVATION_SALT;
   // The initial state of `_useHashKey`. Off in the game (no operation turns it on); tests switch it on to
   // cover the hashed-key layer.
@@ -87,7 +86,7 @@ class CPlayerPrefs {
   static void useRijndael(bool use);
   static void useXor(bool use);
 
-  // The internal steps the Part names, public so that tests can pin each one.
+  // The internal steps, public so that tests can pin each one.
   static std::string hashedKey(std::string_view key);
   static std::string hashSum(std::string_view text);
   static std::string getEncryptionPassword(std::string_view storedKey);

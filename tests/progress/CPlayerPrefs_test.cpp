@@ -1,6 +1,6 @@
-// Part 5.1, the protected preference store: known answers for the stored format (computed apart from this
+// The protected preference store: known answers for the stored format (computed apart from this
 // code, with Python's hashlib and the openssl command), round trips under every combination of the three
-// switches, the Part's edge cases, and bad entries read as the default and left in place.
+// switches, the edge cases, and bad entries read as the default and left in place.
 #include "progress/CPlayerPrefs.h"
 
 #include <gtest/gtest.h>
@@ -53,25 +53,25 @@ class CPlayerPrefsTest : public ::testing::Test {
   eng::MemoryStore store;
 };
 
-// ---- known answers: MD5, PBKDF2-HMAC-SHA1 (1000 iterations, salt "Ivan Medvedev"), AES-256-CBC, Base64,
-// with the default salt 412983571.
+// ---- known answers: MD5, PBKDF2-HMAC-SHA1 (1000 iterations, salt "orbchain:salt"), AES-256-CBC, Base64,
+// with the default salt 1583027469.
 
 TEST_F(CPlayerPrefsTest, KnownAnswerOfTheInternalSteps) {
   EXPECT_EQ(CPlayerPrefs::hashSum("abc"), "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_EQ(CPlayerPrefs::hashSum(""), "d41d8cd98f00b204e9800998ecf8427e");
   EXPECT_EQ(CPlayerPrefs::hashedKey("coins"), "coins");  // key hashing is off by default
-  EXPECT_EQ(CPlayerPrefs::getEncryptionPassword("coins"), "75c65f19deae48943bce794ca319bd74");  // md5("coins412983571")
-  EXPECT_EQ(CPlayerPrefs::computeXorOperand("coins", "coins"), 412984111);  // salt + 99+111+105+110+115
-  EXPECT_EQ(CPlayerPrefs::computePlusOperand(412984111), 270074382);
+  EXPECT_EQ(CPlayerPrefs::getEncryptionPassword("coins"), "d8f730730fba472186b2e93eeb3cab7b");  // md5("coins1583027469")
+  EXPECT_EQ(CPlayerPrefs::computeXorOperand("coins", "coins"), 1583028009);  // salt + 99+111+105+110+115
+  EXPECT_EQ(CPlayerPrefs::computePlusOperand(1583028009), 470943232);
   EXPECT_EQ(CPlayerPrefs::computePlusOperand(-1), -2);
   EXPECT_EQ(CPlayerPrefs::computePlusOperand(0x40000001), 0);
 }
 
 TEST_F(CPlayerPrefsTest, KnownAnswerOfAnEncryptedInt) {
   CPlayerPrefs::SetInt("coins", 10);
-  EXPECT_EQ(store.GetString("coins", ""), "aAaPWryoTUveaNuqh/IFXQ==");
+  EXPECT_EQ(store.GetString("coins", ""), "w7LbciE0i3vMnMHXxTrXLQ==");
   // And an entry made elsewhere reads back.
-  store.SetString("coins", "aAaPWryoTUveaNuqh/IFXQ==");
+  store.SetString("coins", "w7LbciE0i3vMnMHXxTrXLQ==");
   CPlayerPrefs::Configure();  // a new run: nothing cached
   EXPECT_EQ(CPlayerPrefs::GetInt("coins", 0), 10);
 }
@@ -79,7 +79,7 @@ TEST_F(CPlayerPrefsTest, KnownAnswerOfAnEncryptedInt) {
 TEST_F(CPlayerPrefsTest, KnownAnswerOfAnEncryptedNonAsciiString) {
   const std::string text = "Grüße 🎯";  // UTF-16LE: a two-unit character too
   CPlayerPrefs::SetString("achievement_1", text);
-  EXPECT_EQ(store.GetString("achievement_1", ""), "BokxDDO16tlehRP63SM7q/4E+I53BfomLra1RoFATGA=");
+  EXPECT_EQ(store.GetString("achievement_1", ""), "VA1LK44zF9LoDydTRrxmplz29Z9B8TndCE6ptPv/has=");
   CPlayerPrefs::Configure();
   EXPECT_EQ(CPlayerPrefs::GetString("achievement_1"), text);
 }
@@ -88,18 +88,18 @@ TEST_F(CPlayerPrefsTest, KnownAnswerWithKeyHashing) {
   Switches(true, false, true);
   CPlayerPrefs::SetInt("coins", 10);
   EXPECT_FALSE(store.HasKey("coins"));
-  EXPECT_EQ(store.GetString("68849520e7cb551715bb507436ec4605", ""), "LKzLoHGe57HgjWXfLjg5Qg==");
+  EXPECT_EQ(store.GetString("68849520e7cb551715bb507436ec4605", ""), "So3Ex1a3feTpjXq72KCBXQ==");
 }
 
 TEST_F(CPlayerPrefsTest, KnownAnswerWithScrambling) {
   Switches(false, true, false);
   CPlayerPrefs::SetInt("coins", 10);
-  EXPECT_EQ(store.GetInt("coins", 0), 142909751);  // (p + 10) XOR x
+  EXPECT_EQ(store.GetInt("coins", 0), 1112084771);  // (p + 10) XOR x
   CPlayerPrefs::SetInt("coins", -7);
-  EXPECT_EQ(store.GetInt("coins", 0), 142909736);
+  EXPECT_EQ(store.GetInt("coins", 0), 1112085200);
   Switches(true, true, false);
   CPlayerPrefs::SetInt("coins", 10);
-  EXPECT_EQ(store.GetString("coins", ""), "cvaMDkYJcxGcBw+1LQXkz3JqLvb7raHks1PMG6E3LVs=");  // of "142909751"
+  EXPECT_EQ(store.GetString("coins", ""), "OXyp1JcVpFmin3Dy9e++R9sW547BOtW+2f8/IGhqrRk=");  // of "1112084771"
 }
 
 TEST_F(CPlayerPrefsTest, TheStoredFormatFollowsTheSwitches) {
@@ -278,7 +278,7 @@ TEST_P(CPlayerPrefsRoundTrip, AnEntryIsReadOnlyUnderTheSaltItWasWrittenWith) {
   }
 }
 
-// ---- the Part's edge cases
+// ---- edge cases
 
 TEST_F(CPlayerPrefsTest, GetBoolIsTrueOnlyForOne) {
   CPlayerPrefs::SetInt("flag", 2);
@@ -303,7 +303,7 @@ TEST_F(CPlayerPrefsTest, TheScrambleOperandIsCachedForTheRunUnderTheCallersKey) 
   Switches(false, true, false);
   std::int32_t first = CPlayerPrefs::computeXorOperand("key", "key");
   CPlayerPrefs::setSalt(1);
-  // The Part: computed once, then the cache answers, even after setSalt (the game never changes the salt).
+  // Computed once, then the cache answers, even after setSalt (the game never changes the salt).
   EXPECT_EQ(CPlayerPrefs::computeXorOperand("key", "key"), first);
   EXPECT_EQ(CPlayerPrefs::computeXorOperand("fresh", "fresh"), 1 + 'f' + 'r' + 'e' + 's' + 'h');
   CPlayerPrefs::Configure();  // the next run computes it again
@@ -312,11 +312,11 @@ TEST_F(CPlayerPrefsTest, TheScrambleOperandIsCachedForTheRunUnderTheCallersKey) 
 
 TEST_F(CPlayerPrefsTest, SetSaltChangesThePasswordOfKeysAlreadyUsed) {
   CPlayerPrefs::SetInt("coins", 10);
-  EXPECT_EQ(store.GetString("coins", ""), "aAaPWryoTUveaNuqh/IFXQ==");
+  EXPECT_EQ(store.GetString("coins", ""), "w7LbciE0i3vMnMHXxTrXLQ==");
   CPlayerPrefs::setSalt(7);
   CPlayerPrefs::SetInt("coins", 10);
   std::string underSalt7 = store.GetString("coins", "");
-  EXPECT_NE(underSalt7, "aAaPWryoTUveaNuqh/IFXQ==");
+  EXPECT_NE(underSalt7, "w7LbciE0i3vMnMHXxTrXLQ==");
   CPlayerPrefsSettings salt7;
   salt7.salt = 7;
   CPlayerPrefs::Configure(salt7);  // a fresh run with that salt writes the same cipher text
@@ -330,7 +330,7 @@ TEST_F(CPlayerPrefsTest, TheDerivationSaltIsASetting) {
   other.derivationSalt[0] ^= 1;
   CPlayerPrefs::Configure(other);
   CPlayerPrefs::SetInt("coins", 10);
-  EXPECT_NE(store.GetString("coins", ""), "aAaPWryoTUveaNuqh/IFXQ==");
+  EXPECT_NE(store.GetString("coins", ""), "w7LbciE0i3vMnMHXxTrXLQ==");
   EXPECT_EQ(CPlayerPrefs::GetInt("coins", 0), 10);
 }
 

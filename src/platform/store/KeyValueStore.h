@@ -1,6 +1,6 @@
 #pragma once
-// The engine's persistent key-value store: what the protected preference store (Part 5.1) and the plain
-// entries of Part 5.2 ask of it, and nothing more.
+// The engine's persistent key-value store: what the protected preference store and the plain
+// saved entries ask of it, and nothing more.
 //
 // One entry per key, holding either an integer or a text. Setting a value of one kind under a key
 // replaces whatever the key held, of either kind. Reading a key as the kind it does not hold returns the
