@@ -1,7 +1,6 @@
 #include "platform/store/FileStore.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/UserDataFolder.h"
 
 namespace eng {
 namespace {
@@ -106,18 +106,9 @@ void CheckHeader(const fs::path& file) {
 }  // namespace
 
 fs::path DefaultDataFolderFromEnvironment() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return fs::path(xdg) / "orbchain";
-  const char* home = std::getenv("HOME");
-  std::string homeFolder = home ? home : "";
-  if (homeFolder.empty()) {
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
-      homeFolder = found->pw_dir;
-  }
-  if (homeFolder.empty()) throw std::runtime_error("no home folder: set HOME or XDG_DATA_HOME");
-  return fs::path(homeFolder) / ".local" / "share" / "orbchain";
+  fs::path folder = UserDataFolder();
+  if (folder.empty()) throw std::runtime_error("no home folder: set HOME or XDG_DATA_HOME");
+  return folder;
 }
 
 FileStore::FileStore(const FileStoreSettings& settings) : file_(settings.File()) {

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "platform/tournament/UserDataFolder.h"
+#include "platform/engine/UserDataFolder.h"
 
 namespace eng {
 namespace {

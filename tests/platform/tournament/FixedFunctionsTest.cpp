@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/tournament/MatchIdHash.h"
-#include "platform/tournament/UserDataFolder.h"
+#include "platform/engine/UserDataFolder.h"
 
 namespace {
 
