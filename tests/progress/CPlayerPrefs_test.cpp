@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../platform/store/TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/engine/Log.h"
 #include "platform/store/FileStore.h"

@@ -102,23 +102,15 @@ void World::RegisterTemplate(std::string name, Template build) { templates_[std:
 bool World::HasTemplate(std::string_view name) const { return templates_.find(name) != templates_.end(); }
 
 SceneObject& World::Instantiate(std::string_view templateName, Transform* parent) {
-  auto found = templates_.find(templateName);
-  if (found == templates_.end())
-    throw std::invalid_argument("no template named \"" + std::string(templateName) + "\"");
-  BeginBuild();
-  SceneObject* built = nullptr;
-  try {
-    built = &found->second(*this);
-    if (parent) built->transform().SetParent(parent, false);
-  } catch (...) {
-    EndBuild();
-    throw;
-  }
-  EndBuild();
-  return *built;
+  return BuildFromTemplate(templateName, parent, std::nullopt);
 }
 
 SceneObject& World::Instantiate(std::string_view templateName, Vec3 position, Quat rotation, Transform* parent) {
+  return BuildFromTemplate(templateName, parent, Placement{position, rotation});
+}
+
+SceneObject& World::BuildFromTemplate(std::string_view templateName, Transform* parent,
+                                      std::optional<Placement> placement) {
   auto found = templates_.find(templateName);
   if (found == templates_.end())
     throw std::invalid_argument("no template named \"" + std::string(templateName) + "\"");
@@ -127,8 +119,11 @@ SceneObject& World::Instantiate(std::string_view templateName, Vec3 position, Qu
   try {
     built = &found->second(*this);
     if (parent) built->transform().SetParent(parent, false);
-    built->transform().SetPosition(position);
-    built->transform().SetRotation(rotation);
+    // Placed before Awake runs, so the tree wakes up where it stands.
+    if (placement) {
+      built->transform().SetPosition(placement->position);
+      built->transform().SetRotation(placement->rotation);
+    }
   } catch (...) {
     EndBuild();
     throw;

@@ -141,6 +141,13 @@ class World {
     std::function<void(int)> listener;
   };
 
+  struct Placement {
+    Vec3 position;
+    Quat rotation;
+  };
+  SceneObject& BuildFromTemplate(std::string_view templateName, Transform* parent,
+                                 std::optional<Placement> placement);
+
   // Component lifecycle
   void Register(Component& component);
   void BeginBuild() { ++building_; }

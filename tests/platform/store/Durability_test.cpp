@@ -13,7 +13,7 @@
 #include <random>
 #include <string>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/store/FileStore.h"
 #include "platform/store/MemoryStore.h"
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/engine/Log.h"
 
 namespace eng {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/store/FileStore.h"
 #include "platform/store/MemoryStore.h"
 

@@ -8,7 +8,7 @@
 #include <regex>
 #include <sstream>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/tournament/LocalPlatform.h"
 
 namespace {
@@ -36,8 +36,8 @@ LedgerEntry Entry(std::string id, std::int32_t score) {
 
 class LedgerTest : public ::testing::Test {
  protected:
-  TempFolder folder;
-  std::filesystem::path path = folder.path() / "ledger.jsonl";
+  eng::testing::TempFolder folder;
+  std::filesystem::path path = folder.Path() / "ledger.jsonl";
 };
 
 TEST_F(LedgerTest, PlatformWritesOneLineWithTheMatchAndItsScore) {
@@ -85,18 +85,18 @@ TEST_F(LedgerTest, KeepsExistingContentAndStartsANewLineAfterACutOffOne) {
 }
 
 TEST_F(LedgerTest, CreatesPrivateFoldersAndFile) {
-  std::filesystem::path nested = folder.path() / "data" / "orbchain" / "ledger.jsonl";
+  std::filesystem::path nested = folder.Path() / "data" / "orbchain" / "ledger.jsonl";
   eng::AppendToLedger(nested, Entry("a", 1));
-  EXPECT_EQ(Mode(folder.path() / "data"), 0700u);
+  EXPECT_EQ(Mode(folder.Path() / "data"), 0700u);
   EXPECT_EQ(Mode(nested.parent_path()), 0700u);
   EXPECT_EQ(Mode(nested), 0600u);
 }
 
 TEST_F(LedgerTest, UnwritablePathIsAnErrorNamingTheFile) {
-  WriteAll(folder.path() / "file", "x");
-  std::filesystem::create_directory(folder.path() / "folder");
-  const std::filesystem::path cases[] = {folder.path() / "file" / "ledger.jsonl", folder.path() / "folder",
-                                         folder.path() / "file" / "deeper" / "ledger.jsonl"};
+  WriteAll(folder.Path() / "file", "x");
+  std::filesystem::create_directory(folder.Path() / "folder");
+  const std::filesystem::path cases[] = {folder.Path() / "file" / "ledger.jsonl", folder.Path() / "folder",
+                                         folder.Path() / "file" / "deeper" / "ledger.jsonl"};
   for (const auto& bad : cases) {
     try {
       eng::AppendToLedger(bad, Entry("a", 1));
@@ -105,7 +105,7 @@ TEST_F(LedgerTest, UnwritablePathIsAnErrorNamingTheFile) {
       EXPECT_NE(std::string(error.what()).find(bad.string()), std::string::npos) << error.what();
     }
   }
-  EXPECT_EQ(ReadAll(folder.path() / "file"), "x");
+  EXPECT_EQ(ReadAll(folder.Path() / "file"), "x");
   EXPECT_THROW(eng::AppendToLedger({}, Entry("a", 1)), eng::LedgerError);
 }
 
@@ -148,7 +148,7 @@ TEST_F(LedgerTest, MissingLedgerIsEmptyAndAFolderIsAnError) {
   auto ledger = eng::ReadLedger(path);
   EXPECT_TRUE(ledger.entries.empty());
   EXPECT_TRUE(ledger.problems.empty());
-  EXPECT_THROW(eng::ReadLedger(folder.path()), eng::LedgerError);
+  EXPECT_THROW(eng::ReadLedger(folder.Path()), eng::LedgerError);
 }
 
 TEST_F(LedgerTest, InvalidUtf8IsReplacedNotFatal) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -34,7 +34,7 @@ class RecordingDelegate final : public eng::MatchDelegate {
 
 class LocalPlatformTest : public ::testing::Test {
  protected:
-  std::filesystem::path LedgerPath() const { return folder.path() / "ledger.jsonl"; }
+  std::filesystem::path LedgerPath() const { return folder.Path() / "ledger.jsonl"; }
   void Launch() { platform.LaunchPlatform(std::make_unique<RecordingDelegate>(platform, events)); }
   std::vector<float> Draw(int count) {
     std::vector<float> values;
@@ -42,7 +42,7 @@ class LocalPlatformTest : public ::testing::Test {
     return values;
   }
 
-  TempFolder folder;
+  eng::testing::TempFolder folder;
   LocalPlatform platform{{LedgerPath(), true}};
   std::vector<std::string> events;
   eng::LogCapture log;
@@ -189,7 +189,7 @@ TEST_F(LocalPlatformTest, LedgerCanBeSwitchedOff) {
 }
 
 TEST_F(LocalPlatformTest, LedgerFailureIsReportedAndTheMatchStillEnds) {
-  std::filesystem::path blocker = folder.path() / "not-a-folder";
+  std::filesystem::path blocker = folder.Path() / "not-a-folder";
   std::ofstream(blocker) << "x";
   LocalPlatform blocked{{blocker / "ledger.jsonl", true}};
   blocked.LaunchPlatform(std::make_unique<RecordingDelegate>(blocked, events));

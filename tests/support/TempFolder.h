@@ -15,7 +15,7 @@ namespace eng::testing {
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orbchain-store-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "orbchain-test-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
