@@ -10,6 +10,11 @@ namespace Brivel {
 
 class BaseController : public eng::Component {
  public:
+  // Scenes by build index.
+  static constexpr int kFirstSceneIndex = 0;
+  static constexpr int kGameSceneIndex = 1;
+  static constexpr int kReturnSceneIndex = 2;
+
   std::string donotDestroyOnLoad;  // template of the keep-alive group, or empty
   std::string sceneName;
   Music::Type music = Music::Type::None;

@@ -1,5 +1,6 @@
 #pragma once
-// The background music player: one track at a time, changed with a short fade.
+// The background music player: one track at a time. The track change starts the new track at once;
+// the short fade-out before it comes with the audio work.
 #include <string>
 #include <vector>
 
@@ -21,9 +22,20 @@ class Music : public eng::Component {
   void Awake() override;
   void OnDestroy() override;
 
-  // The static form asks the scene's player, when there is one.
+  // The static forms ask the scene's player, when there is one.
   static void Play(Type type);
+  static void Play();
+  // Nothing for None, nor for the current type while it plays; with music off the type is not taken.
   void PlayTrack(Type type);
+  void Stop();
+
+  // The stored switch "music_enabled" (on when nothing is stored).
+  static bool IsEnabled();
+  static bool IsMuted() { return !IsEnabled(); }
+  // Stores the switch; with updateNow the scene's player applies it at once.
+  static void SetEnabled(bool enabled, bool updateNow);
+  // With a source: plays the current type when music is on, else stops.
+  void UpdateSetting();
 };
 
 }  // namespace Brivel

@@ -2,11 +2,15 @@
 
 #include <stdexcept>
 
+#include "progress/CPlayerPrefs.h"
+
 namespace Brivel {
 
 Sound* Sound::instance = nullptr;
 
 void Sound::Awake() { instance = this; }
+
+void Sound::Start() { UpdateSetting(); }
 
 void Sound::OnDestroy() {
   if (instance == this) instance = nullptr;
@@ -20,12 +24,17 @@ void Sound::PlayButton(Button type, float volume) {
   if (instance) instance->PlayButtonClip(type, volume);
 }
 
-void Sound::PlayOther(Others type, float volume) {
+const std::string& Sound::OtherClip(Others type) const {
   auto index = static_cast<std::size_t>(type);
   if (index >= otherClips.size()) throw std::out_of_range("Sound: no clip for effect " + std::to_string(index));
+  return otherClips[index];
+}
+
+void Sound::PlayOther(Others type, float volume) {
+  const std::string& clip = OtherClip(type);
   if (!audioSource) return;
   audioSource->volume = volume;
-  audioSource->PlayOneShot(otherClips[index]);
+  audioSource->PlayOneShot(clip);
 }
 
 void Sound::PlayButtonClip(Button type, float volume) {
@@ -34,6 +43,31 @@ void Sound::PlayButtonClip(Button type, float volume) {
   if (!audioSource) return;
   audioSource->volume = volume;
   audioSource->PlayOneShot(buttonClips[index]);
+}
+
+void Sound::PlayLooping(Others type, float volume) {
+  const std::string& clip = OtherClip(type);
+  if (!loopAudioSource) return;
+  loopAudioSource->clip = clip;
+  loopAudioSource->volume = volume;
+  loopAudioSource->Play();
+}
+
+void Sound::StopLooping() {
+  if (loopAudioSource) loopAudioSource->Stop();
+}
+
+bool Sound::IsEnabled() { return !CPlayerPrefs::HasStore() || CPlayerPrefs::GetBool("sound_enabled", true); }
+
+void Sound::SetEnabled(bool enabled) {
+  CPlayerPrefs::SetBool("sound_enabled", enabled);
+  if (instance) instance->UpdateSetting();
+}
+
+void Sound::UpdateSetting() {
+  bool muted = IsMuted();
+  if (audioSource) audioSource->mute = muted;
+  if (loopAudioSource) loopAudioSource->mute = muted;
 }
 
 }  // namespace Brivel

@@ -32,6 +32,7 @@ class Sound : public eng::Component {
   std::vector<std::string> otherClips;   // by Others
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
   // Static forms: the game calls these whether or not the scene carries a player.
@@ -40,6 +41,19 @@ class Sound : public eng::Component {
 
   void PlayOther(Others type, float volume);
   void PlayButtonClip(Button type, float volume);
+  void PlayLooping(Others type, float volume);
+  void StopLooping();
+
+  // The stored switch "sound_enabled" (on when nothing is stored).
+  static bool IsEnabled();
+  static bool IsMuted() { return !IsEnabled(); }
+  // Stores the switch and applies it to the scene's player.
+  static void SetEnabled(bool enabled);
+  // Mutes both outputs while sound is off; effects asked for meanwhile play silently.
+  void UpdateSetting();
+
+ private:
+  const std::string& OtherClip(Others type) const;
 };
 
 }  // namespace Brivel

@@ -1,0 +1,77 @@
+#include "progress/Guide.h"
+
+#include <string>
+
+#include "platform/engine/World.h"
+#include "progress/CPlayerPrefs.h"
+#include "shell/Timer.h"
+
+namespace Brivel {
+
+namespace {
+std::string DoneKey(Guide::Type type) { return "is_guide_" + std::string(Guide::TypeName(type)) + "_done"; }
+}  // namespace
+
+std::string_view Guide::TypeName(Type type) {
+  switch (type) {
+    case Type::SwitchBalls:
+      return "SwitchBalls";
+    case Type::TipSkipBall:
+      return "TipSkipBall";
+    case Type::TipSwitchBalls:
+      return "TipSwitchBalls";
+  }
+  return "SwitchBalls";
+}
+
+void Guide::SetDone(Type type, bool isDone) { CPlayerPrefs::SetBool(DoneKey(type), isDone); }
+bool Guide::IsDone(Type type) { return CPlayerPrefs::GetBool(DoneKey(type), false); }
+
+void Guide::Start() {
+  if (showOnStartUntilDone && !IsDone(type)) Show();
+}
+
+void Guide::Show() {
+  if (content) content->SetActive(true);
+  if (autoHideAfterTime != -1) Timer::Schedule(this, autoHideAfterTime, [this] { Done(); });
+}
+
+void Guide::Done() {
+  if (content) content->SetActive(false);
+  SetDone(type, true);
+}
+
+GuideController* GuideController::instance = nullptr;
+
+void GuideController::Awake() { instance = this; }
+
+void GuideController::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void GuideController::UpdateList() {
+  guides.clear();
+  for (Guide* guide : world().FindObjectsOfType<Guide>()) guides.emplace_back(guide);
+  listed_ = true;
+}
+
+void GuideController::Show(Guide::Type type) {
+  UpdateList();
+  for (const eng::Ref<Guide>& guide : guides)
+    if (guide && guide->type == type) guide->Show();
+}
+
+void GuideController::Done(Guide::Type type) {
+  UpdateList();
+  for (const eng::Ref<Guide>& guide : guides)
+    if (guide && guide->type == type) guide->Done();
+}
+
+bool GuideController::IsShowing(Guide::Type type) const {
+  if (!listed_) return false;
+  for (const eng::Ref<Guide>& guide : guides)
+    if (guide && guide->type == type) return guide->content && guide->content->activeSelf();
+  return false;
+}
+
+}  // namespace Brivel

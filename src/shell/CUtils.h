@@ -1,0 +1,57 @@
+#pragma once
+// Scene changes. The screen fader and the match record arrive with the screen-flow work; until then
+// every load is direct.
+#include "progress/CUtilsProgress.h"  // saved progress
+
+namespace Brivel {
+
+class CUtils {
+ public:
+  CUtils() = delete;
+
+  // Loads the scene by build index; with the fader asked for it still loads directly, as no fader exists yet.
+  static void LoadScene(int sceneIndex, bool useScreenFader);
+  // Replaces the current scene at the end of this frame.
+  static void DoLoadScene(int sceneIndex);
+
+  // ---- saved progress: flags, counters, action timers and the wall clock (src/progress/CUtilsProgress.cpp)
+  static int GetLeaderboardScore();
+  static void SetLeaderboardScore(int score);
+  static int GetAutoSigninGPS();
+  static void SetAutoSigninGPS(int value);
+  // Plain flags, true when the stored int is 1.
+  static bool IsGameRated();
+  static void IsGameRated(bool rated);
+  static bool IsFacebookLiked();
+  static void IsFacebookLiked(bool liked);
+  // Opens the social page (app link when the app is installed, else the web address), then sets the
+  // liked flag.
+  static void LikeFacebookPage();
+  static void SetSocialPageSettings(SocialPageSettings settings);
+  static const SocialPageSettings& GetSocialPageSettings();
+
+  // A named action that may be repeated only after a waiting time; the start is stored under action + "_time".
+  static void SetActionTime(std::string_view action);
+  static double GetActionTime(std::string_view action);
+  // Seconds since the stored start; 0 when none is stored.
+  static double GetActionDeltaTime(std::string_view action);
+  // With a start stored: whether its whole elapsed seconds reach `time`. Without: availableFirstTime, and
+  // when that is false the waiting starts now.
+  static bool IsActionAvailable(std::string_view action, int time, bool availableFirstTime);
+
+  // The local date and time as seconds since 1970-01-01 00:00, read through the clock set here (the
+  // system's local clock when none is set, or after setting an empty one).
+  static double GetCurrentTime();
+  static double GetCurrentTimeInDays();
+  static double GetCurrentTimeInMills();
+  static void SetClock(WallClock clock);
+
+  // Entries into a scene, under "numof_enter_scene_" + scene name.
+  static int GetNumofEnterScene(std::string_view sceneName);
+  static void SetNumofEnterScene(std::string_view sceneName, int value);
+  // Adds one and returns the new count.
+  static int IncreaseNumofEnterScene(std::string_view sceneName);
+  // ---- end of saved progress
+};
+
+}  // namespace Brivel

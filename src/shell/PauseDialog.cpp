@@ -1,0 +1,49 @@
+#include "shell/PauseDialog.h"
+
+#include "match/MainController.h"
+#include "platform/engine/World.h"
+#include "platform/store/KeyValueStore.h"
+#include "progress/CPlayerPrefs.h"
+#include "shell/Music.h"
+#include "shell/Sound.h"
+
+namespace Brivel {
+namespace {
+// The plain store's vibration switch; the toggle shows on until the player has chosen.
+constexpr const char* kVibroKey = "VIBRO";
+}  // namespace
+
+void PauseDialog::Start() {
+  YesNoDialog::Start();
+  // Without notification: showing the stored switches is not a change by the player.
+  if (music) music->SetIsOnWithoutNotify(Music::IsEnabled());
+  if (sound) sound->SetIsOnWithoutNotify(Sound::IsEnabled());
+  if (vibro) vibro->SetIsOnWithoutNotify(CPlayerPrefs::Store().GetInt(kVibroKey, 1) == 1);
+  eng::Time::SetTimeScale(0);
+}
+
+void PauseDialog::ContinueClick() {
+  eng::Time::SetTimeScale(1);
+  SaveSettings();
+  Close();
+}
+
+void PauseDialog::OnFinish() {
+  eng::Time::SetTimeScale(1);
+  SaveSettings();
+  Close();
+  if (MainController::instance) MainController::instance->OnComplete();
+}
+
+void PauseDialog::OnToggleChanged() {
+  Sound::PlayButton(Sound::Button::Default, 0.5f);
+  SaveSettings();
+}
+
+void PauseDialog::SaveSettings() {
+  if (music) Music::SetEnabled(music->isOn(), true);
+  if (sound) Sound::SetEnabled(sound->isOn());
+  if (vibro) CPlayerPrefs::Store().SetInt(kVibroKey, vibro->isOn() ? 1 : 0);
+}
+
+}  // namespace Brivel

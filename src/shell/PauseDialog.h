@@ -1,0 +1,26 @@
+#pragma once
+// The pause dialog: holds the match still (time scale 0) while open, offers the music, sound and
+// vibration switches, and lets the player continue or finish the match.
+#include "platform/engine/Object.h"
+#include "platform/engine/Ui.h"
+#include "shell/YesNoDialog.h"
+
+namespace Brivel {
+
+class PauseDialog : public YesNoDialog {
+ public:
+  eng::Ref<eng::UiToggle> music;
+  eng::Ref<eng::UiToggle> sound;
+  eng::Ref<eng::UiToggle> vibro;
+
+  void Start() override;
+
+  void ContinueClick();
+  void OnFinish();
+  void OnToggleChanged();
+
+ private:
+  void SaveSettings();
+};
+
+}  // namespace Brivel
