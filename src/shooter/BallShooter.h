@@ -9,6 +9,7 @@
 #include "core/Sphere.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Ui.h"
 
 namespace eng {
 class Transform;
@@ -21,6 +22,9 @@ class UIEvent;
 class BallShooter : public eng::Component {
  public:
   using ApplyUpdate = void (BallShooter::*)();
+  using BallMaker = std::function<Sphere&(std::optional<Sphere::Type>)>;
+
+  static constexpr float kSlideSeconds = 0.2f;
 
   struct Slot {
     eng::Ref<eng::SceneObject> transform;  // the slot's anchor in the cannon
@@ -36,6 +40,11 @@ class BallShooter : public eng::Component {
   eng::Ref<UIEvent> uiEvent;
   std::array<Slot, 2> slots;
   eng::Vec3 currentDirection{0, 1, 0};
+
+  // Makes the cannon's balls: the chain controller's Spawn unless set (tests bring their own).
+  BallMaker makeBall;
+  // Runs after each swap of the two balls (the scene marks the swap tutorial done with it).
+  eng::Listeners<> onBallsExchanged;
 
   void Awake() override;
   void Start() override;
@@ -54,6 +63,13 @@ class BallShooter : public eng::Component {
   void OnCannonPointerDown();
   void OnCannonPointerUp();
   void Shoot(eng::Vec3 touchPoint);
+
+ private:
+  eng::Transform& Cannon() const;
+  bool MayFire() const;
+  void CreateSpecial(ApplyUpdate self, Sphere::Type type, std::optional<int> count);
+  void RunPendingAction();
+  Sphere& MakeBall(std::optional<Sphere::Type> type);
 };
 
 }  // namespace Brivel
