@@ -1,12 +1,15 @@
 #pragma once
 // The game scene's controller: starts the level, counts cleared paths and fallen balls, keeps the
 // streak and its compliments, runs the backward and pause effects, and ends the match.
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/GameState.h"
 #include "core/LevelData.h"
 #include "core/Sphere.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Routine.h"
 #include "shell/BaseController.h"
 
 namespace eng {
@@ -18,11 +21,16 @@ namespace Brivel {
 class CProgress;
 class Compliment;
 class SphereController;
+class TimerText;
 
 class MainController : public BaseController {
  public:
   enum class Status { Playing = 0, Completed = 1 };
   static constexpr int kFallLimit = 5;
+  static constexpr int kBoosterCount = 5;
+  static constexpr float kMusicDelaySeconds = 1.0f;
+  static constexpr float kBonusFadeDelay = 0.7f;
+  static constexpr float kBonusFadeSeconds = 0.3f;
 
   static MainController* instance;
 
@@ -41,6 +49,13 @@ class MainController : public BaseController {
   int numContinuousExplode = 0;
   int level = 0;
   float completeTime = 0;
+
+  // Where bonus points fly to and the popup that shows them; scene data.
+  eng::Ref<eng::SceneObject> scoreMoveTarget;
+  std::string bonusText;
+  // The match clock a level may ask for, made from this template when it does; scene data.
+  std::string matchClock;
+  eng::Ref<TimerText> timerText;
 
   void Awake() override;
   void Start() override;
@@ -62,7 +77,14 @@ class MainController : public BaseController {
   int GetTotalBalls() const;
   void SpawnRandomItem(const Sphere::List& group);
 
+  // A clock counting down from the given seconds; reaching zero ends the match.
+  void StartCountDown(int seconds);
+
  private:
+  std::optional<Attacks> LoadLevelAsset();
+  void StartLevel();
+  void ShowTip();
+  eng::Routine PauseRoutine();
   int numBallFallHoles_ = 0;
 };
 

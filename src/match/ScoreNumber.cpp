@@ -1,6 +1,10 @@
 #include "match/ScoreNumber.h"
 
+#include <string>
+
+#include "match/CProgress.h"
 #include "match/MainController.h"
+#include "shell/Texts.h"
 
 namespace Brivel {
 
@@ -21,8 +25,9 @@ void ScoreNumber::AddScore(int points) {
   if (!MainController::instance || MainController::instance->status != MainController::Status::Playing) return;
   _number += points;
   Show();
+  if (progress) progress->SetCurrent(progress->Current() + static_cast<float>(points));
 }
 
-void ScoreNumber::Show() {}
+void ScoreNumber::Show() { SetText(gameObject(), std::to_string(_number)); }
 
 }  // namespace Brivel

@@ -1,0 +1,52 @@
+#include "match/AnimCountFall.h"
+
+#include <string>
+
+#include "match/MainController.h"
+#include "platform/engine/Render.h"
+#include "platform/engine/World.h"
+#include "shell/Texts.h"
+
+namespace Brivel {
+
+void AnimCountFall::Awake() {
+  if (!text) text = &gameObject();
+  if (!canvasGroup) canvasGroup = GetComponent<eng::UiCanvasGroup>();
+  int fallen = MainController::instance ? MainController::instance->NumBallFallHoles() : 0;
+  SetText(*text, std::to_string(MainController::kFallLimit - fallen));
+  transform().SetLocalScale({0, 0, 0});
+}
+
+void AnimCountFall::Start() {
+  eng::TweenSystem& tweens = world().tweens();
+  tweens.MoveAxis(gameObject(), eng::Axis::Y, transform().localPosition().y + kRise,
+                  {.time = kRiseSeconds, .local = true});
+  eng::Ref<AnimCountFall> self(this);
+  tweens.ScaleTo(gameObject(), {1, 1, 1}, {.time = kFadeSeconds, .realTime = true, .onComplete = [self] {
+                                             if (self) self->FadeOut();
+                                           }});
+  FadeIn();
+}
+
+void AnimCountFall::Fade(bool in) {
+  if (tweener.IsActive()) tweener.Complete();
+  eng::Ref<AnimCountFall> self(this);
+  float from = canvasGroup ? canvasGroup->alpha : (in ? 0.0f : 1.0f);
+  tweener = world().tweens().ValueTo(
+      gameObject(), from, in ? 1.0f : 0.0f,
+      [self](float alpha) {
+        if (self) self->SetAlpha(alpha);
+      },
+      {.time = kFadeSeconds, .realTime = true, .onComplete = [self, in] {
+         if (self && !in) self->world().Destroy(self->gameObject());
+       }});
+}
+
+// World renderers do not read canvas groups, so the popup's own renderers take the alpha as well.
+void AnimCountFall::SetAlpha(float alpha) {
+  if (canvasGroup) canvasGroup->alpha = alpha;
+  if (auto* mesh = GetComponent<eng::TextMesh>()) mesh->color.a = alpha;
+  if (auto* sprite = GetComponent<eng::SpriteRenderer>()) sprite->color.a = alpha;
+}
+
+}  // namespace Brivel

@@ -1,0 +1,42 @@
+#include "match/SpawnAndMoveObjects.h"
+
+#include "platform/engine/World.h"
+
+namespace Brivel {
+
+namespace {
+void DeliverMoveComplete(eng::SceneObject& copy) {
+  for (std::size_t i = 0; i < copy.components().size(); ++i) {
+    eng::Component* component = copy.components()[i].get();
+    if (!component->IsAlive()) continue;
+    if (auto* receiver = dynamic_cast<MoveCompleteReceiver*>(component)) receiver->OnMoveComplete();
+  }
+}
+}  // namespace
+
+eng::Routine SpawnAndMoveObjects::DoTask() {
+  if (!waypoints) {
+    waypoints.emplace();
+    for (const auto& point : path)
+      if (point) waypoints->push_back(point->transform().position());
+  }
+  std::vector<eng::Vec3> points = *waypoints;
+  for (int i = 0; i < quality; ++i) {
+    if (!points.empty()) Launch(points);
+    co_await eng::WaitSeconds(gapTime);
+  }
+}
+
+void SpawnAndMoveObjects::Launch(const std::vector<eng::Vec3>& points) {
+  eng::SceneObject& copy = world().Instantiate(objectTemplate, points.front());
+  eng::Ref<eng::SceneObject> flying(&copy);
+  world().tweens().MoveAlong(copy, points,
+                             {.speed = tweenArgs.speed,
+                              .ease = tweenArgs.easeType,
+                              .loop = tweenArgs.loopType,
+                              .onComplete = [flying] {
+                                if (flying) DeliverMoveComplete(*flying);
+                              }});
+}
+
+}  // namespace Brivel
