@@ -4,8 +4,9 @@ add_library(orb_options INTERFACE)
 target_compile_options(orb_options INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
 target_include_directories(orb_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
 if(ORB_SANITIZE)
+  # GCC 12 reports false "maybe uninitialized" inside the standard library once sanitizers instrument it.
   target_compile_options(orb_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined
-                         -fno-omit-frame-pointer)
+                         -fno-omit-frame-pointer -Wno-maybe-uninitialized)
   target_link_options(orb_options INTERFACE -fsanitize=address,undefined)
 endif()
 
