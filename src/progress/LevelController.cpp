@@ -4,6 +4,7 @@
 #include <string>
 
 #include "progress/CPlayerPrefs.h"
+#include "progress/PrefKeys.h"
 
 namespace Brivel {
 
@@ -11,8 +12,8 @@ namespace {
 std::string StarKey(int level) { return "num_star_level_" + std::to_string(level); }
 }  // namespace
 
-int LevelController::GetCurrentLevel() { return CPlayerPrefs::GetInt("current_level", 1); }
-void LevelController::SetCurrentLevel(int level) { CPlayerPrefs::SetInt("current_level", level); }
+int LevelController::GetCurrentLevel() { return CPlayerPrefs::GetInt(PrefKeys::CURRENT_LEVEL, 1); }
+void LevelController::SetCurrentLevel(int level) { CPlayerPrefs::SetInt(PrefKeys::CURRENT_LEVEL, level); }
 int LevelController::GetUnlockLevel() { return CPlayerPrefs::GetInt("unlocked_level", 1); }
 void LevelController::SetUnlockLevel(int level) { CPlayerPrefs::SetInt("unlocked_level", level); }
 int LevelController::GetMovedLevel() { return CPlayerPrefs::GetInt("moved_level", 1); }

@@ -1,0 +1,22 @@
+#pragma once
+// Shows the coin balance in the text widget of its object, kept up to date while it lives.
+#include "platform/engine/Component.h"
+#include "progress/Event.h"
+
+namespace Brivel {
+
+class CurrencyBallance : public eng::Component {
+ public:
+  ~CurrencyBallance() override;
+
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void Show();
+  void Unsubscribe();
+
+  Event<>::ListenerId subscription_ = 0;
+};
+
+}  // namespace Brivel

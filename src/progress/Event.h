@@ -1,0 +1,53 @@
+#pragma once
+// A list of listeners that may subscribe and unsubscribe at any time, also from inside a call.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Brivel {
+
+template <class... Args>
+class Event {
+ public:
+  using ListenerId = std::uint64_t;
+  using Listener = std::function<void(Args...)>;
+
+  // Returns the id that removes this listener again; never 0.
+  ListenerId AddListener(Listener listener) {
+    entries_.push_back({++lastId_, std::make_shared<Listener>(std::move(listener))});
+    return lastId_;
+  }
+  // Unknown ids (also 0, or one removed before) are ignored.
+  void RemoveListener(ListenerId id) {
+    std::erase_if(entries_, [id](const Entry& entry) { return entry.id == id; });
+  }
+  void RemoveAllListeners() { entries_.clear(); }
+  bool HasListeners() const { return !entries_.empty(); }
+  std::size_t listenerCount() const { return entries_.size(); }
+
+  // Calls the listeners present when the call began, in subscription order, skipping any that an
+  // earlier listener removed meanwhile; listeners added during the call wait for the next one.
+  void Invoke(Args... args) const {
+    std::vector<Entry> calling = entries_;  // keeps each function alive even if it removes itself
+    for (const Entry& entry : calling)
+      if (IsSubscribed(entry.id) && *entry.listener) (*entry.listener)(args...);
+  }
+
+ private:
+  struct Entry {
+    ListenerId id;
+    std::shared_ptr<Listener> listener;
+  };
+  bool IsSubscribed(ListenerId id) const {
+    for (const Entry& entry : entries_)
+      if (entry.id == id) return true;
+    return false;
+  }
+
+  std::vector<Entry> entries_;
+  ListenerId lastId_ = 0;
+};
+
+}  // namespace Brivel
