@@ -1,0 +1,19 @@
+#include "progress/DevelopmentOnly.h"
+
+#include "progress/CPlayerPrefs.h"
+#include "progress/CurrencyController.h"
+#include "progress/LevelController.h"
+
+namespace Brivel {
+
+void DevelopmentOnly::Start() {
+  if (setRuby) CurrencyController::SetBalance(ruby);
+  if (setUnlockLevel) LevelController::SetUnlockLevel(unlockLevel);
+  // Last, so a wipe also takes what was just set: a clean first run.
+  if (clearAllPrefs) {
+    CPlayerPrefs::DeleteAll();
+    CPlayerPrefs::Save();
+  }
+}
+
+}  // namespace Brivel
