@@ -1,0 +1,108 @@
+// The saved-progress members of CUtils: flags, counters, action timers, the wall clock, the social page.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <string>
+#include <utility>
+
+#include "platform/services/SystemBrowser.h"
+#include "platform/store/KeyValueStore.h"
+#include "progress/CPlayerPrefs.h"
+#include "shell/CUtils.h"
+
+namespace Brivel {
+namespace {
+
+constexpr double SECONDS_PER_DAY = 86400.0;
+
+struct ProgressState {
+  SocialPageSettings socialPage;
+  WallClock clock;
+};
+
+ProgressState& S() {
+  static ProgressState state;
+  return state;
+}
+
+double LocalClockSeconds() {
+  auto now = std::chrono::system_clock::now();
+  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  double sinceEpoch = std::chrono::duration<double>(now.time_since_epoch()).count();
+  return sinceEpoch + static_cast<double>(local.tm_gmtoff);
+}
+
+std::string ActionKey(std::string_view action) { return std::string(action) + "_time"; }
+std::string EnterSceneKey(std::string_view sceneName) { return "numof_enter_scene_" + std::string(sceneName); }
+
+bool PlainFlag(std::string_view key) { return CPlayerPrefs::Store().GetInt(key, 0) == 1; }
+void SetPlainFlag(std::string_view key, bool on) { CPlayerPrefs::Store().SetInt(key, on ? 1 : 0); }
+
+bool IsSocialAppInstalled(const SocialPageSettings& settings) {
+  return std::any_of(settings.appPackages.begin(), settings.appPackages.end(), [&](const std::string& package) {
+    const auto& installed = settings.installedPackages;
+    return std::find(installed.begin(), installed.end(), package) != installed.end();
+  });
+}
+
+}  // namespace
+
+int CUtils::GetLeaderboardScore() { return CPlayerPrefs::GetInt("leaderboard_score", 0); }
+void CUtils::SetLeaderboardScore(int score) { CPlayerPrefs::SetInt("leaderboard_score", score); }
+int CUtils::GetAutoSigninGPS() { return CPlayerPrefs::GetInt("auto_sign_in_gps", 0); }
+void CUtils::SetAutoSigninGPS(int value) { CPlayerPrefs::SetInt("auto_sign_in_gps", value); }
+
+bool CUtils::IsGameRated() { return PlainFlag("is_game_rated"); }
+void CUtils::IsGameRated(bool rated) { SetPlainFlag("is_game_rated", rated); }
+bool CUtils::IsFacebookLiked() { return PlainFlag("is_facebook_liked"); }
+void CUtils::IsFacebookLiked(bool liked) { SetPlainFlag("is_facebook_liked", liked); }
+
+void CUtils::LikeFacebookPage() {
+  const SocialPageSettings& settings = S().socialPage;
+  const std::string& prefix = IsSocialAppInstalled(settings) ? settings.appAddress : settings.webAddress;
+  eng::SystemBrowser::Instance().OpenUrl(prefix + settings.pageId);
+  IsFacebookLiked(true);
+}
+
+void CUtils::SetSocialPageSettings(SocialPageSettings settings) { S().socialPage = std::move(settings); }
+const SocialPageSettings& CUtils::GetSocialPageSettings() { return S().socialPage; }
+
+void CUtils::SetActionTime(std::string_view action) { CPlayerPrefs::SetDouble(ActionKey(action), GetCurrentTime()); }
+
+double CUtils::GetActionTime(std::string_view action) { return CPlayerPrefs::GetDouble(ActionKey(action), 0.0); }
+
+double CUtils::GetActionDeltaTime(std::string_view action) {
+  double start = GetActionTime(action);
+  return start == 0 ? 0 : GetCurrentTime() - start;
+}
+
+bool CUtils::IsActionAvailable(std::string_view action, int time, bool availableFirstTime) {
+  if (CPlayerPrefs::Store().HasKey(ActionKey(action))) {
+    // An unreadable start reads as 0.0, long ago, so a damaged entry never blocks the action for good.
+    return std::trunc(GetCurrentTime() - GetActionTime(action)) >= time;
+  }
+  if (!availableFirstTime) SetActionTime(action);
+  return availableFirstTime;
+}
+
+double CUtils::GetCurrentTime() { return S().clock ? S().clock() : LocalClockSeconds(); }
+double CUtils::GetCurrentTimeInDays() { return GetCurrentTime() / SECONDS_PER_DAY; }
+double CUtils::GetCurrentTimeInMills() { return GetCurrentTime() * 1000.0; }
+void CUtils::SetClock(WallClock clock) { S().clock = std::move(clock); }
+
+int CUtils::GetNumofEnterScene(std::string_view sceneName) { return CPlayerPrefs::GetInt(EnterSceneKey(sceneName), 0); }
+
+void CUtils::SetNumofEnterScene(std::string_view sceneName, int value) {
+  CPlayerPrefs::SetInt(EnterSceneKey(sceneName), value);
+}
+
+int CUtils::IncreaseNumofEnterScene(std::string_view sceneName) {
+  int count = GetNumofEnterScene(sceneName) + 1;
+  SetNumofEnterScene(sceneName, count);
+  return count;
+}
+
+}  // namespace Brivel
