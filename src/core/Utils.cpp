@@ -14,6 +14,7 @@ bool Utils::IsNormalBall(const Sphere& sphere) {
 #include <string>
 
 #include "progress/CPlayerPrefs.h"
+#include "shell/CUtils.h"
 
 namespace Brivel {
 
@@ -31,6 +32,9 @@ bool Utils::IsSpecialBall(const Sphere& sphere) {
 
 namespace {
 std::string BoosterKey(int boosterId) { return "booster_" + std::to_string(boosterId) + "_number"; }
+std::string AttemptsKey(int level) { return "num_attempt_level_" + std::to_string(level); }
+std::string TipKey(int level) { return "show_tip_level_" + std::to_string(level); }
+constexpr const char* ASK_RATE_TIME = "ask_rate_time";
 }  // namespace
 
 int Utils::GetBoosterNumber(int boosterId) { return CPlayerPrefs::GetInt(BoosterKey(boosterId), 2); }
@@ -43,5 +47,13 @@ void Utils::ChangeBoosterNumber(int boosterId, int change) {
   for (auto& listener : listeners)
     if (listener) listener(boosterId);
 }
+
+void Utils::IncreaseNumAttempts(int level) { CPlayerPrefs::SetInt(AttemptsKey(level), GetNumAttempts(level) + 1); }
+int Utils::GetNumAttempts(int level) { return CPlayerPrefs::GetInt(AttemptsKey(level), 0); }
+void Utils::ShowTip(int level) { CPlayerPrefs::SetBool(TipKey(level), true); }
+bool Utils::IsTipShown(int level) { return CPlayerPrefs::GetBool(TipKey(level), false); }
+
+void Utils::SetAskRateTime() { CPlayerPrefs::SetDouble(ASK_RATE_TIME, CUtils::GetCurrentTime()); }
+double Utils::GetAskRateTime() { return CPlayerPrefs::GetDouble(ASK_RATE_TIME, 0.0); }
 
 }  // namespace Brivel

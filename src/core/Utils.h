@@ -21,6 +21,16 @@ class Utils {
   static void SetBoosterNumber(int boosterId, int count);
   static void ChangeBoosterNumber(int boosterId, int change);
   static inline std::vector<std::function<void(int)>> onBoosterNumberChanged;
+
+  // Match starts per level, and whether a level's tip has been shown.
+  static void IncreaseNumAttempts(int level);
+  static int GetNumAttempts(int level);
+  static void ShowTip(int level);
+  static bool IsTipShown(int level);
+
+  // When the player was last asked to rate the game: the current wall-clock time, 0.0 when never.
+  static void SetAskRateTime();
+  static double GetAskRateTime();
 };
 
 }  // namespace Brivel
