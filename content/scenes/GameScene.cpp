@@ -1,0 +1,269 @@
+// The game scene (build index 1): one match. Built from the templates registered by RegisterGameContent.
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "content/scenes/GameContent.h"
+#include "content/templates/BallTemplates.h"
+#include "content/templates/DialogTemplates.h"
+#include "content/templates/MatchTemplates.h"
+#include "content/templates/UiBuild.h"
+#include "core/MonoUtils.h"
+#include "match/CProgress.h"
+#include "match/Compliment.h"
+#include "match/MainController.h"
+#include "match/ScoreNumber.h"
+#include "match/SpawnAndMoveObjects.h"
+#include "platform/engine/Animator.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Render.h"
+#include "platform/engine/Triggers.h"
+#include "progress/Guide.h"
+#include "shell/DialogController.h"
+#include "shell/Music.h"
+#include "shell/Sound.h"
+#include "shooter/BallShooter.h"
+#include "shooter/UIEvent.h"
+
+namespace content {
+namespace {
+
+using eng::Vec2;
+using eng::Vec3;
+
+constexpr float kCameraSize = 5;
+constexpr float kCannonRadius = 0.6f;  // a press inside it swaps the balls
+constexpr Vec3 kLoadedSlot{0, 0.42f, 0};
+constexpr Vec3 kNextSlot{0, -0.14f, 0};
+constexpr Vec3 kScoreTarget{-2.1f, 4.65f, 0};  // under the score label, top left
+constexpr Vec3 kComplimentPosition{0, 1.6f, 0};
+constexpr std::array<float, 3> kStarThresholds{0.3f, 0.6f, 0.9f};
+constexpr float kBarWidth = 240;
+constexpr float kTipSeconds = 4;
+
+// ---------------------------------------------------------------- players and managers
+
+void AddCamera(eng::World& world) {
+  eng::SceneObject& object = world.CreateObject("Main Camera");
+  object.SetTag(eng::kMainCameraTag);
+  object.transform().SetPosition({0, 0, -10});
+  auto& camera = object.AddComponent<eng::Camera>();
+  camera.orthographicSize = kCameraSize;
+  camera.backgroundColor = eng::Color::Rgb(0x101420);
+}
+
+void AddSound(eng::World& world) {
+  eng::SceneObject& object = world.CreateObject("Sound");
+  auto& sound = object.AddComponent<Brivel::Sound>();
+  sound.audioSource = &object.AddComponent<eng::AudioSource>();
+  sound.loopAudioSource = &object.AddComponent<eng::AudioSource>();
+  sound.buttonClips = {"ButtonDefault"};
+  sound.otherClips = {"Shoot", "Hit", "Explosion", "Match", "FireBall", "MoveBack", "Pause", "Win", "Fail",
+                      "ChangeColor"};
+}
+
+void AddMusic(eng::World& world) {
+  eng::SceneObject& object = world.CreateObject("Music");
+  auto& music = object.AddComponent<Brivel::Music>();
+  auto& source = object.AddComponent<eng::AudioSource>();
+  source.loop = true;
+  music.audioSource = &source;
+  music.musicClips = {"", "MusicHome", "MusicMain1", "MusicMain2", "MusicMain3"};
+}
+
+void AddDialogs(eng::World& world) {
+  world.CreateObject("DialogController").AddComponent<Brivel::DialogController>().baseDialogs = BaseDialogs();
+}
+
+void AddRegistry(eng::World& world) {
+  FillBallRegistry(world.CreateObject("MonoUtils").AddComponent<Brivel::MonoUtils>());
+}
+
+// ---------------------------------------------------------------- the board
+
+Brivel::BallShooter& AddCannon(eng::World& world) {
+  eng::SceneObject& cannon = world.CreateObject("Cannon");
+  auto& turret = cannon.AddComponent<eng::SpriteRenderer>();
+  turret.sprite = "Cannon";
+  turret.size = {1.2f, 1.2f};
+  turret.sortingOrder = 3;
+  cannon.AddComponent<eng::TriggerVolume>().radius = kCannonRadius;
+  auto& relay = cannon.AddComponent<Brivel::UIEvent>();
+
+  eng::SceneObject& shooterObject = world.CreateObject("Shooter", &cannon.transform());
+  auto& shooter = shooterObject.AddComponent<Brivel::BallShooter>();
+  shooter.uiEvent = &relay;
+  int index = 0;
+  for (Vec3 anchor : {kLoadedSlot, kNextSlot}) {
+    eng::SceneObject& slot = world.CreateObject("Slot" + std::to_string(index), &cannon.transform());
+    slot.transform().SetLocalPosition(anchor);
+    shooter.slots[static_cast<std::size_t>(index++)].transform = &slot;
+  }
+  return shooter;
+}
+
+std::shared_ptr<const eng::AnimatorController> ComplimentAnimation() {
+  static const auto animation = std::make_shared<const eng::AnimatorController>(eng::AnimatorController{
+      .states = {{.name = "Idle", .transitions = {eng::AnimatorTransition::OnTrigger("show", "Show")}},
+                 {.name = "Show", .length = 1.1f, .next = "Idle"}},
+      .defaultState = "Idle",
+  });
+  return animation;
+}
+
+// The word shows while its animation plays.
+class ComplimentLook : public eng::Component {
+ public:
+  void Update() override {
+    auto* animator = GetComponent<eng::Animator>();
+    if (auto* sprite = GetComponent<eng::SpriteRenderer>()) sprite->visible = animator && !animator->IsInState("Idle");
+  }
+};
+
+Brivel::Compliment& AddCompliment(eng::World& world) {
+  eng::SceneObject& object = world.CreateObject("Compliment");
+  object.transform().SetPosition(kComplimentPosition);
+  auto& sign = object.AddComponent<eng::SpriteRenderer>();
+  sign.size = {3.6f, 1.2f};
+  sign.sortingOrder = 30;
+  sign.visible = false;
+  auto& animator = object.AddComponent<eng::Animator>();
+  animator.SetController(ComplimentAnimation());
+  auto& compliment = object.AddComponent<Brivel::Compliment>();
+  compliment.anim = &animator;
+  compliment.sRenderer = &sign;
+  compliment.sprites = {"ComplimentThreeHit", "ComplimentFourHit", "ComplimentGoodJob", "ComplimentGreat",
+                        "ComplimentWellDone", "ComplimentExcellent", "ComplimentAwesome"};
+  object.AddComponent<ComplimentLook>();
+  return compliment;
+}
+
+// ---------------------------------------------------------------- the top bar
+
+struct Hud {
+  Brivel::ScoreNumber* score;
+  Brivel::CProgress* progress;
+};
+
+// Nothing in the bar takes the pointer: shots aimed at the top of the board pass.
+Hud AddHud(eng::World& world) {
+  eng::SceneObject& canvas = world.CreateObject("Hud");
+  canvas.AddComponent<eng::UiCanvas>();
+  eng::SceneObject& bar = world.CreateObject("TopBar", &canvas.transform());
+  auto& barRect = bar.AddComponent<eng::UiRect>();
+  barRect.anchorMin = {0, 1};
+  barRect.anchorMax = {1, 1};
+  barRect.pivot = {0.5f, 1};
+  barRect.sizeDelta = {0, 64};
+  ui::Image(bar, "", eng::Color{0, 0, 0, 0.35f}, false);
+
+  eng::SceneObject& scoreLabel = ui::Rect(world, "Score", bar, {0, 0.5f}, {150, 50}, {90, 0});
+  ui::Label(scoreLabel, "0", 36, true).raycastTarget = false;
+  auto& score = scoreLabel.AddComponent<Brivel::ScoreNumber>();
+
+  eng::SceneObject& track = ui::Rect(world, "StarBar", bar, {0.5f, 0.5f}, {kBarWidth, 22}, {30, 0});
+  ui::Image(track, "BarTrack", eng::Color::Rgb(0x2B3147), false);
+  eng::SceneObject& fill = world.CreateObject("Fill", &track.transform());
+  auto& fillRect = fill.AddComponent<eng::UiRect>();
+  fillRect.anchorMin = fillRect.anchorMax = fillRect.pivot = {0, 0.5f};
+  fillRect.sizeDelta = {kBarWidth, 22};
+  ui::Image(fill, "BarFill", eng::Color::Rgb(0xF5C542), false);
+  auto& progress = fill.AddComponent<Brivel::CProgress>();
+  progress.rectransform = &fillRect;
+  progress.targetsPercent.assign(kStarThresholds.begin(), kStarThresholds.end());
+  for (std::size_t i = 0; i < kStarThresholds.size(); ++i) {
+    eng::SceneObject& star = ui::Rect(world, "Star" + std::to_string(i + 1), track, {0, 0.5f}, {30, 30},
+                                      {kStarThresholds[i] * kBarWidth, 0});
+    ui::Image(star, "Star", eng::Color::Rgb(0xFFD54A), false);
+    star.SetActive(false);
+    progress.stars.emplace_back(&star);
+  }
+  score.progress = &progress;
+  return {&score, &progress};
+}
+
+// ---------------------------------------------------------------- tips
+
+struct Tip {
+  Brivel::Guide::Type type;
+  const char* text;
+  float autoHide;
+  bool showOnStart;
+};
+
+// Tip panels sit above the board and never take the pointer, so they never block a shot.
+void AddTips(eng::World& world) {
+  world.CreateObject("GuideController").AddComponent<Brivel::GuideController>();
+  eng::SceneObject& canvas = world.CreateObject("Tips");
+  canvas.AddComponent<eng::UiCanvas>().sortingOrder = 5;
+  auto& group = canvas.AddComponent<eng::UiCanvasGroup>();
+  group.blocksRaycasts = false;
+  group.interactable = false;
+  using Type = Brivel::Guide::Type;
+  constexpr std::array<Tip, 3> kTips{{
+      {Type::SwitchBalls, "Tap the cannon to swap your two balls", -1, true},
+      {Type::TipSkipBall, "Don't need this colour? Swap it for the next ball", kTipSeconds, false},
+      {Type::TipSwitchBalls, "Tap the cannon to switch balls", kTipSeconds, false},
+  }};
+  for (const Tip& tip : kTips) {
+    eng::SceneObject& holder = ui::Fill(world, std::string("Guide_") + std::string(Brivel::Guide::TypeName(tip.type)), canvas);
+    eng::SceneObject& panel = ui::Rect(world, "Panel", holder, {0.5f, 0.22f}, {460, 90});
+    ui::Image(panel, "RoundedPanel", eng::Color{0.1f, 0.12f, 0.2f, 0.85f}, false);
+    ui::Label(ui::Fill(world, "Text", panel), tip.text, 26);
+    panel.SetActive(false);
+    auto& guide = holder.AddComponent<Brivel::Guide>();
+    guide.type = tip.type;
+    guide.content = &panel;
+    guide.autoHideAfterTime = tip.autoHide;
+    guide.showOnStartUntilDone = tip.showOnStart;
+  }
+}
+
+// ---------------------------------------------------------------- the match controller
+
+void AddMatchController(eng::World& world, const Hud& hud, Brivel::Compliment& compliment) {
+  eng::SceneObject& chains = world.CreateObject("SphereControllers");
+  eng::SceneObject& target = world.CreateObject("ScoreTarget");
+  target.transform().SetPosition(kScoreTarget);
+
+  eng::SceneObject& object = world.CreateObject("GameController");
+  object.SetTag("GameController");
+  auto& match = object.AddComponent<Brivel::MainController>();
+  match.sceneName = "GameScene";
+  match.sphereControllersObject = &chains;
+  match.progress = hud.progress;
+  match.compliment = &compliment;
+  match.scoreMoveTarget = &target;
+  match.bonusText = kBonusText;
+  match.matchClock = kMatchClock;
+  auto& flight = object.AddComponent<Brivel::SpawnAndMoveObjects>();
+  flight.objectTemplate = kFlightPoint;
+  flight.quality = 3;
+  flight.gapTime = 0.08f;
+  flight.tweenArgs = {.speed = 12, .easeType = eng::Ease::InOutSine};
+}
+
+}  // namespace
+
+void BuildGameScene(eng::World& world) {
+  AddCamera(world);
+  AddRegistry(world);
+  AddSound(world);
+  AddMusic(world);
+  AddDialogs(world);
+  Hud hud = AddHud(world);
+  Brivel::Compliment& compliment = AddCompliment(world);
+  AddMatchController(world, hud, compliment);
+  Brivel::BallShooter& shooter = AddCannon(world);
+  AddTips(world);
+  // The swap tutorial is done the first time the player swaps the balls.
+  shooter.onBallsExchanged.AddListener([] {
+    if (Brivel::GuideController::instance) Brivel::GuideController::instance->Done(Brivel::Guide::Type::SwitchBalls);
+  });
+  // BOUND: the play-area volume (`Bound`, with the chain rules) goes here; until it lands a shot that
+  // misses every chain flies on.
+}
+
+}  // namespace content
