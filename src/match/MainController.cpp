@@ -16,7 +16,6 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/tournament/TournamentPlatform.h"
-#include "progress/CPlayerPrefs.h"
 #include "progress/Guide.h"
 #include "progress/LevelController.h"
 #include "shell/CUtils.h"
@@ -51,13 +50,6 @@ Award StreakAward(int streak, int balls) {
 
 // Levels as bits of a mask: 0x54 holds 2, 4 and 6.
 bool LevelIn(unsigned mask, int level) { return level >= 0 && level < 32 && ((mask >> level) & 1u) != 0; }
-
-void IncreaseNumAttempts(int level) {
-  std::string key = "num_attempt_level_" + std::to_string(level);
-  CPlayerPrefs::SetInt(key, CPlayerPrefs::GetInt(key, 0) + 1);
-}
-
-void RecordTipShown(int level) { CPlayerPrefs::SetBool("show_tip_level_" + std::to_string(level), true); }
 
 }  // namespace
 
@@ -103,7 +95,7 @@ void MainController::StartLevel() {
     Music::Play(kTracks[static_cast<std::size_t>(eng::TournamentPlatform::Instance().RandomRange(0, 3))]);
   });
   ShowTip();
-  IncreaseNumAttempts(level);
+  Utils::IncreaseNumAttempts(level);
 }
 
 std::optional<Attacks> MainController::LoadLevelAsset() {
@@ -128,7 +120,7 @@ void MainController::ShowTip() {
     tip = Type::TipSwitchBalls;
   if (!tip) return;
   if (GuideController::instance) GuideController::instance->Show(*tip);
-  RecordTipShown(level);
+  Utils::ShowTip(level);
 }
 
 void MainController::Update() {

@@ -1,0 +1,138 @@
+#pragma once
+// A game scene driven headless on levels written by the test: a memory store, a tournament platform
+// with a scripted random source that records reported scores, and the registered game content.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/scenes/GameContent.h"
+#include "core/GameState.h"
+#include "core/MonoUtils.h"
+#include "core/SphereController.h"
+#include "match/CProgress.h"
+#include "match/MainController.h"
+#include "match/ScoreNumber.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/World.h"
+#include "platform/headless/HeadlessDriver.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/tournament/TournamentPlatform.h"
+#include "progress/CPlayerPrefs.h"
+#include "progress/LevelController.h"
+#include "shell/DialogController.h"
+#include "shooter/BallShooter.h"
+#include "tests/support/TempFolder.h"
+
+namespace Brivel::fixture {
+
+class ScriptedPlatform final : public eng::TournamentPlatform {
+ public:
+  void LaunchPlatform(std::unique_ptr<eng::MatchDelegate>) override {}
+  void ReportMatchScore(std::int32_t score) override { reported.push_back(score); }
+  float RandomValue() override {
+    if (values.empty()) return 0;
+    float value = values.front();
+    values.pop_front();
+    return value;
+  }
+
+  std::deque<float> values;  // served in order, then 0
+  std::vector<std::int32_t> reported;
+};
+
+// A level on a straight path across the top of the board, left to right, with no play-field object.
+struct TestLevel {
+  int numPaths = 1;
+  int score = 2000;
+  float speed = 0.5f;
+  std::string waves = R"([{"listBalls": "1 2 3", "delay": 0}])";
+  std::string cannon = "[0, -3, 0]";
+
+  std::string Json() const {
+    std::string paths = R"([[-2.5, 3.5, 0], [2.5, 3.5, 0]])";
+    if (numPaths == 2) paths += R"(, [[-2.5, 2, 0], [2.5, 2, 0]])";
+    return R"({"speed": )" + std::to_string(speed) + R"(, "numPaths": )" + std::to_string(numPaths) +
+           R"(, "score": )" + std::to_string(score) + R"(, "quad": "", "cannonPosition": )" + cannon +
+           R"(, "attacks": )" + waves + R"(, "paths": {"name": "Straight", "controlPoints": [)" + paths + "]}}";
+  }
+};
+
+class GameSceneTest : public ::testing::Test {
+ public:
+  GameSceneTest() {
+    CPlayerPrefs::SetStore(&store);
+    CPlayerPrefs::Configure();
+    eng::TournamentPlatform::SetInstance(&platform);
+    content::RegisterGameContent(world(), {.levelFolder = levels.Path()});
+    world().RegisterScene(kEmptyScene, "Empty", [](eng::World&) {});
+  }
+  ~GameSceneTest() override {
+    // Objects leave through the engine's own destruction, so single instances clear themselves.
+    world().LoadScene(kEmptyScene);
+    driver.Step();
+    eng::TournamentPlatform::SetInstance(nullptr);
+    CPlayerPrefs::SetStore(nullptr);
+    CPlayerPrefs::Configure();
+  }
+
+  eng::World& world() { return driver.world(); }
+
+  void WriteLevel(int level, const std::string& json) {
+    eng::testing::WriteFileBytes(levels / ("Level_" + std::to_string(level) + ".json"), json);
+  }
+
+  // Loads the game scene on the level and runs its first two frames: the match controller's start,
+  // then that of the chain controllers it made.
+  void StartMatch(int level, const TestLevel& data = {}) {
+    WriteLevel(level, data.Json());
+    StartMatchOnStoredLevel(level);
+  }
+
+  void StartMatchOnStoredLevel(int level) {
+    LevelController::SetCurrentLevel(level);
+    driver.LoadScene(content::kGameScene);
+    if (BallShooter::instance) BallShooter::instance->makeBall = [this](std::optional<Sphere::Type> type) -> Sphere& {
+      return MakeBall(type);
+    };
+    driver.Step(2);
+  }
+
+  // A cannon ball from the registry's templates; with no type, the first colour on the board.
+  Sphere& MakeBall(std::optional<Sphere::Type> type) {
+    const MonoUtils& registry = *MonoUtils::instance;
+    Sphere::Type kind = type.value_or(SphereController::currentTypes.empty() ? Sphere::Type::Sphere1
+                                                                             : SphereController::currentTypes[0].type);
+    std::string name;
+    switch (kind) {
+      case Sphere::Type::MultiColor: name = registry.multiColor; break;
+      case Sphere::Type::Bomb: name = registry.bomb; break;
+      case Sphere::Type::Color: name = registry.sphereColors[0]; break;
+      case Sphere::Type::Hidden: name = registry.hidden; break;
+      case Sphere::Type::Black: name = registry.black; break;
+      default: name = registry.spheres[static_cast<std::size_t>(kind)]; break;
+    }
+    return *world().Instantiate(name).GetComponent<Sphere>();
+  }
+
+  MainController& match() { return *MainController::instance; }
+  BallShooter& shooter() { return *BallShooter::instance; }
+  DialogController& dialogs() { return *DialogController::instance; }
+  int Score() const { return ScoreNumber::instance->Number(); }
+
+  eng::Vec2 Screen(eng::Vec3 worldPoint) { return driver.ToScreen(worldPoint); }
+  int Plays(const char* clip) { return world().audio().PlayCount(clip); }
+
+  static constexpr int kEmptyScene = 99;
+
+  eng::MemoryStore store;
+  ScriptedPlatform platform;
+  eng::testing::TempFolder levels;
+  eng::HeadlessDriver driver;
+};
+
+}  // namespace Brivel::fixture
