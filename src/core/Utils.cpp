@@ -43,9 +43,7 @@ void Utils::SetBoosterNumber(int boosterId, int count) { CPlayerPrefs::SetInt(Bo
 
 void Utils::ChangeBoosterNumber(int boosterId, int change) {
   SetBoosterNumber(boosterId, GetBoosterNumber(boosterId) + change);
-  auto listeners = onBoosterNumberChanged;  // a listener may unsubscribe while it is called
-  for (auto& listener : listeners)
-    if (listener) listener(boosterId);
+  onBoosterNumberChanged.Invoke(boosterId);
 }
 
 void Utils::IncreaseNumAttempts(int level) { CPlayerPrefs::SetInt(AttemptsKey(level), GetNumAttempts(level) + 1); }

@@ -1,7 +1,6 @@
 #pragma once
 // Small static helpers of the game.
-#include <functional>
-#include <vector>
+#include "ui/Event.h"
 
 namespace Brivel {
 
@@ -20,7 +19,7 @@ class Utils {
   static int GetBoosterNumber(int boosterId);
   static void SetBoosterNumber(int boosterId, int count);
   static void ChangeBoosterNumber(int boosterId, int change);
-  static inline std::vector<std::function<void(int)>> onBoosterNumberChanged;
+  static inline Event<int> onBoosterNumberChanged;  // the booster id whose count changed
 
   // Match starts per level, and whether a level's tip has been shown.
   static void IncreaseNumAttempts(int level);

@@ -1,7 +1,7 @@
 #pragma once
 // Shows the coin balance in the text widget of its object, kept up to date while it lives.
 #include "platform/engine/Component.h"
-#include "progress/Event.h"
+#include "ui/Event.h"
 
 namespace Brivel {
 

@@ -2,7 +2,7 @@
 // The coin balance, kept in the protected store and flushed on every change.
 #include <string_view>
 
-#include "progress/Event.h"
+#include "ui/Event.h"
 
 namespace Brivel {
 
