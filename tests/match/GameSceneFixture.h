@@ -45,7 +45,8 @@ class ScriptedPlatform final : public eng::TournamentPlatform {
   std::vector<std::int32_t> reported;
 };
 
-// A level on a straight path across the top of the board, left to right, with no play-field object.
+// A level on a straight path, left to right, with no play-field object. The path is long enough that no
+// ball reaches its hole within a test.
 struct TestLevel {
   int numPaths = 1;
   int score = 2000;
@@ -54,8 +55,8 @@ struct TestLevel {
   std::string cannon = "[0, -3, 0]";
 
   std::string Json() const {
-    std::string paths = R"([[-2.5, 3.5, 0], [2.5, 3.5, 0]])";
-    if (numPaths == 2) paths += R"(, [[-2.5, 2, 0], [2.5, 2, 0]])";
+    std::string paths = R"([[-100, 3.5, 0], [100, 3.5, 0]])";
+    if (numPaths == 2) paths += R"(, [[-100, 2.5, 0], [100, 2.5, 0]])";
     return R"({"speed": )" + std::to_string(speed) + R"(, "numPaths": )" + std::to_string(numPaths) +
            R"(, "score": )" + std::to_string(score) + R"(, "quad": "", "cannonPosition": )" + cannon +
            R"(, "attacks": )" + waves + R"(, "paths": {"name": "Straight", "controlPoints": [)" + paths + "]}}";
