@@ -3,6 +3,10 @@
 // every load is direct.
 #include "progress/CUtilsProgress.h"  // saved progress
 
+namespace eng {
+struct MatchInfo;
+}
+
 namespace Brivel {
 
 class CUtils {
@@ -52,6 +56,16 @@ class CUtils {
   // Adds one and returns the new count.
   static int IncreaseNumofEnterScene(std::string_view sceneName);
   // ---- end of saved progress
+
+  // ---- match entry (src/match/MatchEntry.cpp)
+  // The highest booster type offered in the current match: 4 or more offers all five, 0 only the first,
+  // a negative value none. Kept from one match to the next.
+  static int BoostersForMatch;
+  // With a match record, applies its game parameters first ("minLevel", "maxLevel": the level is drawn
+  // from the shared source; "boosters"), then loads the scene. A missing or non-numeric parameter throws
+  // MatchParameterError naming it; what was stored before it stays and no scene is loaded.
+  static void LoadScene(int sceneIndex, bool useScreenFader, const eng::MatchInfo* match);
+  // ---- end of match entry
 };
 
 }  // namespace Brivel
