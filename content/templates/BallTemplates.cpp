@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Bound.h"
 #include "core/MonoUtils.h"
 #include "core/Pusher.h"
 #include "core/Sphere.h"
@@ -21,6 +22,7 @@ using Brivel::Sphere;
 constexpr int kIceLayers = 9;  // explicit level tokens allow up to nine layers
 constexpr int kPathCounts = 2;
 constexpr float kTraceSpeed = 10.0f;
+constexpr float kBoundRadius = 6.0f;  // reaches past the corners of the portrait board
 
 struct Colour {
   const char* name;
@@ -212,6 +214,32 @@ void RegisterExplosions(eng::World& world) {
   });
 }
 
+// What the chains show besides their balls, and where they play: the reveal of a hidden ball, the
+// smoke at a hole, the play fields the levels name and the bound of the play area.
+void RegisterBoard(eng::World& world) {
+  world.RegisterTemplate("HiddenReveal", [](eng::World& w) -> eng::SceneObject& {
+    return MakeSelfRemovingEffect(w, "HiddenReveal", "Sparkle", eng::Color::White(), 0.6f);
+  });
+  world.RegisterTemplate("SmokeHole", [](eng::World& w) -> eng::SceneObject& {
+    eng::SceneObject& object = MakeEffect(w, "SmokeHole", "Smoke", eng::Color::Rgb(0x8A8F99).WithAlpha(0.7f), 1.5f);
+    object.GetComponent<eng::Effect>()->loop = true;
+    return object;
+  });
+  world.RegisterTemplate("Quad_Meadow", [](eng::World& w) -> eng::SceneObject& {
+    eng::SceneObject& field = MakeSprite(w, "Quad_Meadow", "FieldMeadow", eng::Color::Rgb(0x2F5D3A), -10);
+    field.GetComponent<eng::SpriteRenderer>()->size = {6.4f, 11.4f};
+    field.transform().SetPosition({0, 0, 1});
+    field.SetTag("Quad");
+    return field;
+  });
+  world.RegisterTemplate("Bound", [](eng::World& w) -> eng::SceneObject& {
+    eng::SceneObject& bound = w.CreateObject("Bound");
+    bound.AddComponent<eng::TriggerVolume>().radius = kBoundRadius;
+    bound.AddComponent<Brivel::Bound>();
+    return bound;
+  });
+}
+
 }  // namespace
 
 void RegisterBallTemplates(eng::World& world) {
@@ -219,6 +247,7 @@ void RegisterBallTemplates(eng::World& world) {
   RegisterTraces(world);
   RegisterBallVisuals(world);
   RegisterExplosions(world);
+  RegisterBoard(world);
 }
 
 void FillBallRegistry(Brivel::MonoUtils& registry) {
@@ -249,6 +278,8 @@ void FillBallRegistry(Brivel::MonoUtils& registry) {
     registry.breakIceFx.push_back(BreakIceTemplate(layersLeft));
   registry.otherSphereExplosion = "ExplosionOther";
   registry.bombExplosion = "BombExplosion";
+  registry.hiddenExplosion = "HiddenReveal";
+  registry.smokeHole = "SmokeHole";
 }
 
 }  // namespace content

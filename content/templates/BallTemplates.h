@@ -1,6 +1,7 @@
 #pragma once
 // Templates of the balls and of what they show besides themselves (shadow, ice cover, break effects,
-// explosions), and the registry entries that name them.
+// explosions, reveal, smoke at the hole), the registry entries that name them, the play fields and the
+// play-area bound.
 #include "platform/engine/World.h"
 
 namespace Brivel {
@@ -9,7 +10,8 @@ class MonoUtils;
 
 namespace content {
 
-// Registers every template that `FillBallRegistry` names.
+// Registers every template that `FillBallRegistry` names, the play fields the levels name ("Quad_Meadow")
+// and the play-area bound ("Bound").
 void RegisterBallTemplates(eng::World& world);
 // Points the registry's ball, shadow, ice and effect entries at those templates, sprites and materials.
 void FillBallRegistry(Brivel::MonoUtils& registry);

@@ -3,15 +3,24 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/ChainAudit.h"
+
 namespace Brivel {
 
-void GameState::Init() { states = {State::Normal}; }
+// A match that ended during the pause effect must not hold the next match's waves.
+void GameState::Init() {
+  states = {State::Normal};
+  pauseByItem = false;
+}
 
 void GameState::Begin(State state) { states.push_back(state); }
 
 void GameState::End(State state) {
   auto first = std::find(states.begin(), states.end(), state);
-  if (first != states.end()) states.erase(first);
+  if (first != states.end())
+    states.erase(first);
+  else
+    ++ChainAudit::unmatchedEnds[static_cast<std::size_t>(state)];
 }
 
 bool GameState::Has(State state) { return std::find(states.begin(), states.end(), state) != states.end(); }

@@ -34,6 +34,10 @@ class MonoUtils : public eng::Component {
   std::string bombExplosion;
   std::vector<std::string> colorExplosions;    // per colour
   std::vector<eng::Material> sphereMaterials;  // per colour
+  std::string hiddenExplosion;                 // shown when a hidden ball reveals its colour
+
+  // Shown at the hole while the front of a chain is near it.
+  std::string smokeHole;
 
   void Awake() override { instance = this; }
 };

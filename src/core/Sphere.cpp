@@ -246,17 +246,4 @@ void Sphere::OnDirectionChanged() {
       if (auto* animator = wheel->gameObject().GetComponent<eng::Animator>()) animator->SetTrigger(trigger);
 }
 
-// The rolling spin comes with the motion step.
-void Sphere::UpdateRotation(float speed) { (void)speed; }
-
-}  // namespace Brivel
-
-namespace Brivel {
-
-// Placeholders until the chain rules land.
-void Sphere::Fly() { status = Status::Flying; }
-void Sphere::DestroyShadow() {}
-void Sphere::Explode() { status = Status::Exploding; }
-void Sphere::MyDestroy() { status = Status::Destroyed; }
-
 }  // namespace Brivel

@@ -105,13 +105,42 @@ class Sphere : public eng::Component {
   void UpdateIceCover();
   void BreakIce();
   void OnDirectionChanged();
-  virtual void UpdateRotation(float speed);
 
-  // --- motion (filled in with the match rules)
+  // --- per-frame steps
+  // Own step: the spin in the cannon and while joining, the flight, then shadow and cover.
+  void Update() override;
+  // The chain step, run by the controller in list order: a head advances, a follower keeps one
+  // diameter behind its leader, a joining ball slides into its gap.
+  void MyUpdate();
+  // Moves a head by one frame along the path; false when it passed the path end and fell.
+  bool UpdateLeaderPosition(float speed);
+  // The point `distance` along this ball's path from the marker ball, towards the start for side −1,
+  // towards the end otherwise. pathIndex is written only when there is such a point.
+  std::optional<eng::Vec3> GetPosition(const Sphere& marker, int side, float distance, int& pathIndex) const;
+  virtual void UpdateRotation(float speed);
+  void UpdateRotation(eng::Vec3 velocity, float speed);
+  void CalculateRotateAxis();
+
+  // --- motion
   void Fly();
-  void DestroyShadow();
+  void OnEndFlying();
+  void Move() { status = Status::Moving; }
+  void BeginJoining();
+  void PushHeadToJoin();
+  void OnHeadChanged();
+  void OnCut();
+  void BeginBackwarding();
+  void EndBackwarding();
+
+  // --- removal
   void Explode();
   void MyDestroy();
+  void OnRemove();
+  void DestroyShadow();
+
+  // --- meeting other balls
+  void OnTriggerEnter(eng::SceneObject& other) override;
+  void OnTriggerExit(eng::SceneObject& other) override;
 
  private:
   // This ball's position in `Spheres`, or −1 when it is not in the list.
@@ -119,6 +148,21 @@ class Sphere : public eng::Component {
   eng::Ref<Sphere> EntryAt(int index) const;
   void CreateShadow();
   void CreateIceCover();
+
+  void JoinStep();
+  std::optional<eng::Vec3> JoinTarget();
+  bool JoinIsComplete() const;
+  void CompleteJoin(eng::Vec3 target);
+  void OnFlyingTouch(Sphere& other);
+  void StrikeWithColor(Sphere& other);
+  void StrikeWithBomb(Sphere& other);
+  void InsertInto(Sphere& other);
+  void OnMovingTouch(Sphere& other);
+  void OnJoiningTouch(Sphere& other);
+  void EndReversalMeeting(Sphere& other);
+  void SwitchOffTrigger();
+  void ShowFallCount();
+  SphereController& Controller() const { return *controller; }
 };
 
 }  // namespace Brivel

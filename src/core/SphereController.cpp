@@ -1,16 +1,321 @@
 #include "core/SphereController.h"
 
-#include <stdexcept>
+#include <algorithm>
+#include <string>
+
+#include "core/GameState.h"
+#include "core/MatchLink.h"
+#include "core/MonoUtils.h"
+#include "core/Paths.h"
+#include "core/Trace.h"
+#include "core/Utils.h"
+#include "platform/engine/World.h"
+#include "platform/tournament/TournamentPlatform.h"
+#include "shooter/BallShooter.h"
 
 namespace Brivel {
+namespace {
 
-// Placeholders until the chain rules land: enough for the cannon and the match controller to link.
-Sphere& SphereController::Spawn(std::optional<Sphere::Type>) {
-  throw std::logic_error("SphereController::Spawn is not built yet");
+constexpr float kIntroDelay = 0.5f;      // before the runner
+constexpr float kRunnerLead = 3.0f;      // between the runner and the first wave
+constexpr float kRoomRetry = 1.0f;       // a wave that finds no room tries again after this long
+constexpr float kSmokeFirstCheck = 2.0f;
+constexpr float kSmokeCheckRate = 0.3f;
+constexpr eng::Vec3 kSmokeOffset{0, 0, -0.4f};
+constexpr int kSecondPathDelayFrom = 4;  // path 1 starts its first wave 4 to 7 s after path 0
+constexpr int kSecondPathDelayTo = 8;
+
+int R(int min, int max) { return eng::TournamentPlatform::Instance().RandomRange(min, max); }
+
+float Now() { return eng::Time::time(); }
+
+bool IsType(const eng::Ref<Sphere>& sphere, Sphere::Type type) { return sphere && sphere->type == type; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- shared state
+
+WaveShuffle& SphereController::GetWaveShuffle() {
+  if (!waveShuffle_) waveShuffle_ = WaveShuffle::FromClock();
+  return *waveShuffle_;
 }
-void SphereController::StopAll() {}
-void SphereController::Resume() {}
-void SphereController::BeginBackwarding() {}
-void SphereController::EndBackwarding() {}
+
+std::vector<SphereController*> SphereController::All() {
+  std::vector<SphereController*> live;
+  for (const auto& controller : all_)
+    if (controller) live.push_back(controller.get());
+  return live;
+}
+
+int SphereController::TotalBalls() {
+  int total = 0;
+  for (const auto& controller : all_)
+    if (controller) total += static_cast<int>(controller->spheres.size());
+  return total;
+}
+
+// ---------------------------------------------------------------- life
+
+void SphereController::Awake() {
+  currentTypes = {};
+  std::erase_if(all_, [](const auto& controller) { return !controller; });
+  all_.emplace_back(this);
+}
+
+void SphereController::OnDestroy() {
+  std::erase_if(all_, [this](const auto& controller) { return !controller || controller == this; });
+}
+
+void SphereController::Start() {
+  SetUp();
+  if (BallShooter::instance) BallShooter::instance->SetUp(attacks);
+  StartRoutine(ScheduleSpawn());
+  InvokeRepeating([this] { IUpdateSmokeHole(); }, kSmokeFirstCheck, kSmokeCheckRate);
+}
+
+void SphereController::Update() {
+  StepBalls();
+  ExplodeFrontPushers();
+}
+
+// The length is read at every step: a ball that leaves the list lets the next one into its index,
+// and that one waits for the next frame.
+void SphereController::StepBalls() {
+  for (std::size_t i = 0; i < spheres.size(); ++i) {
+    eng::Ref<Sphere> ball = spheres[i];
+    if (Sphere* sphere = ball.get()) sphere->MyUpdate();
+  }
+}
+
+// A pusher that has become the front of its path, or stands right behind another pusher, has done its
+// work and pays out.
+void SphereController::ExplodeFrontPushers() {
+  for (int i = static_cast<int>(listPushers.size()) - 1; i >= 0; --i) {
+    if (i >= static_cast<int>(listPushers.size())) continue;
+    eng::Ref<Sphere> pusher = listPushers[static_cast<std::size_t>(i)];
+    if (!pusher || !pusher->IsHeader()) continue;
+    int at = IndexOf(*pusher);
+    if (at < 0) continue;
+    if (at != 0 && !IsType(spheres[static_cast<std::size_t>(at - 1)], Sphere::Type::Pusher)) continue;
+    pusher->Explode();
+    MatchLink::AddScore(PUSHER_BONUS);
+  }
+}
+
+// ---------------------------------------------------------------- set-up
+
+void SphereController::SetUp() {
+  defaultSpeed = attacks.speed;
+  for (const char* tag : {"Quad", "Paths"})
+    if (eng::SceneObject* old = world().FindWithTag(tag)) world().DestroyNow(*old);
+  if (!attacks.quad.empty()) world().Instantiate(attacks.quad).transform().SetRotation({});
+  Paths::Create(world(), attacks.paths);
+}
+
+eng::Routine SphereController::ScheduleSpawn() {
+  co_await eng::WaitSeconds(kIntroDelay);
+  SpawnTrace();
+  co_await eng::WaitSeconds(kRunnerLead);
+  for (std::size_t wave = 0; wave < attacks.attacks.size(); ++wave) {
+    const Attack& attack = attacks.attacks[wave];
+    beginDelayTime = Now();
+    co_await eng::WaitUntil([&attack] { return TotalBalls() == 0 || Now() - beginDelayTime > attack.delay; });
+    if (wave == 0 && index == 1)
+      co_await eng::WaitSeconds(static_cast<float>(R(kSecondPathDelayFrom, kSecondPathDelayTo)));
+    co_await eng::WaitWhile([this] { return GameState::pauseByItem && !spheres.empty(); });
+    while (GameState::IsBackwarding() || (!spheres.empty() && DistanceToLast() < SPAWN_ROOM))
+      co_await eng::WaitSeconds(kRoomRetry);
+    co_await SpawnWave(attack);
+  }
+  completeSpawning = true;
+}
+
+// Token by token: a token waits frame by frame until the last ball has left room for it.
+eng::Routine SphereController::SpawnWave(const Attack& attack) {
+  std::vector<std::string> tokens = WaveTokens(attack, lastSphere, GetWaveShuffle());
+  for (const std::string& token : tokens) {
+    BallToken ball = ReadToken(token);
+    if (ball.type == Sphere::Type::Pusher && !spheres.empty() && IsType(spheres.back(), Sphere::Type::Pusher))
+      continue;
+    Sphere* made = nullptr;
+    while (!made) {
+      float room = DistanceToLast();
+      if (room >= SPAWN_ROOM) {
+        float speed = spheres.empty() ? leaderBeginSpeed : WAVE_SPEED;
+        made = &Spawn(true, ball.type);
+        made->speed = speed;
+      } else if (room >= FOLLOW_ROOM) {
+        made = &Spawn(false, ball.type);
+      } else {
+        co_await eng::NextFrame();
+      }
+    }
+    made->iceLayer = ball.iceLayers;
+  }
+}
+
+void SphereController::SpawnTrace() {
+  const MonoUtils& registry = *MonoUtils::instance;
+  eng::SceneObject& runner =
+      world().Instantiate(registry.trace.at(static_cast<std::size_t>(attacks.numPaths - 1)));
+  runner.GetComponent<Sphere>()->Init(*this);
+}
+
+Sphere& SphereController::Spawn(bool isLeader, std::optional<Sphere::Type> type) {
+  Sphere& ball = type ? Spawn(*type) : SpawnRandom();
+  ball.transform().SetParent(&transform());
+  ball.Init(*this);
+  if (!isLeader) {
+    ball.SetLeader(spheres.back());
+    ball.CopyArgs(*ball.leader);
+  }
+  Subscribe(ball);
+  ball.status = Sphere::Status::Moving;
+  spheres.emplace_back(&ball);
+  if (type == Sphere::Type::Pusher)
+    listPushers.emplace_back(&ball);
+  else if (Utils::IsNormalBall(ball))
+    Add2ListTypes(ball.type);
+  else if (type == Sphere::Type::Hidden)
+    Add2ListTypes(ball.hiddenType);
+  return ball;
+}
+
+Sphere& SphereController::Spawn(std::optional<Sphere::Type> type) {
+  const MonoUtils& registry = *MonoUtils::instance;
+  eng::World& world = eng::World::Current();
+  auto make = [&world](const std::string& name) -> Sphere& {
+    return *world.Instantiate(name).GetComponent<Sphere>();
+  };
+  if (!type) {
+    int colour = currentTypes.empty()
+                     ? R(0, kColorCount)
+                     : static_cast<int>(currentTypes[static_cast<std::size_t>(R(0, static_cast<int>(currentTypes.size())))].type);
+    return make(registry.spheres.at(static_cast<std::size_t>(colour)));
+  }
+  switch (*type) {
+    case Sphere::Type::MultiColor:
+      return make(registry.multiColor);
+    case Sphere::Type::Bomb:
+      return make(registry.bomb);
+    case Sphere::Type::Color: {
+      int paint = R(0, kColorCount);
+      Sphere& ball = make(registry.sphereColors.at(static_cast<std::size_t>(paint)));
+      ball.colorIndex = paint;
+      return ball;
+    }
+    case Sphere::Type::Pusher:
+      return make(registry.pusher);
+    case Sphere::Type::Hidden: {
+      Sphere& ball = make(registry.hidden);
+      ball.hiddenType = static_cast<Sphere::Type>(GetNormalRandom());
+      return ball;
+    }
+    case Sphere::Type::Black:
+      return make(registry.black);
+    default:
+      return make(registry.spheres.at(static_cast<std::size_t>(*type)));
+  }
+}
+
+Sphere& SphereController::SpawnRandom() {
+  return *eng::World::Current()
+              .Instantiate(MonoUtils::instance->spheres.at(static_cast<std::size_t>(GetNormalRandom())))
+              .GetComponent<Sphere>();
+}
+
+// Never the same colour twice in a row; each other colour equally likely. The first draw is spent.
+int SphereController::GetNormalRandom() {
+  R(0, 2);
+  int step = R(1, kColorCount);
+  lastSphere = (lastSphere + step) % kColorCount;
+  return lastSphere;
+}
+
+void SphereController::Add2ListTypes(Sphere::Type type) {
+  auto record = std::find_if(currentTypes.begin(), currentTypes.end(),
+                             [type](const SphereType& entry) { return entry.type == type; });
+  if (record == currentTypes.end()) record = currentTypes.insert(currentTypes.end(), SphereType{type, 0});
+  ++record->number;
+}
+
+void SphereController::RemoveFromListTypes(Sphere::Type type) {
+  auto record = std::find_if(currentTypes.begin(), currentTypes.end(),
+                             [type](const SphereType& entry) { return entry.type == type; });
+  if (record == currentTypes.end()) return;
+  if (record->number-- == 1) currentTypes.erase(record);
+}
+
+void SphereController::Insert(Sphere& sphere, int at) {
+  spheres.insert(spheres.begin() + at, eng::Ref<Sphere>(&sphere));
+  if (Utils::IsNormalBall(sphere))
+    Add2ListTypes(sphere.type);
+  else if (sphere.type == Sphere::Type::MultiColor)
+    listMultiColors.emplace_back(&sphere);
+  Subscribe(sphere);
+}
+
+void SphereController::Subscribe(Sphere& sphere) {
+  sphere.onDestroyed.emplace_back([this](Sphere& destroyed) { OnSphereDestroyed(destroyed); });
+}
+
+int SphereController::IndexOf(const Sphere& sphere) const {
+  for (std::size_t i = 0; i < spheres.size(); ++i)
+    if (spheres[i].Peek() == &sphere) return static_cast<int>(i);
+  return -1;
+}
+
+// ---------------------------------------------------------------- the path
+
+const std::vector<eng::Vec3>& SphereController::Waypoints() const {
+  static const std::vector<eng::Vec3> kNone;
+  if (!waypoints_.empty()) return waypoints_;
+  if (Paths* paths = Paths::instance.get()) return paths->waypoints.at(static_cast<std::size_t>(index));
+  return kNone;
+}
+
+float SphereController::DistanceToLast() const {
+  if (spheres.empty()) return NO_BALL_DISTANCE;
+  return eng::Distance(Waypoints().at(0), spheres.back()->transform().position());
+}
+
+std::optional<eng::Vec3> SphereController::GetPosition(eng::Vec3 marker, int pathMarker, int side, float distance,
+                                                       int& pathIndex) const {
+  const std::vector<eng::Vec3>& w = Waypoints();
+  const int count = static_cast<int>(w.size());
+  auto at = [&w](int k) -> const eng::Vec3& { return w[static_cast<std::size_t>(k)]; };
+  if (side == -1) {
+    if (pathMarker < 0 || pathMarker + 1 >= count) return std::nullopt;
+    float sum = eng::Distance(at(pathMarker), marker);
+    for (int j = pathMarker; j >= 0; --j) {
+      if (j < pathMarker) sum += eng::Distance(at(j), at(j + 1));
+      if (sum >= distance) {
+        pathIndex = j;
+        return at(j) + (at(j + 1) - at(j)).Normalized() * (sum - distance);
+      }
+    }
+    return std::nullopt;
+  }
+  if (pathMarker < 0 || pathMarker + 1 >= count) return std::nullopt;
+  float sum = eng::Distance(at(pathMarker + 1), marker);
+  for (int j = pathMarker; j + 1 < count; ++j) {
+    if (j > pathMarker) sum += eng::Distance(at(j + 1), at(j));
+    if (sum >= distance) {
+      pathIndex = j;
+      return at(j + 1) + (at(j) - at(j + 1)).Normalized() * (sum - distance);
+    }
+  }
+  return std::nullopt;
+}
+
+void SphereController::IUpdateSmokeHole() {
+  if (spheres.empty()) return;
+  if (spheres.front()->GetDistanceToEnd() < SMOKE_DISTANCE) {
+    if (!smokeHole) smokeHole = &world().Instantiate(MonoUtils::instance->smokeHole, Waypoints().back() + kSmokeOffset);
+  } else if (smokeHole) {
+    world().Destroy(*smokeHole);
+    smokeHole = nullptr;
+  }
+}
 
 }  // namespace Brivel

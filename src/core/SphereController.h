@@ -1,23 +1,46 @@
 #pragma once
-// The chain controller of one path: its ball list, front (index 0, nearest the hole) to rear, and the
-// path's waypoints. The counts and the level shared by every path of the level are static.
+// The chain controller of one path: its ball list, front (index 0, nearest the hole) to rear, the
+// spawning of the level's waves at the path start, the per-frame pass over the balls, the colour counts
+// shared by all paths, and the rules that remove balls and close the gaps they leave.
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/LevelData.h"
 #include "core/Sphere.h"
+#include "core/Waves.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+
+namespace eng {
+class SceneObject;
+}
 
 namespace Brivel {
 
 class SphereController : public eng::Component {
  public:
+  static constexpr float SPAWN_ROOM = 4 * Sphere::RADIUS;       // a new segment starts with this much room
+  static constexpr float FOLLOW_ROOM = 2 * Sphere::RADIUS;      // a follower needs one diameter
+  static constexpr float WAVE_SPEED = 2.0f;                     // first ball of a wave behind a chain
+  static constexpr float SMOKE_DISTANCE = 2.5f;                 // smoke at the hole while the front is nearer
+  static constexpr float REVERSE_DELAY = 0.3f;                  // an exploded gap stands still this long
+  static constexpr float BONUS_STEP = 2.0f;                     // path-clear bonuses along the rest of the path
+  static constexpr int PATH_BONUS = 1000;
+  static constexpr int PUSHER_BONUS = 10000;
+  static constexpr float NO_BALL_DISTANCE = 2147483648.0f;      // room behind an empty chain
+
   Sphere::List spheres;
   int index = 0;  // path number, 0 or 1
+  eng::Ref<eng::SceneObject> smokeHole;
   Sphere::List listPushers;
   Sphere::List listMultiColors;
+  float defaultSpeed = 0;
+  float leaderBeginSpeed = 0;
+  bool completeSpawning = false;
 
   // Shared by all paths of the level.
   static inline int lastSphere = 0;
@@ -25,23 +48,82 @@ class SphereController : public eng::Component {
   static inline Attacks attacks;
   static inline float beginDelayTime = 0;
 
-  float defaultSpeed = 0;
-  float leaderBeginSpeed = 0;
-  bool completeSpawning = false;
+  // The order of the balls of random waves, one generator per match: the match entry seeds it from
+  // eng::MatchIdHash of the match id; until then it runs from the clock.
+  static void SetWaveShuffle(WaveShuffle shuffle) { waveShuffle_ = shuffle; }
+  static WaveShuffle& GetWaveShuffle();
 
+  // Every live controller, in creation order.
+  static std::vector<SphereController*> All();
+  static int TotalBalls();
+
+  // --- life
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // --- set-up and spawning
+  void SetUp();
+  eng::Routine ScheduleSpawn();
+  Sphere& Spawn(bool isLeader, std::optional<Sphere::Type> type);
   // A new ball from its template, in no list: with no type, a colour drawn among those on the board.
   static Sphere& Spawn(std::optional<Sphere::Type> type);
+  static Sphere& SpawnRandom();
+  static int GetNormalRandom();
+  static void Add2ListTypes(Sphere::Type type);
+  static void RemoveFromListTypes(Sphere::Type type);
+  void Insert(Sphere& sphere, int at);
+
+  // --- the path
+  // Waypoint 0 is the path start, the last one the path end: the level's path `index`, unless a path
+  // was set on this controller.
+  const std::vector<eng::Vec3>& Waypoints() const;
+  void SetWaypoints(std::vector<eng::Vec3> waypoints) { waypoints_ = std::move(waypoints); }
+  float DistanceToLast() const;
+  std::optional<eng::Vec3> GetPosition(eng::Vec3 marker, int pathMarker, int side, float distance,
+                                       int& pathIndex) const;
+  void IUpdateSmokeHole();
+
+  // --- matching and closing gaps
+  void OnListSpheresChanged(Sphere& sphere, int minForExploding);
+  void ExplodeBalls(Sphere::List balls);
+  void OnBombTouchSphere(Sphere& sphere);
+  void ArrangeSpheres(bool isExploding);
+  void Reverse(Sphere& tail, bool isExploding);
+  void DoReverse(Sphere& tail);
   void StopAll();
   void Resume();
   void BeginBackwarding();
   void EndBackwarding();
+  static void ChangeSphereType(Sphere& sphere, Sphere::Type newType);
+  void RevealHiddenSphere(const eng::Ref<Sphere>& sphere);
+  void BreakIceSphere(const eng::Ref<Sphere>& sphere);
+  void OnSphereDestroyed(Sphere& sphere);
+  void GiveComplimentOnComplete(Sphere& last);
+  eng::Routine IEGiveCompliment(std::vector<eng::Vec3> points);
 
-  // Waypoint 0 is the path start, the last one the path end.
-  const std::vector<eng::Vec3>& Waypoints() const { return waypoints_; }
-  void SetWaypoints(std::vector<eng::Vec3> waypoints) { waypoints_ = std::move(waypoints); }
+  // Tails whose exploded gap is standing still before it reverses.
+  const Sphere::List& PendingReversals() const { return pendingReversals_; }
+  // The points of the path-clear bonus walk from a ball's place.
+  std::vector<eng::Vec3> BonusPoints(eng::Vec3 position, int pathIndex) const;
 
  private:
+  eng::Routine SpawnWave(const Attack& wave);
+  void SpawnTrace();
+  void StepBalls();
+  void ExplodeFrontPushers();
+  bool ReversalUnderWay(Sphere& tail) const;
+  void FinishPendingReversal(const eng::Ref<Sphere>& tail);
+  void StopSegment(Sphere& sphere);
+  void Subscribe(Sphere& sphere);
+  int IndexOf(const Sphere& sphere) const;
+
   std::vector<eng::Vec3> waypoints_;
+  Sphere::List pendingReversals_;
+
+  static inline std::optional<WaveShuffle> waveShuffle_;
+  static inline std::vector<eng::Ref<SphereController>> all_;
 };
 
 }  // namespace Brivel

@@ -1,0 +1,60 @@
+#pragma once
+// Checks of the chain's bookkeeping that must hold between any two frames. Tests and the simulator
+// switch them on for every frame; the first violation names the invariant, the frame and what was seen.
+//
+//   unmatched-end      an End of a motion state found no entry of that state to remove
+//   destroyed-twice    a ball was destroyed a second time
+//   normal-entry       the motion states do not start with their one Normal entry
+//   reversing-unowned  more Reversing entries than reversals that can still end them
+//   states-settled     nothing moves (no flight, join, reversal or backward effect) yet the motion
+//                      states are not back to [Normal]
+//   colour-counts      the shared colour counts differ from a recount of the board
+//   two-lists          a ball stands in two lists, or twice in one
+//   list-entry         a list entry that is gone, or neither moving nor joining
+//   links              a link that does not join list neighbours both ways, or a joining ball with links
+//   ball-lost          a ball that is on no path, not in flight, not in the cannon and not destroyed
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/engine/Component.h"
+
+namespace eng {
+class World;
+}
+
+namespace Brivel {
+
+struct ChainViolation {
+  std::string invariant;
+  std::uint64_t frame = 0;
+  std::string detail;
+
+  std::string ToString() const;
+};
+
+class ChainInvariants {
+ public:
+  // Frames that nothing may move for before the motion states must be [Normal] again: a flight that
+  // ends on an item is closed by the cannon's step on the next frame.
+  static constexpr int kSettleFrames = 2;
+
+  // The first invariant the board breaks now, or none. Keeps what it needs from frame to frame.
+  std::optional<ChainViolation> Check(const eng::World& world);
+
+ private:
+  int settledFrames_ = 0;
+};
+
+// Runs the checks at every frame from its own step; the first violation is kept and logged once.
+class ChainInvariantsMonitor : public eng::Component {
+ public:
+  std::optional<ChainViolation> violation;
+
+  void Update() override;
+
+ private:
+  ChainInvariants invariants_;
+};
+
+}  // namespace Brivel

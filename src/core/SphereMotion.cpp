@@ -1,0 +1,518 @@
+// How a ball moves: its own step in the cannon and in flight, the chain step along the path, meeting
+// other balls, joining a chain, and leaving play.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/ChainAudit.h"
+#include "core/FollowTarget.h"
+#include "core/GameState.h"
+#include "core/MatchLink.h"
+#include "core/MonoUtils.h"
+#include "core/Sphere.h"
+#include "core/SphereController.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Render.h"
+#include "platform/engine/Smoothing.h"
+#include "platform/engine/Triggers.h"
+#include "platform/engine/World.h"
+#include "platform/services/Vibrator.h"
+#include "platform/store/KeyValueStore.h"
+#include "progress/CPlayerPrefs.h"
+#include "shell/Sound.h"
+
+namespace Brivel {
+namespace {
+
+constexpr float kDiameter = 2 * Sphere::RADIUS;
+constexpr float kJoinRoom = 4 * Sphere::RADIUS;  // a joining ball completes once its neighbours are this far apart
+constexpr float kStartGuard = 0.65f;             // a shot this close to the path start explodes
+constexpr float kCannonSpin = 500;
+constexpr float kFlightSpin = 200;
+constexpr float kJoinSpin = -200;  // degrees per second in the play plane
+constexpr float kRollRate = -160;  // degrees per unit rolled
+constexpr float kVanishTime = 0.4f;
+constexpr float kTrailLinger = 2;
+constexpr float kSpentFlightLinger = 3;
+constexpr float kColorEffectLifetime = 3;
+constexpr float kClearlyBetter = 1.5f;  // a place must be this much nearer, or this much straighter, to win
+constexpr float kVolume = 0.5f;
+constexpr int kVibrationMs = 20;
+constexpr eng::Vec3 kBehindBall{0, 0, -1};
+
+float GameTime() { return eng::Time::time(); }
+
+// Degrees between two directions, 0 to 180; 0 when either has no length.
+float Angle(eng::Vec3 from, eng::Vec3 to) {
+  float lengths = std::sqrt(from.SqrLength() * to.SqrLength());
+  if (lengths < 1e-15f) return 0;
+  return std::acos(std::clamp(eng::Dot(from, to) / lengths, -1.0f, 1.0f)) * eng::kRadToDeg;
+}
+
+// Clearly nearer wins; else clearly straighter along the flight; else nearer, behind on a tie.
+bool GoesAhead(float dA, float dB, float aA, float aB) {
+  if (dA < dB) {
+    if (dA <= dB / kClearlyBetter) return true;
+    return !(aB < aA / kClearlyBetter);
+  }
+  if (dB <= dA / kClearlyBetter) return false;
+  return aA < aB / kClearlyBetter;
+}
+
+bool FallIsCounted(Sphere::Type type) {
+  return type != Sphere::Type::Pusher && type != Sphere::Type::Trace && type != Sphere::Type::Color;
+}
+
+bool VibrationIsOn() { return CPlayerPrefs::HasStore() && CPlayerPrefs::Store().GetInt("VIBRO", 0) == 1; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- own step
+
+void Sphere::Update() {
+  float step = world().deltaTime();
+  switch (status) {
+    case Status::Preparing:
+      UpdateRotation(MatchLink::ShooterDirection(), kCannonSpin);
+      break;
+    case Status::Joining:
+      transform().Rotate({0, 0, kJoinSpin * step}, eng::Space::World);
+      break;
+    case Status::Flying:
+      transform().SetPosition(transform().position() + flyingDirection * step * FLYING_SPEED);
+      UpdateRotation(MatchLink::ShooterDirection(), kFlightSpin);
+      break;
+    default:
+      break;
+  }
+  if (shadow) UpdateShadow();
+  if (iceLayer != 0) UpdateIceCover();
+}
+
+void Sphere::UpdateRotation(eng::Vec3 velocity, float speed) {
+  if (type == Type::Pusher || type == Type::Bomb) return;
+  rotateAxis = eng::Vec3{-velocity.y, velocity.x, 0}.Normalized();
+  transform().Rotate(rotateAxis * world().deltaTime() * -speed, eng::Space::World);
+}
+
+void Sphere::UpdateRotation(float speed) {
+  CalculateRotateAxis();
+  transform().Rotate(rotateAxis * world().deltaTime() * kRollRate * speed, eng::Space::World);
+}
+
+// A ball rolling backward turns the other way.
+void Sphere::CalculateRotateAxis() {
+  if (!controller) return;
+  const auto& waypoints = Waypoints();
+  int ahead = pathIndex + direction;
+  int count = static_cast<int>(waypoints.size());
+  if (pathIndex < 0 || ahead < 0 || pathIndex >= count || ahead >= count) return;
+  eng::Vec3 d = waypoints[static_cast<std::size_t>(ahead)] - waypoints[static_cast<std::size_t>(pathIndex)];
+  rotateAxis = eng::Vec3{-d.y, d.x, 0}.Normalized();
+}
+
+// ---------------------------------------------------------------- chain step
+
+void Sphere::MyUpdate() {
+  if (status == Status::Joining) {
+    JoinStep();
+    return;
+  }
+  if (status != Status::Moving) return;
+  if (IsHeader()) {
+    if (!UpdateLeaderPosition(speed)) return;
+    UpdateRotation(speed);
+    float normal = Controller().defaultSpeed;
+    if (direction == 1 && !pushing && speed > normal) {
+      speed = std::max(normal, speed - world().deltaTime());
+      OnHeadChanged();
+    }
+    return;
+  }
+  // Too close to the path start for a place behind the leader: wait where it is.
+  if (std::optional<eng::Vec3> place = GetPosition(*leader, -1, kDiameter, pathIndex)) {
+    transform().SetPosition(*place);
+    UpdateRotation(speed);
+  }
+}
+
+bool Sphere::UpdateLeaderPosition(float speed) {
+  const auto& w = Waypoints();
+  const int count = static_cast<int>(w.size());
+  const float step = world().deltaTime() * speed;
+  const eng::Vec3 position = transform().position();
+  float rest = step - eng::Distance(position, Destination());
+  if (rest > 0) {
+    pathIndex += direction;
+    int k = pathIndex;
+    for (;;) {
+      if (k < 1 || k >= count - 1) {
+        k = pathIndex;
+        break;
+      }
+      rest -= eng::Distance(w[static_cast<std::size_t>(k + direction)], w[static_cast<std::size_t>(k)]);
+      if (rest <= 0 || k == count - 2) {
+        pathIndex = k;
+        break;
+      }
+      k += direction;
+    }
+    if (k >= count - 1) {
+      isFallingHole = true;
+      MyDestroy();
+      return false;
+    }
+    if (pathIndex < 0) pathIndex = 0;
+  }
+  transform().SetPosition(position + (Destination() - position).Normalized() * step);
+  return true;
+}
+
+std::optional<eng::Vec3> Sphere::GetPosition(const Sphere& marker, int side, float distance, int& pathIndex) const {
+  return Controller().GetPosition(marker.transform().position(), marker.pathIndex, side, distance, pathIndex);
+}
+
+// ---------------------------------------------------------------- joining
+
+void Sphere::JoinStep() {
+  std::optional<eng::Vec3> target = JoinTarget();
+  if (!target) {
+    MyDestroy();
+    GameState::EndJoining();
+    return;
+  }
+  transform().SetPosition(
+      eng::SmoothDamp(transform().position(), *target, velocity, JOIN_TIME, world().deltaTime()));
+  if (JoinIsComplete()) CompleteJoin(*target);
+}
+
+// One diameter ahead of the ball that will follow, or else one radius behind the one that will lead.
+std::optional<eng::Vec3> Sphere::JoinTarget() {
+  if (jointFollower) return GetPosition(*jointFollower, jointFollower->direction, kDiameter, pathIndex);
+  if (jointLeader) return GetPosition(*jointLeader, -jointLeader->direction, RADIUS, pathIndex);
+  return std::nullopt;
+}
+
+bool Sphere::JoinIsComplete() const {
+  if (!jointFollower || !jointLeader) return GameTime() - beginJointTime > JOIN_TIME;
+  return GetDistance(*jointFollower, *jointLeader) >= kJoinRoom;
+}
+
+void Sphere::CompleteJoin(eng::Vec3 target) {
+  SetLeader(jointLeader);
+  if (!jointLeader) {
+    transform().SetPosition(target);
+    CopyArgs(*jointFollower);
+  }
+  if (jointFollower) jointFollower->SetLeader(this);
+  if (jointLeader) {
+    float joined = jointLeader->speed - PUSH_SPEED;
+    if (jointFollower) joined = std::max(joined, jointFollower->speed);
+    eng::Ref<Sphere> head = GetHead(*this);
+    head->pushing = false;
+    head->speed = joined;
+    head->OnHeadChanged();
+  }
+  GameState::EndJoining();
+  status = Status::Moving;
+  eng::Transform& chain = Controller().transform();
+  transform().SetParent(&chain);
+  if (shadow) shadow->transform().SetParent(&chain);
+  Controller().OnListSpheresChanged(*this, 3);
+}
+
+void Sphere::BeginJoining() {
+  status = Status::Joining;
+  GameState::BeginJoining();
+}
+
+// The part in front of the joining ball runs ahead to open its gap; the part behind keeps its speed.
+void Sphere::PushHeadToJoin() {
+  if (!jointLeader) return;
+  eng::Ref<Sphere> head = GetHead(*jointLeader);
+  head->pushing = true;
+  head->speed += PUSH_SPEED;
+  jointLeader->OnCut();
+  head->OnHeadChanged();
+}
+
+// ---------------------------------------------------------------- links
+
+void Sphere::OnHeadChanged() {
+  for (Sphere* ball = follower.get(); ball; ball = ball->follower.get()) ball->CopyArgs(*this);
+}
+
+void Sphere::OnCut() {
+  if (follower) follower->leader = nullptr;
+  follower = nullptr;
+}
+
+// ---------------------------------------------------------------- flight
+
+void Sphere::Fly() {
+  status = Status::Flying;
+  GameState::BeginFlying();
+  transform().SetParent(nullptr);
+  if (type == Type::Bomb)
+    if (auto* sprite = GetComponent<eng::SpriteRenderer>()) sprite->sortingOrder = 1;
+}
+
+void Sphere::OnEndFlying() {
+  GameState::EndFlying();
+  SwitchOffTrigger();
+  world().Destroy(gameObject(), kSpentFlightLinger);
+}
+
+// ---------------------------------------------------------------- backward effect
+
+void Sphere::BeginBackwarding() {
+  speedBeforeBackwarding = speed;
+  speed = BACKWARD_SPEED;
+  SetDirection(-1);
+  OnHeadChanged();
+}
+
+// A chain that stood still stays still; any other resumes at the level's speed.
+void Sphere::EndBackwarding() {
+  speed = speedBeforeBackwarding == 0 ? 0 : Controller().defaultSpeed;
+  SetDirection(1);
+  OnHeadChanged();
+}
+
+// ---------------------------------------------------------------- removal
+
+void Sphere::Explode() {
+  status = Status::Exploding;
+  MyDestroy();
+  const MonoUtils& registry = *MonoUtils::instance;
+  auto kind = static_cast<std::size_t>(type);
+  const std::string& effect =
+      kind < registry.sphereExplosions.size() ? registry.sphereExplosions[kind] : registry.otherSphereExplosion;
+  world().Instantiate(effect, transform().position());
+}
+
+void Sphere::MyDestroy() {
+  if (status == Status::Destroyed) ++ChainAudit::repeatedDestroys;
+  OnRemove();
+  if (VibrationIsOn()) {
+    eng::Log::Info("VIBRATION");
+    eng::Vibrator::Instance().Vibrate(kVibrationMs);
+  }
+  if (trail) {
+    trail->transform().SetParent(nullptr);
+    world().Destroy(*trail, kTrailLinger);
+  }
+  if (status == Status::Exploding) {
+    // Shrinks away in place; an ice cover stays.
+    SwitchOffTrigger();
+    world().Destroy(gameObject(), kVanishTime);
+    if (shadow) {
+      world().tweens().ScaleTo(*shadow, 0.0f, kVanishTime);
+      world().Destroy(*shadow, kVanishTime);
+    }
+    world().tweens().ScaleTo(gameObject(), 0.0f, kVanishTime);
+  } else {
+    if (shadow) world().Destroy(*shadow);
+    if (iceCover) world().Destroy(*iceCover);
+    if (isFallingHole && FallIsCounted(type)) {
+      MatchLink::IncreaseFallingHole();
+      ShowFallCount();
+    }
+    world().Destroy(gameObject());
+  }
+  for (std::size_t i = 0; i < onDestroyed.size(); ++i) onDestroyed[i](*this);
+  status = Status::Destroyed;
+}
+
+// The ball behind becomes a head with the speed it has; a moving ball also hands on its push.
+void Sphere::OnRemove() {
+  if (follower) {
+    follower->leader = nullptr;
+    if (status == Status::Moving || (status == Status::Exploding && follower->status == Status::Moving))
+      follower->pushing = pushing;
+  }
+  if (leader) leader->follower = nullptr;
+}
+
+void Sphere::DestroyShadow() {
+  if (shadow) world().DestroyNow(*shadow);
+}
+
+void Sphere::SwitchOffTrigger() {
+  if (auto* volume = GetComponent<eng::TriggerVolume>()) volume->SetEnabled(false);
+}
+
+// The fall counter pops up where the ball left the board, on the play field.
+void Sphere::ShowFallCount() {
+  if (!world().HasTemplate("CountFall")) return;
+  eng::SceneObject* quad = world().FindWithTag("Quad");
+  eng::SceneObject& count = world().Instantiate("CountFall", quad ? &quad->transform() : nullptr);
+  eng::Vec3 local = transform().localPosition();
+  count.transform().SetLocalPosition({local.x, local.y, count.transform().localPosition().z});
+}
+
+// ---------------------------------------------------------------- meeting other balls
+
+void Sphere::OnTriggerEnter(eng::SceneObject& other) {
+  if (!other.CompareTag("Sphere")) return;
+  Sphere* ball = other.GetComponent<Sphere>();
+  if (!ball) return;
+  switch (status) {
+    case Status::Flying:
+      OnFlyingTouch(*ball);
+      break;
+    case Status::Moving:
+      OnMovingTouch(*ball);
+      break;
+    case Status::Joining:
+      OnJoiningTouch(*ball);
+      break;
+    default:
+      break;
+  }
+}
+
+void Sphere::OnTriggerExit(eng::SceneObject& other) {
+  if (status != Status::Flying || !other.CompareTag("Sphere")) return;
+  if (Sphere* ball = other.GetComponent<Sphere>(); ball && ball->type == Type::Pusher) touchedPusher = nullptr;
+}
+
+// A fired ball touches a chain ball.
+void Sphere::OnFlyingTouch(Sphere& other) {
+  if (other.status != Status::Moving || !other.controller) return;
+  if (other.GetDistanceToBegin() <= kStartGuard) {
+    GameState::EndFlying();
+    DestroyShadow();
+    Explode();
+    return;
+  }
+  controller = other.controller;
+  if (other.iceLayer != 0) other.BreakIce();
+  if (other.type == Type::Pusher) {
+    touchedPusher = &other;  // passed through; remembered for the insertion that follows
+    return;
+  }
+  switch (type) {
+    case Type::Color:
+      StrikeWithColor(other);
+      break;
+    case Type::Bomb:
+      StrikeWithBomb(other);
+      break;
+    default:
+      InsertInto(other);
+      break;
+  }
+}
+
+void Sphere::StrikeWithColor(Sphere& other) {
+  MyDestroy();
+  const MonoUtils& registry = *MonoUtils::instance;
+  const auto paint = static_cast<std::size_t>(colorIndex);
+  for (const eng::Ref<Sphere>& ball : other.GetAroundSpheres(2)) {
+    if (auto* renderer = ball->GetComponent<eng::MeshRenderer>()) renderer->material = registry.sphereMaterials.at(paint);
+    SphereController::ChangeSphereType(*ball, static_cast<Type>(colorIndex));
+    world().Destroy(ShowFollowingEffect(*ball, registry.colorExplosions.at(paint)), kColorEffectLifetime);
+  }
+  GameState::EndFlying();
+  Controller().ArrangeSpheres(false);
+  Sound::Play(Sound::Others::ChangeColor, kVolume);
+}
+
+void Sphere::StrikeWithBomb(Sphere& other) {
+  GameState::EndFlying();
+  world().Instantiate(MonoUtils::instance->bombExplosion, other.transform().position() + kBehindBall);
+  MyDestroy();
+  Controller().OnBombTouchSphere(other);
+  Sound::Play(Sound::Others::Explosion, kVolume);
+}
+
+// Only the one flight in progress may join a chain; any other motion makes the ball fly on.
+void Sphere::InsertInto(Sphere& other) {
+  if (!GameState::IsFlying() || GameState::states.size() != 2) return;
+  Sound::Play(Sound::Others::Hit, kVolume);
+  GameState::EndFlying();
+  BeginJoining();
+
+  int scratch = 0;
+  std::optional<eng::Vec3> ahead = GetPosition(other, 1, kDiameter, scratch);
+  std::optional<eng::Vec3> behind = GetPosition(other, -1, kDiameter, scratch);
+  const eng::Vec3 at = other.transform().position();
+  if (!ahead || !behind) {
+    eng::Vec3 along = (other.Destination() - at).Normalized();
+    ahead = at + along * kDiameter;
+    behind = at - along * kDiameter;
+  }
+  const eng::Vec3 p = transform().position();
+  bool goesAhead = GoesAhead((p - *ahead).SqrLength(), (p - *behind).SqrLength(), Angle(flyingDirection, *ahead - p),
+                             Angle(flyingDirection, *behind - p));
+
+  SphereController& chain = Controller();
+  int index = other.IndexInSpheres();
+  if (goesAhead) {
+    jointLeader = other.leader;
+    jointFollower = &other;
+    chain.Insert(*this, index);
+  } else {
+    jointLeader = &other;
+    jointFollower = other.follower;
+    chain.Insert(*this, index + 1);
+  }
+  beginJointTime = GameTime();
+  if (!jointLeader && touchedPusher) {
+    // The ball takes the place of the pusher it passed at the tail of the segment in front.
+    eng::Ref<Sphere> pusher = touchedPusher;
+    pusher->Explode();
+    jointLeader = pusher->leader;
+  }
+  PushHeadToJoin();
+}
+
+// A head reaches the tail of the segment in front.
+void Sphere::OnMovingTouch(Sphere& other) {
+  if (!controller || !IsHeader() || other.status != Status::Moving || GetNext() != &other) return;
+  if (other.type == Type::Pusher) {
+    eng::Ref<Sphere> beyond = other.GetNext();
+    bool reversed = beyond && beyond->direction != direction;
+    other.Explode();
+    SetLeader(GetNext());
+    if (leader) {
+      eng::Ref<Sphere> head = GetHead(*leader);
+      head->CopyArgs(*this);
+      head->OnHeadChanged();
+    }
+    if (reversed) EndReversalMeeting(other);
+    return;
+  }
+  bool reversed = other.direction != direction;
+  SetLeader(&other);
+  eng::Ref<Sphere> head = GetHead(other);
+  head->CopyArgs(*this);
+  head->OnHeadChanged();
+  if (reversed) EndReversalMeeting(other);
+}
+
+// A reversing segment has met the one behind: the reversal is over and the joined run is tried.
+void Sphere::EndReversalMeeting(Sphere& other) {
+  GameState::EndReversing();
+  Controller().OnListSpheresChanged(other.type == Type::MultiColor ? other : *this, 3);
+}
+
+// A joining ball meets the neighbours it did not have yet.
+void Sphere::OnJoiningTouch(Sphere& other) {
+  if (jointLeader && jointFollower) return;
+  int at = IndexInSpheres();
+  if (!jointLeader && GetNext(at) == &other) {
+    if (other.type == Type::Pusher) {
+      other.Explode();
+      jointLeader = other.leader;
+    } else {
+      jointLeader = &other;
+    }
+    PushHeadToJoin();
+    return;
+  }
+  if (!jointFollower && GetPrevious(at) == &other) jointFollower = &other;
+}
+
+}  // namespace Brivel
