@@ -262,8 +262,8 @@ void BuildGameScene(eng::World& world) {
   shooter.onBallsExchanged.AddListener([] {
     if (Brivel::GuideController::instance) Brivel::GuideController::instance->Done(Brivel::Guide::Type::SwitchBalls);
   });
-  // BOUND: the play-area volume (`Bound`, with the chain rules) goes here; until it lands a shot that
-  // misses every chain flies on.
+  // The play area: a shot that leaves it is gone.
+  world.Instantiate("Bound");
 }
 
 }  // namespace content

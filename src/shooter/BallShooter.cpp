@@ -56,10 +56,6 @@ void BallShooter::SetUp(const Attacks& attacks) {
   if (attacks.cannonPosition) Cannon().SetPosition(*attacks.cannonPosition);
 }
 
-Sphere& BallShooter::MakeBall(std::optional<Sphere::Type> type) {
-  return makeBall ? makeBall(type) : SphereController::Spawn(type);
-}
-
 void BallShooter::SpawnBalls(std::optional<Sphere::Type> type, std::optional<int> count) {
   int filled = count ? std::min(*count, static_cast<int>(slots.size())) : static_cast<int>(slots.size());
   for (int i = 0; i < filled; ++i) {
@@ -70,7 +66,7 @@ void BallShooter::SpawnBalls(std::optional<Sphere::Type> type, std::optional<int
       slot.sphere = nullptr;
     }
     if (slot.sphere) continue;
-    Sphere& ball = MakeBall(type);
+    Sphere& ball = SphereController::Spawn(type);
     ball.transform().SetPosition(slot.transform->transform().position());
     ball.transform().SetParent(&Cannon());
     ball.status = Sphere::Status::Preparing;

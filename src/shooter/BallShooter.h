@@ -22,7 +22,6 @@ class UIEvent;
 class BallShooter : public eng::Component {
  public:
   using ApplyUpdate = void (BallShooter::*)();
-  using BallMaker = std::function<Sphere&(std::optional<Sphere::Type>)>;
 
   static constexpr float kSlideSeconds = 0.2f;
 
@@ -41,8 +40,6 @@ class BallShooter : public eng::Component {
   std::array<Slot, 2> slots;
   eng::Vec3 currentDirection{0, 1, 0};
 
-  // Makes the cannon's balls: the chain controller's Spawn unless set (tests bring their own).
-  BallMaker makeBall;
   // Runs after each swap of the two balls (the scene marks the swap tutorial done with it).
   eng::Listeners<> onBallsExchanged;
 
@@ -69,7 +66,6 @@ class BallShooter : public eng::Component {
   bool MayFire() const;
   void CreateSpecial(ApplyUpdate self, Sphere::Type type, std::optional<int> count);
   void RunPendingAction();
-  Sphere& MakeBall(std::optional<Sphere::Type> type);
 };
 
 }  // namespace Brivel

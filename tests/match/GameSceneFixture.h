@@ -97,28 +97,11 @@ class GameSceneTest : public ::testing::Test {
   void StartMatchOnStoredLevel(int level) {
     LevelController::SetCurrentLevel(level);
     driver.LoadScene(content::kGameScene);
-    if (BallShooter::instance) BallShooter::instance->makeBall = [this](std::optional<Sphere::Type> type) -> Sphere& {
-      return MakeBall(type);
-    };
     driver.Step(2);
   }
 
-  // A cannon ball from the registry's templates; with no type, the first colour on the board.
-  Sphere& MakeBall(std::optional<Sphere::Type> type) {
-    const MonoUtils& registry = *MonoUtils::instance;
-    Sphere::Type kind = type.value_or(SphereController::currentTypes.empty() ? Sphere::Type::Sphere1
-                                                                             : SphereController::currentTypes[0].type);
-    std::string name;
-    switch (kind) {
-      case Sphere::Type::MultiColor: name = registry.multiColor; break;
-      case Sphere::Type::Bomb: name = registry.bomb; break;
-      case Sphere::Type::Color: name = registry.sphereColors[0]; break;
-      case Sphere::Type::Hidden: name = registry.hidden; break;
-      case Sphere::Type::Black: name = registry.black; break;
-      default: name = registry.spheres[static_cast<std::size_t>(kind)]; break;
-    }
-    return *world().Instantiate(name).GetComponent<Sphere>();
-  }
+  // A ball from its template, in no chain (a colour drawn from the board when no type is given).
+  Sphere& MakeBall(std::optional<Sphere::Type> type) { return SphereController::Spawn(type); }
 
   MainController& match() { return *MainController::instance; }
   BallShooter& shooter() { return *BallShooter::instance; }

@@ -78,7 +78,7 @@ TEST_F(MatchTest, LevelStartMakesOneChainControllerPerPathAndResetsTheMatchState
   EXPECT_EQ(Utils::GetNumAttempts(5), 2);
 }
 
-// The match track is drawn 1 s after the start, from Main1, Main1, Main3.
+// The match track is drawn 1 s after the start, from Main1, Main1, Main3, after the cannon's first two balls.
 TEST_F(MatchTest, TheMusicIsDrawnFromTheSharedSourceOneSecondAfterTheStart) {
   struct Draw {
     float value;
@@ -86,7 +86,7 @@ TEST_F(MatchTest, TheMusicIsDrawnFromTheSharedSourceOneSecondAfterTheStart) {
   };
   for (Draw d : {Draw{0.1f, Music::Type::Main1}, Draw{0.5f, Music::Type::Main1}, Draw{0.9f, Music::Type::Main3}}) {
     SCOPED_TRACE(d.value);
-    platform.values = {d.value};
+    platform.values = {0, 0, d.value};
     StartMatch(1);
     EXPECT_EQ(Music::instance->currentType, Music::Type::None);
     driver.StepSeconds(1);

@@ -138,9 +138,7 @@ TEST_F(ShooterTest, NothingFiresWhileAGuardHolds) {
     EXPECT_EQ(Shots(), shots);
     // Undo for the next guard: a fresh match.
     world().LoadScene(content::kGameScene);
-    driver.Step();
-    shooter().makeBall = [this](std::optional<Type> type) -> Sphere& { return MakeBall(type); };
-    driver.Step();
+    driver.Step(2);
   }
 }
 
