@@ -1,8 +1,10 @@
 #include "platform/engine/Triggers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/engine/World.h"
 
@@ -10,8 +12,20 @@ namespace eng {
 namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// Sweep keys: the row in the high half, the lower x bound in the low half.
+constexpr std::uint64_t kSentinel = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint64_t kOutOfSweep = kSentinel - 1;  // NaN or infinite positions
+constexpr double kRowClamp = 1 << 30;
 // Past this many new volumes a full sort beats inserting each into the kept order.
 constexpr std::size_t kBulkAdd = 16;
+
+std::uint64_t Pack(std::uint32_t high, std::uint32_t low) { return std::uint64_t{high} << 32 | low; }
+
+// The float's bits rearranged so that unsigned order is numeric order.
+std::uint32_t Ordered(float value) {
+  auto bits = std::bit_cast<std::uint32_t>(value);
+  return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+}
 
 // A negative or NaN radius is a point.
 float UsableRadius(float radius) { return radius > 0 ? radius : 0; }
@@ -47,12 +61,15 @@ void TriggerSystem::Add(TriggerVolume& volume) {
   if (volume.system_ == this) return;
   if (volume.system_) volume.system_->Remove(volume);
   volume.system_ = this;
-  auto at = std::upper_bound(volumes_.begin(), volumes_.end(), volume.sequence(),
-                             [](std::uint64_t sequence, const TriggerVolume* v) { return sequence < v->sequence(); });
+  auto key = [](const TriggerVolume* v) { return std::pair{v->gameObject().sequence(), v->sequence()}; };
+  auto at = std::upper_bound(volumes_.begin(), volumes_.end(), &volume,
+                             [&](const TriggerVolume* a, const TriggerVolume* b) { return key(a) < key(b); });
   volumes_.insert(at, &volume);
   // Bounds are filled in by the next step; until then the sweep never looks at it.
-  sweep_.push_back({kInfinity, -kInfinity, 0, 0, 0, &volume, volume.gameObject().sequence(), volume.sequence()});
-  ++addedSinceSort_;
+  Entry entry{kOutOfSweep, kInfinity, -kInfinity, 0, 0, 0, 0, 0, &volume, &volume.gameObject().transform()};
+  sweep_.push_back(entry);
+  ++added_;
+  renumber_ = true;
 }
 
 void TriggerSystem::Remove(TriggerVolume& volume) {
@@ -68,6 +85,26 @@ void TriggerSystem::Remove(TriggerVolume& volume) {
     if (involves(pair)) pair.dead = true;
   for (Pair& pair : enters_)
     if (involves(pair)) pair.dead = true;
+  renumber_ = true;
+}
+
+void TriggerSystem::Renumber() {
+  objectCount_ = 0;
+  const SceneObject* last = nullptr;
+  for (std::size_t i = 0; i < volumes_.size(); ++i) {
+    TriggerVolume& volume = *volumes_[i];
+    if (&volume.gameObject() != last) ++objectCount_;
+    last = &volume.gameObject();
+    volume.ordinal_ = objectCount_ - 1;
+    volume.rank_ = static_cast<std::uint32_t>(i);
+  }
+  for (Entry& entry : sweep_) {
+    entry.ordinal = entry.volume->ordinal_;
+    entry.rank = entry.volume->rank_;
+  }
+  // Numbers shift but never change order, so the kept pairs stay sorted under their new keys.
+  for (Pair& pair : pairs_) pair = Keyed(*pair.a, *pair.b);
+  renumber_ = false;
 }
 
 // ---------------------------------------------------------------- the step
@@ -83,9 +120,11 @@ void TriggerSystem::Step() {
       system.stepping_ = false;
     }
   } done{*this};
+  if (renumber_) Renumber();
   RefreshBounds();
   SortSweep();
   FindPairs();
+  SortFound();
   DiffPairs();
   // From here the new set is the current one, so removals during delivery strike pairs from it.
   pairs_.swap(found_);
@@ -94,66 +133,145 @@ void TriggerSystem::Step() {
 }
 
 void TriggerSystem::RefreshBounds() {
-  for (Entry& entry : sweep_) {
-    Vec3 centre = entry.volume->WorldCenter();
-    float r = UsableRadius(entry.volume->radius);
-    // Widened by a hair so that rounding in the bounds never drops a pair the exact test accepts.
-    float pad = 1e-5f * (1 + std::fabs(centre.x) + r);
-    entry.x = centre.x;
-    entry.y = centre.y;
-    entry.r = r;
-    entry.minX = centre.x - r - pad;
-    entry.maxX = centre.x + r + pad;
-    if (!(entry.minX <= entry.maxX)) {  // a NaN or infinite position: out of the sweep
-      entry.minX = kInfinity;
-      entry.maxX = -kInfinity;
+  float largest = 0, widest = 0;
+  Entry* all = sweep_.data();
+  const std::size_t count = sweep_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Measure(all[i]);
+    if (all[i].key != kOutOfSweep) {
+      largest = std::max(largest, all[i].r);
+      widest = std::max(widest, all[i].maxX - all[i].minX);
+    }
+    // Things move little between steps, so the kept order is nearly sorted and inserting each
+    // entry as it is measured is near-linear.
+    if (i > 0 && all[i].key < all[i - 1].key) {
+      Entry moving = all[i];
+      std::size_t j = i;
+      for (; j > 0 && moving.key < all[j - 1].key; --j) all[j] = all[j - 1];
+      all[j] = moving;
     }
   }
+  widest_ = widest * (1 + 1e-4f) + 1e-6f;
+  // Rows a little taller than the largest diameter: overlapping volumes are never two rows apart.
+  double height = largest > 0 ? 2.0 * largest * (1 + 1e-4) : 1.0;
+  if (height == rowHeight_) return;
+  rowHeight_ = height;  // the largest volume changed size: every row moves
+  rowScale_ = 1 / height;
+  for (Entry& entry : sweep_)
+    if (entry.key != kOutOfSweep) entry.key = Pack(RowOf(entry.y), Ordered(entry.minX));
+  resort_ = true;
+}
+
+void TriggerSystem::Measure(Entry& entry) const {
+  const TriggerVolume& volume = *entry.volume;
+  const Transform& transform = *entry.transform;
+  // The common unparented case without a call.
+  Vec3 centre = (transform.parent() ? transform.position() : transform.localPosition()) + volume.center;
+  float r = UsableRadius(volume.radius);
+  // Widened by a hair so that rounding in the bounds never drops a pair the exact test accepts.
+  float pad = 1e-5f * (1 + std::fabs(centre.x) + r);
+  entry.minX = centre.x - r - pad;
+  entry.maxX = centre.x + r + pad;
+  entry.x = centre.x;
+  entry.y = centre.y;
+  entry.r = r;
+  bool usable = entry.minX <= entry.maxX && std::isfinite(centre.y);
+  entry.key = usable ? Pack(RowOf(centre.y), Ordered(entry.minX)) : kOutOfSweep;
+}
+
+// In double, so that even far from the origin rounding cannot put overlapping volumes two rows apart;
+// shifted to be positive so that truncation is the floor.
+std::uint32_t TriggerSystem::RowOf(float y) const {
+  double q = std::clamp(static_cast<double>(y) * rowScale_, -kRowClamp, kRowClamp) + 2 * kRowClamp;
+  return static_cast<std::uint32_t>(q);
 }
 
 void TriggerSystem::SortSweep() {
-  auto byMinX = [](const Entry& a, const Entry& b) { return a.minX < b.minX; };
-  if (addedSinceSort_ > kBulkAdd) {
-    std::sort(sweep_.begin(), sweep_.end(), byMinX);
-  } else {
-    // Things move little between steps, so the kept order is nearly sorted and this is near-linear.
-    for (std::size_t i = 1; i < sweep_.size(); ++i) {
-      Entry moving = sweep_[i];
-      std::size_t j = i;
-      for (; j > 0 && byMinX(moving, sweep_[j - 1]); --j) sweep_[j] = sweep_[j - 1];
-      sweep_[j] = moving;
-    }
-  }
-  addedSinceSort_ = 0;
+  // After many additions, or when every row moved, one full sort beats inserting one by one.
+  if (resort_ || added_ > kBulkAdd)
+    std::sort(sweep_.begin(), sweep_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  resort_ = false;
+  added_ = 0;
 }
 
+// Within a row, a sweep along x; then the stretch of the next row whose x bounds can reach. A
+// sentinel ends every walk, so each loop tests one key.
 void TriggerSystem::FindPairs() {
-  found_.clear();
-  const std::size_t count = sweep_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const Entry& e = sweep_[i];
-    for (std::size_t j = i + 1; j < count && sweep_[j].minX <= e.maxX; ++j) {
-      const Entry& f = sweep_[j];
-      if (f.objectSequence == e.objectSequence) continue;
-      float dx = f.x - e.x, dy = f.y - e.y, reach = e.r + f.r;
-      if (dx * dx + dy * dy < reach * reach) found_.push_back(MakePair(e, f));
+  sweep_.push_back({kSentinel, kInfinity, -kInfinity, 0, 0, 0, 0, 0, nullptr, nullptr});
+  if (hits_.empty()) hits_.resize(64);
+  Hit* out = hits_.data();
+  std::size_t found = 0, room = hits_.size();
+  const Entry* all = sweep_.data();
+  // Written without a branch on the outcome, which is a coin toss for neighbours in a chain.
+  auto test = [&](std::size_t i, std::size_t j) {
+    const Entry& e = all[i];
+    const Entry& f = all[j];
+    float dx = f.x - e.x, dy = f.y - e.y, reach = e.r + f.r;
+    const std::uint32_t first = e.rank < f.rank ? e.ordinal : f.ordinal;
+    out[found] = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), first};
+    found += (dx * dx + dy * dy < reach * reach) & (f.ordinal != e.ordinal);
+    if (found == room) {
+      hits_.resize(2 * room);
+      out = hits_.data();
+      room = hits_.size();
     }
+  };
+  std::size_t cursor = 0;  // into the next row; only moves forward
+  for (std::size_t i = 0; all[i].key < kOutOfSweep; ++i) {
+    const Entry& e = all[i];
+    const auto row = static_cast<std::uint32_t>(e.key >> 32);
+    const std::uint64_t sameRowEnd = Pack(row, Ordered(e.maxX));
+    for (std::size_t j = i + 1; all[j].key <= sameRowEnd; ++j) test(i, j);
+    // Entries starting further left than the widest span cannot reach e, nor any later entry of its row.
+    const std::uint64_t nextRowStart = Pack(row + 1, Ordered(e.minX - widest_));
+    const std::uint64_t nextRowEnd = Pack(row + 1, Ordered(e.maxX));
+    cursor = std::max(cursor, i + 1);
+    while (all[cursor].key < nextRowStart) ++cursor;
+    for (std::size_t j = cursor; all[j].key <= nextRowEnd; ++j) test(i, j);
   }
-  std::sort(found_.begin(), found_.end(), Before);
+  sweep_.pop_back();
+  hitCount_ = found;
 }
 
+// A counting sort by the lower object, then a short insertion sort within each object's pairs.
+void TriggerSystem::SortFound() {
+  const Entry* all = sweep_.data();
+  const Hit* hits = hits_.data();
+  buckets_.assign(objectCount_ + 1, 0);
+  std::uint32_t* buckets = buckets_.data();
+  for (std::size_t k = 0; k < hitCount_; ++k) ++buckets[hits[k].first + 1];
+  for (std::size_t k = 1; k <= objectCount_; ++k) buckets[k] += buckets[k - 1];
+  found_.resize(hitCount_);
+  Pair* found = found_.data();
+  for (std::size_t k = 0; k < hitCount_; ++k)
+    found[buckets[hits[k].first]++] = MakePair(all[hits[k].i], all[hits[k].j]);
+  for (std::size_t i = 1; i < hitCount_; ++i) {
+    if (!Before(found[i], found[i - 1])) continue;
+    Pair moving = found[i];
+    std::size_t j = i;
+    for (; j > 0 && Before(moving, found[j - 1]); --j) found[j] = found[j - 1];
+    found[j] = moving;
+  }
+}
+
+// Both lists are sorted and mostly the same from one step to the next.
 void TriggerSystem::DiffPairs() {
   exits_.clear();
   enters_.clear();
+  const Pair* before = pairs_.data();
+  const Pair* now = found_.data();
+  const std::size_t beforeCount = pairs_.size(), nowCount = found_.size();
   std::size_t i = 0, j = 0;
-  while (i < pairs_.size() || j < found_.size()) {
-    if (j == found_.size() || (i < pairs_.size() && Before(pairs_[i], found_[j])))
-      exits_.push_back(pairs_[i++]);
-    else if (i == pairs_.size() || Before(found_[j], pairs_[i]))
-      enters_.push_back(found_[j++]);
+  while (i < beforeCount && j < nowCount) {
+    if (Before(before[i], now[j]))
+      exits_.push_back(before[i++]);
+    else if (Before(now[j], before[i]))
+      enters_.push_back(now[j++]);
     else
       ++i, ++j;
   }
+  exits_.insert(exits_.end(), before + i, before + beforeCount);
+  enters_.insert(enters_.end(), now + j, now + nowCount);
 }
 
 void TriggerSystem::Deliver(std::vector<Pair>& events, bool enter) {
@@ -182,17 +300,19 @@ void TriggerSystem::DeliverTo(SceneObject& receiver, SceneObject& other, const P
 }
 
 bool TriggerSystem::Before(const Pair& x, const Pair& y) {
-  if (x.objectA != y.objectA) return x.objectA < y.objectA;
-  if (x.objectB != y.objectB) return x.objectB < y.objectB;
-  if (x.volumeA != y.volumeA) return x.volumeA < y.volumeA;
-  return x.volumeB < y.volumeB;
+  return x.objects != y.objects ? x.objects < y.objects : x.volumes < y.volumes;
 }
 
 TriggerSystem::Pair TriggerSystem::MakePair(const Entry& x, const Entry& y) {
-  const Entry& first = x.objectSequence < y.objectSequence ? x : y;
+  // Ranks follow object creation, so the lower rank is the object created first.
+  const Entry& first = x.rank < y.rank ? x : y;
   const Entry& second = &first == &x ? y : x;
-  return {first.objectSequence, second.objectSequence, first.volumeSequence, second.volumeSequence,
-          first.volume,         second.volume,         false};
+  return {Pack(first.ordinal, second.ordinal), Pack(first.rank, second.rank), first.volume, second.volume,
+          false};
+}
+
+TriggerSystem::Pair TriggerSystem::Keyed(TriggerVolume& a, TriggerVolume& b) {
+  return {Pack(a.ordinal_, b.ordinal_), Pack(a.rank_, b.rank_), &a, &b, false};
 }
 
 // ---------------------------------------------------------------- queries

@@ -31,6 +31,7 @@ class TriggerVolume : public Component {
  private:
   friend class TriggerSystem;
   TriggerSystem* system_ = nullptr;  // set while registered
+  std::uint32_t ordinal_ = 0, rank_ = 0;  // numbered by the system, see Entry
 };
 
 class TriggerSystem {
@@ -51,8 +52,9 @@ class TriggerSystem {
   // events whether or not they themselves are enabled.
   void Step();
 
-  // The enabled volumes that contain the point / overlap the circle, in creation order. Unlike the
-  // step, a point exactly on a rim counts as inside: a tap on the edge of a ball hits it.
+  // The enabled volumes that contain the point / overlap the circle, in the order their objects were
+  // created (then the volumes). Unlike the step, a point exactly on a rim counts as inside: a tap on
+  // the edge of a ball hits it.
   std::vector<TriggerVolume*> OverlapPoint(Vec2 point) const { return OverlapCircle(point, 0); }
   std::vector<TriggerVolume*> OverlapCircle(Vec2 center, float radius) const;
   // The same into a caller's buffer (cleared first), so a query every frame need not allocate.
@@ -62,37 +64,59 @@ class TriggerSystem {
   std::size_t pairCount() const { return pairs_.size(); }
 
  private:
-  // A registered volume as the sweep sees it: bounds along x from the current step.
+  // A registered volume as the broad phase sees it this step.
   struct Entry {
+    std::uint64_t key;  // its row (bands one largest diameter high), then minX: the sweep order
     float minX, maxX, x, y, r;
+    std::uint32_t ordinal;  // of its object among the objects with volumes, in creation order
+    std::uint32_t rank;     // of the volume in volumes_
     TriggerVolume* volume;
-    std::uint64_t objectSequence, volumeSequence;
+    const Transform* transform;
   };
-  // Ordered by the objects' creation sequence, then the volumes' (which tells apart two volumes of
-  // one object); `a` belongs to the object created first.
+  // Ordered by the objects' creation, then the volumes' (which tells apart two volumes of one
+  // object); `a` belongs to the object created first. Keys pack the two ordinals, then the ranks.
   struct Pair {
-    std::uint64_t objectA, objectB, volumeA, volumeB;
+    std::uint64_t objects, volumes;
     TriggerVolume* a;
     TriggerVolume* b;
     bool dead;  // one of its volumes was removed while events were being delivered
   };
+  // An overlap as the sweep finds it, before it becomes a Pair.
+  struct Hit {
+    std::uint32_t i, j;   // into sweep_
+    std::uint32_t first;  // ordinal of the object created first
+  };
   static bool Before(const Pair& x, const Pair& y);
   static Pair MakePair(const Entry& x, const Entry& y);
+  static Pair Keyed(TriggerVolume& a, TriggerVolume& b);
 
+  void Renumber();
   void RefreshBounds();
+  void Measure(Entry& entry) const;
+  std::uint32_t RowOf(float y) const;
   void SortSweep();
   void FindPairs();
+  void SortFound();
   void DiffPairs();
   void Deliver(std::vector<Pair>& events, bool enter);
   void DeliverTo(SceneObject& receiver, SceneObject& other, const Pair& pair, bool enter);
 
-  std::vector<TriggerVolume*> volumes_;  // creation order
-  std::vector<Entry> sweep_;             // kept in x order between steps
+  std::vector<TriggerVolume*> volumes_;  // by object creation, then volume creation: the rank order
+  std::vector<Entry> sweep_;             // kept in (row, minX) order between steps
   std::vector<Pair> pairs_;              // overlapping at the last step, sorted
   std::vector<Pair> found_;              // this step's pairs, sorted
+  std::vector<Hit> hits_;  // this step's overlaps in sweep order; only the first hitCount_ hold
+  std::size_t hitCount_ = 0;
+  std::vector<std::uint32_t> buckets_;
   std::vector<Pair> exits_;
   std::vector<Pair> enters_;
-  std::size_t addedSinceSort_ = 0;
+  std::uint32_t objectCount_ = 0;
+  std::size_t added_ = 0;
+  double rowHeight_ = 0;
+  double rowScale_ = 0;
+  float widest_ = 0;
+  bool renumber_ = false;
+  bool resort_ = false;
   bool stepping_ = false;
 };
 

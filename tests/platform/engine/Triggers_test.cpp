@@ -18,7 +18,8 @@ namespace {
 // Notes "<label>+<other>" on enter and "<label>-<other>" on exit, then runs an optional action.
 class Listener : public Component {
  public:
-  Listener(std::vector<std::string>& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
+  Listener(std::vector<std::string>& journal, std::string label)
+      : journal_(journal), label_(std::move(label)) {}
   void OnTriggerEnter(SceneObject& other) override {
     journal_.push_back(label_ + "+" + other.name());
     if (onEnter) onEnter(other);
@@ -161,7 +162,8 @@ TEST_F(TriggerTest, CallbacksMayRemoveOrMoveWhatTheyAreTold) {
        {"A1+B", "B1+A"},
        {},
        1},
-      {"destroy the other at the end of the frame", [](SceneObject&, SceneObject& b, World& w) { w.Destroy(b); },
+      {"destroy the other at the end of the frame",
+       [](SceneObject&, SceneObject& b, World& w) { w.Destroy(b); },
        all,
        {}},
       {"move the other away",
@@ -325,7 +327,8 @@ TEST(TriggerSweep, AgreesWithAllPairsOnARandomScene) {
         place(*object);
       } else if (roll < 0.5f && !onGrid(static_cast<int>(i))) {
         Vec3 at = object->transform().localPosition();
-        object->transform().SetLocalPosition(at + Vec3{(unit(random) - 0.5f) * 0.1f, (unit(random) - 0.5f) * 0.1f, 0});
+        Vec3 jitter{(unit(random) - 0.5f) * 0.1f, (unit(random) - 0.5f) * 0.1f, 0};
+        object->transform().SetLocalPosition(at + jitter);
       }
     }
     for (TriggerVolume* volume : volumes) {
