@@ -53,12 +53,15 @@ struct TestLevel {
   float speed = 0.5f;
   std::string waves = R"([{"listBalls": "1 2 3", "delay": 0}])";
   std::string cannon = "[0, -3, 0]";
+  bool shortPaths = false;  // 5 units long, on the meadow play field
 
   std::string Json() const {
-    std::string paths = R"([[-100, 3.5, 0], [100, 3.5, 0]])";
-    if (numPaths == 2) paths += R"(, [[-100, 2.5, 0], [100, 2.5, 0]])";
+    std::string x = shortPaths ? "2.5" : "100";
+    std::string paths = "[[-" + x + ", 3.5, 0], [" + x + ", 3.5, 0]]";
+    if (numPaths == 2) paths += ", [[-" + x + ", 2.5, 0], [" + x + ", 2.5, 0]]";
+    std::string quad = shortPaths ? "Quad_Meadow" : "";
     return R"({"speed": )" + std::to_string(speed) + R"(, "numPaths": )" + std::to_string(numPaths) +
-           R"(, "score": )" + std::to_string(score) + R"(, "quad": "", "cannonPosition": )" + cannon +
+           R"(, "score": )" + std::to_string(score) + R"(, "quad": ")" + quad + R"(", "cannonPosition": )" + cannon +
            R"(, "attacks": )" + waves + R"(, "paths": {"name": "Straight", "controlPoints": [)" + paths + "]}}";
   }
 };
