@@ -287,6 +287,7 @@ void BM_OverlapPoint(benchmark::State& state) {
   Board board;
   board.world.triggers().Step();
   std::vector<TriggerVolume*> found;
+  board.world.triggers().OverlapCircle({0, 0}, 10, found);  // the buffer grows once, here
   std::uint64_t allocations = 0;
   float x = -8;
   for (auto _ : state) {

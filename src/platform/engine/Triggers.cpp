@@ -30,6 +30,11 @@ std::uint32_t Ordered(float value) {
 // A negative or NaN radius is a point.
 float UsableRadius(float radius) { return radius > 0 ? radius : 0; }
 
+// The common unparented case without a call.
+Vec3 CentreOf(const TriggerVolume& volume, const Transform& transform) {
+  return (transform.parent() ? transform.position() : transform.localPosition()) + volume.center;
+}
+
 template <class T>
 void EraseIf(std::vector<T>& list, auto predicate) {
   list.erase(std::remove_if(list.begin(), list.end(), predicate), list.end());
@@ -164,9 +169,7 @@ void TriggerSystem::RefreshBounds() {
 
 void TriggerSystem::Measure(Entry& entry) const {
   const TriggerVolume& volume = *entry.volume;
-  const Transform& transform = *entry.transform;
-  // The common unparented case without a call.
-  Vec3 centre = (transform.parent() ? transform.position() : transform.localPosition()) + volume.center;
+  Vec3 centre = CentreOf(volume, *entry.transform);
   float r = UsableRadius(volume.radius);
   // Widened by a hair so that rounding in the bounds never drops a pair the exact test accepts.
   float pad = 1e-5f * (1 + std::fabs(centre.x) + r);
@@ -328,7 +331,7 @@ void TriggerSystem::OverlapCircle(Vec2 center, float radius, std::vector<Trigger
   // hundred volumes costs about what refreshing the sweep would.
   found.clear();
   for (TriggerVolume* volume : volumes_) {
-    Vec2 offset = volume->WorldCenter().xy() - center;
+    Vec2 offset = CentreOf(*volume, volume->gameObject().transform()).xy() - center;
     float reach = UsableRadius(volume->radius) + radius;
     if (reach >= 0 && offset.x * offset.x + offset.y * offset.y <= reach * reach) found.push_back(volume);
   }
