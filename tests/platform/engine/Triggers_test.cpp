@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -134,6 +135,27 @@ TEST_F(TriggerTest, TwoVolumesOfOneObjectNeverPairButEachPairsWithOthers) {
   Listen(Ball("B", 0.5f), "1");
   EXPECT_EQ(StepAndTake(), (Journal{"A1+B", "B1+A", "A1+B", "B1+A"}));
   EXPECT_EQ(world.triggers().pairCount(), 2u);
+}
+
+TEST_F(TriggerTest, TheObjectCreatedFirstHearsFirstEvenWhenItsVolumeCameLater) {
+  SceneObject& a = world.CreateObject("A");
+  Listen(a, "1");
+  Listen(Ball("B", 0.3f), "1");
+  a.AddComponent<TriggerVolume>().radius = 0.26f;
+  EXPECT_EQ(StepAndTake(), (Journal{"A1+B", "B1+A"}));
+  ASSERT_EQ(world.triggers().OverlapPoint({0.15f, 0}).size(), 2u);
+  EXPECT_EQ(&world.triggers().OverlapPoint({0.15f, 0})[0]->gameObject(), &a);
+}
+
+TEST_F(TriggerTest, AVolumeWithoutAUsablePositionNeverPairsAndSpoilsNothing) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  Listen(Ball("A", 0), "1");
+  Ball("N", nan, 0);
+  Ball("I", 0, inf);
+  Listen(Ball("B", 0.3f), "1");
+  EXPECT_EQ(StepAndTake(), (Journal{"A1+B", "B1+A"}));
+  EXPECT_EQ(world.triggers().OverlapPoint({0.15f, 0}).size(), 2u);
 }
 
 // A's first listener acts on B as soon as they meet; the rest of that delivery and the next step show
