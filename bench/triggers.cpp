@@ -117,15 +117,21 @@ struct Board {
   std::vector<Counter*> counters;
   int frame = 0;
 
-  Board() {
+  // A match also has a play-area bound around the whole board and the cannon's press area: two
+  // volumes far larger than a ball.
+  explicit Board(bool boundAndCannon) {
     for (auto& chain : chains)
       for (int i = 0; i < kBallsPerPath; ++i) chain.push_back(&Ball());
     for (auto*& ball : flying) ball = &Ball();
+    if (boundAndCannon) {
+      Ball(10);
+      Ball(0.6f).transform().SetPosition({0, -5, 0});
+    }
     Place();
   }
-  SceneObject& Ball() {
+  SceneObject& Ball(float radius = kBallRadius) {
     SceneObject& object = world.CreateObject("ball");
-    object.AddComponent<TriggerVolume>().radius = kBallRadius;
+    object.AddComponent<TriggerVolume>().radius = radius;
     counters.push_back(&object.AddComponent<Counter>());
     return object;
   }
@@ -253,21 +259,21 @@ void RunBoard(benchmark::State& state, Board& board, auto step, auto pairs) {
 }
 
 void BM_TriggerStep_SortAndSweep(benchmark::State& state) {
-  Board board;
+  Board board(state.range(0) != 0);
   RunBoard(
       state, board, [&] { board.world.triggers().Step(); }, [&] { return board.world.triggers().pairCount(); });
 }
 
 void BM_TriggerStep_AllPairs(benchmark::State& state) {
-  Board board;
+  Board board(state.range(0) != 0);
   AllPairs reference(board.world);
   RunBoard(
       state, board, [&] { reference.Step(); }, [&] { return reference.pairCount(); });
 }
 
 // Both steps must see the same board the same way, or the comparison means nothing.
-bool SameResults() {
-  Board sweep, brute;
+bool SameResults(bool boundAndCannon) {
+  Board sweep(boundAndCannon), brute(boundAndCannon);
   AllPairs reference(brute.world);
   for (int i = 0; i < 3 * kSweepFrames; ++i) {
     sweep.Advance();
@@ -284,7 +290,7 @@ bool SameResults() {
 }
 
 void BM_OverlapPoint(benchmark::State& state) {
-  Board board;
+  Board board(false);
   board.world.triggers().Step();
   std::vector<TriggerVolume*> found;
   board.world.triggers().OverlapCircle({0, 0}, 10, found);  // the buffer grows once, here
@@ -300,14 +306,16 @@ void BM_OverlapPoint(benchmark::State& state) {
   state.counters["allocs/query"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(BM_TriggerStep_SortAndSweep)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TriggerStep_AllPairs)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerStep_SortAndSweep)->ArgName("bound_and_cannon")->Arg(0)->Arg(1)->UseManualTime()->Unit(
+    benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerStep_AllPairs)->ArgName("bound_and_cannon")->Arg(0)->Arg(1)->UseManualTime()->Unit(
+    benchmark::kMicrosecond);
 BENCHMARK(BM_OverlapPoint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!SameResults()) {
+  if (!SameResults(false) || !SameResults(true)) {
     std::fprintf(stderr, "bench_triggers: the sweep and the all-pairs step disagree on the board\n");
     return 1;
   }

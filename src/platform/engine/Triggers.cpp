@@ -15,6 +15,8 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // Sweep keys: the row in the high half, the lower x bound in the low half.
 constexpr std::uint64_t kSentinel = std::numeric_limits<std::uint64_t>::max();
 constexpr std::uint64_t kOutOfSweep = kSentinel - 1;  // NaN or infinite positions
+constexpr std::uint32_t kLargeRow = 0xFFFFFFF0u;       // after every real row, see KeyOf
+constexpr std::uint64_t kLargeStart = std::uint64_t{kLargeRow} << 32;
 constexpr double kRowClamp = 1 << 30;
 // Past this many new volumes a full sort beats inserting each into the kept order.
 constexpr std::size_t kBulkAdd = 16;
@@ -138,14 +140,15 @@ void TriggerSystem::Step() {
 }
 
 void TriggerSystem::RefreshBounds() {
-  float largest = 0, widest = 0;
+  Largest largest;
+  float widest = 0;
   Entry* all = sweep_.data();
   const std::size_t count = sweep_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Measure(all[i]);
     if (all[i].key != kOutOfSweep) {
-      largest = std::max(largest, all[i].r);
-      widest = std::max(widest, all[i].maxX - all[i].minX);
+      largest.Offer(all[i].r);
+      if (all[i].r <= rowRadius_) widest = std::max(widest, all[i].maxX - all[i].minX);
     }
     // Things move little between steps, so the kept order is nearly sorted and inserting each
     // entry as it is measured is near-linear.
@@ -157,14 +160,25 @@ void TriggerSystem::RefreshBounds() {
     }
   }
   widest_ = widest * (1 + 1e-4f) + 1e-6f;
-  // Rows a little taller than the largest diameter: overlapping volumes are never two rows apart.
-  double height = largest > 0 ? 2.0 * largest * (1 + 1e-4) : 1.0;
-  if (height == rowHeight_) return;
-  rowHeight_ = height;  // the largest volume changed size: every row moves
-  rowScale_ = 1 / height;
-  for (Entry& entry : sweep_)
-    if (entry.key != kOutOfSweep) entry.key = Pack(RowOf(entry.y), Ordered(entry.minX));
+  if (largest.RowRadius() == rowRadius_) return;
+  // The sizes changed: every key moves.
+  rowRadius_ = largest.RowRadius();
+  rowScale_ = 1 / (rowRadius_ > 0 ? 2.0 * rowRadius_ * (1 + 1e-4) : 1.0);
+  widest = 0;
+  for (Entry& entry : sweep_) {
+    if (entry.key == kOutOfSweep) continue;
+    entry.key = KeyOf(entry);
+    if (entry.r <= rowRadius_) widest = std::max(widest, entry.maxX - entry.minX);
+  }
+  widest_ = widest * (1 + 1e-4f) + 1e-6f;
   resort_ = true;
+}
+
+void TriggerSystem::Largest::Offer(float r) {
+  if (count == kMostLarge + 1 && r <= top[kMostLarge]) return;
+  std::size_t at = count < kMostLarge + 1 ? count++ : kMostLarge;
+  for (; at > 0 && top[at - 1] < r; --at) top[at] = top[at - 1];
+  top[at] = r;
 }
 
 void TriggerSystem::Measure(Entry& entry) const {
@@ -179,7 +193,13 @@ void TriggerSystem::Measure(Entry& entry) const {
   entry.y = centre.y;
   entry.r = r;
   bool usable = entry.minX <= entry.maxX && std::isfinite(centre.y);
-  entry.key = usable ? Pack(RowOf(centre.y), Ordered(entry.minX)) : kOutOfSweep;
+  entry.key = usable ? KeyOf(entry) : kOutOfSweep;
+}
+
+// Rows are a little taller than the largest row diameter, so volumes in rows never meet two rows
+// apart; a larger volume goes after all rows and is tested against everything.
+std::uint64_t TriggerSystem::KeyOf(const Entry& entry) const {
+  return Pack(entry.r <= rowRadius_ ? RowOf(entry.y) : kLargeRow, Ordered(entry.minX));
 }
 
 // In double, so that even far from the origin rounding cannot put overlapping volumes two rows apart;
@@ -220,7 +240,8 @@ void TriggerSystem::FindPairs() {
     }
   };
   std::size_t cursor = 0;  // into the next row; only moves forward
-  for (std::size_t i = 0; all[i].key < kOutOfSweep; ++i) {
+  std::size_t i = 0;
+  for (; all[i].key < kLargeStart; ++i) {
     const Entry& e = all[i];
     const auto row = static_cast<std::uint32_t>(e.key >> 32);
     const std::uint64_t sameRowEnd = Pack(row, Ordered(e.maxX));
@@ -232,6 +253,8 @@ void TriggerSystem::FindPairs() {
     while (all[cursor].key < nextRowStart) ++cursor;
     for (std::size_t j = cursor; all[j].key <= nextRowEnd; ++j) test(i, j);
   }
+  for (; all[i].key < kOutOfSweep; ++i)
+    for (std::size_t j = 0; j < i; ++j) test(j, i);
   sweep_.pop_back();
   hitCount_ = found;
 }

@@ -66,7 +66,7 @@ class TriggerSystem {
  private:
   // A registered volume as the broad phase sees it this step.
   struct Entry {
-    std::uint64_t key;  // its row (bands one largest diameter high), then minX: the sweep order
+    std::uint64_t key;  // its row, then minX: the sweep order
     float minX, maxX, x, y, r;
     std::uint32_t ordinal;  // of its object among the objects with volumes, in creation order
     std::uint32_t rank;     // of the volume in volumes_
@@ -93,6 +93,7 @@ class TriggerSystem {
   void Renumber();
   void RefreshBounds();
   void Measure(Entry& entry) const;
+  std::uint64_t KeyOf(const Entry& entry) const;
   std::uint32_t RowOf(float y) const;
   void SortSweep();
   void FindPairs();
@@ -112,7 +113,15 @@ class TriggerSystem {
   std::vector<Pair> enters_;
   std::uint32_t objectCount_ = 0;
   std::size_t added_ = 0;
-  double rowHeight_ = 0;
+  // Rows fit all but the few largest volumes: a play-area bound or a cannon must not make them tall.
+  static constexpr std::size_t kMostLarge = 8;
+  struct Largest {
+    float top[kMostLarge + 1]{};  // descending
+    std::size_t count = 0;
+    void Offer(float r);
+    float RowRadius() const { return count ? top[count - 1] : 0; }
+  };
+  float rowRadius_ = -1;  // volumes up to this radius go in rows
   double rowScale_ = 0;
   float widest_ = 0;
   bool renumber_ = false;
