@@ -70,13 +70,18 @@ bool Component::IsInvoking() const { return world().HasTimedCalls(*this); }
 World::World() : previousCurrent_(g_current) { g_current = this; }
 
 World::~World() {
-  // Tear down without callbacks: the game is gone, only memory is reclaimed.
+  // Every object is destroyed as a scene load would destroy it, so OnDestroy runs and single
+  // instances let go of what they published.
+  World* outer = g_current;
+  g_current = this;
+  for (std::size_t i = 0; i < objects_.size(); ++i)
+    if (objects_[i]->IsAlive()) TakeEffect(*objects_[i]);
   for (auto& state : routines_)
     if (!state->dropped && state->top) state->top.destroy();
   routines_.clear();
-  for (auto& object : objects_) object->MarkDead();
+  timedCalls_.clear();
   objects_.clear();
-  if (g_current == this) g_current = previousCurrent_;
+  g_current = outer == this ? previousCurrent_ : outer;
 }
 
 World& World::Current() {

@@ -27,8 +27,8 @@ class Recorder : public Component {
 };
 
 TEST(Lifecycle, CallbacksComeInFrameOrderAndCreationOrder) {
+  std::vector<std::string> journal;  // outlives the world, whose teardown still reports
   World world;
-  std::vector<std::string> journal;
   SceneObject& object = world.CreateObject("a");
   object.AddComponent<Recorder>(journal, "first");
   object.AddComponent<Recorder>(journal, "second");
@@ -43,8 +43,8 @@ TEST(Lifecycle, CallbacksComeInFrameOrderAndCreationOrder) {
 }
 
 TEST(Lifecycle, TemplateTreeIsAwakenedOnlyAfterItIsBuilt) {
+  std::vector<std::string> journal;  // outlives the world, whose teardown still reports
   World world;
-  std::vector<std::string> journal;
   world.RegisterTemplate("Pair", [&](World& w) -> SceneObject& {
     SceneObject& root = w.CreateObject("root");
     root.AddComponent<Recorder>(journal, "root");
@@ -61,8 +61,8 @@ TEST(Lifecycle, TemplateTreeIsAwakenedOnlyAfterItIsBuilt) {
 }
 
 TEST(Lifecycle, ComponentCreatedDuringUpdateStartsNextFrame) {
+  std::vector<std::string> journal;  // outlives the world, whose teardown still reports
   World world;
-  std::vector<std::string> journal;
   struct Spawner : Component {
     std::vector<std::string>* journal;
     bool spawned = false;
@@ -82,8 +82,8 @@ TEST(Lifecycle, ComponentCreatedDuringUpdateStartsNextFrame) {
 }
 
 TEST(Lifecycle, InactiveObjectIsAwakenedWhenActivatedAndSkipsUpdate) {
+  std::vector<std::string> journal;  // outlives the world, whose teardown still reports
   World world;
-  std::vector<std::string> journal;
   SceneObject& parent = world.CreateObject("parent");
   parent.SetActive(false);
   SceneObject& child = world.CreateObject("child", &parent.transform());
@@ -100,8 +100,8 @@ TEST(Lifecycle, InactiveObjectIsAwakenedWhenActivatedAndSkipsUpdate) {
 }
 
 TEST(Lifecycle, ApplicationPauseReachesEveryComponent) {
+  std::vector<std::string> journal;  // outlives the world, whose teardown still reports
   World world;
-  std::vector<std::string> journal;
   world.CreateObject("a").AddComponent<Recorder>(journal, "a");
   journal.clear();
   world.SetApplicationPaused(true);
@@ -110,8 +110,8 @@ TEST(Lifecycle, ApplicationPauseReachesEveryComponent) {
 }
 
 TEST(Lifecycle, UpdateWalkSkipsComponentsDestroyedEarlierInTheSameWalk) {
+  std::vector<std::string> journal;  // outlives the world, whose teardown still reports
   World world;
-  std::vector<std::string> journal;
   struct Killer : Component {
     Component* victim = nullptr;
     void Update() override { world().DestroyNow(*victim); }
@@ -286,6 +286,36 @@ TEST(Resources, AssetsAreFoundByPlainNameOnly) {
   EXPECT_FALSE(world.FindAsset("../levels/Level_1", ".json"));
   EXPECT_FALSE(world.FindAsset("Level_0", ".json"));
   EXPECT_FALSE(world.FindAsset("", ".json"));
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// A single instance that publishes itself, as the game's controllers do.
+struct Single : Component {
+  static inline Single* instance = nullptr;
+  void Awake() override { instance = this; }
+  void OnDestroy() override {
+    if (instance == this) instance = nullptr;
+  }
+};
+
+TEST(Lifecycle, TearingDownTheWorldDestroysEveryObjectWithItsCallbacks) {
+  std::vector<std::string> journal;
+  {
+    World world;
+    SceneObject& parent = world.CreateObject("parent");
+    world.CreateObject("child", &parent.transform()).AddComponent<Recorder>(journal, "child");
+    parent.AddComponent<Single>();
+    world.Step();
+    journal.clear();
+    ASSERT_NE(Single::instance, nullptr);
+  }
+  EXPECT_EQ(Single::instance, nullptr) << "a published instance must not outlive its world";
+  EXPECT_EQ(journal, (std::vector<std::string>{"child.OnDisable", "child.OnDestroy"}));
 }
 
 }  // namespace
