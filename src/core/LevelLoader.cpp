@@ -48,7 +48,7 @@ class LevelReader {
   Attacks ReadLevel(const json& root) const {
     ExpectObject(root, "",
                  {"speed", "numPaths", "maxSameBalls", "sameBallCoef", "itemConfig", "attacks", "cannonPosition",
-                  "quad", "paths", "score"});
+                  "quad", "paths", "score", "countDownTime"});
     Attacks level;
     if (auto* node = Find(root, "speed")) level.speed = Speed(*node, "speed");
     if (auto* node = Find(root, "numPaths")) level.numPaths = Int(*node, "numPaths", 1, 2);
@@ -64,6 +64,8 @@ class LevelReader {
     if (!paths) Fail("paths", "missing; a level needs the control points of its paths");
     level.paths = ReadPaths(*paths, "paths");
     if (auto* node = Find(root, "score")) level.score = Int(*node, "score", 1, INT_MAX);
+    if (auto* node = Find(root, "countDownTime"))
+      level.countDownTime = Int(*node, "countDownTime", 0, static_cast<int>(LevelLimits::kMaxDelaySeconds));
     CheckPathCount(level);
     return level;
   }

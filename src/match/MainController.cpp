@@ -96,6 +96,7 @@ void MainController::StartLevel() {
   });
   ShowTip();
   Utils::IncreaseNumAttempts(level);
+  if (attacks.countDownTime > 0) StartCountDown(attacks.countDownTime);
 }
 
 std::optional<Attacks> MainController::LoadLevelAsset() {

@@ -105,8 +105,9 @@ TEST(LevelLoader, ReadsEveryFieldIntoItsOwnPlace) {
                 {"ballFrom": 8, "ballTo": 11, "delay": 4, "numHidden": 1, "numBlack": 2, "numIce": 3}],
     "cannonPosition": [0.25, -0.5, 1], "quad": "Quad_Dusk",
     "paths": {"name": "Paths_Two", "controlPoints": [[[0, 1, 0], [1, 2, 0]], [[2, 3, 0], [3, 4, 0], [4, 5, 0]]]},
-    "score": 4500})",
+    "score": 4500, "countDownTime": 90})",
                               kSource);
+  EXPECT_EQ(level.countDownTime, 90);
   EXPECT_EQ(level.speed, 0.7f);
   EXPECT_EQ(level.numPaths, 2);
   EXPECT_EQ(level.maxSameBalls, 3);
@@ -188,6 +189,7 @@ std::vector<BadLevel> BadLevels() {
        "out of range"},
       {"WavesNotAList", Patched(R"({"attacks": {"listBalls": "1"}})"), "attacks", "expected a list"},
       {"ScoreZero", Patched(R"({"score": 0})"), "score", "at least 1"},
+      {"NegativeClock", Patched(R"({"countDownTime": -5})"), "countDownTime", "out of range"},
       {"ItemTuningNotANumber", Patched(R"({"itemConfig": {"gapTime": "soon"}})"), "itemConfig.gapTime",
        "expected a number"},
       {"CannonOfTwoNumbers", Patched(R"({"cannonPosition": [0, 1]})"), "cannonPosition", "expected a point"},

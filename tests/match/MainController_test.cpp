@@ -378,6 +378,16 @@ TEST_F(MatchTest, ThePauseEffectEndsAfterFiveSecondsOnceTheMotionStatesAreNormal
 
 // ---------------------------------------------------------------- the match clock
 
+TEST_F(GameSceneTest, OnlyALevelThatAsksForAClockCarriesOne) {
+  StartMatch(1);
+  EXPECT_FALSE(MainController::instance->timerText) << "no clock by default";
+  TestLevel timed;
+  timed.waves = R"([{"listBalls": "1 2 3", "delay": 0}], "countDownTime": 90)";
+  StartMatch(2, timed);
+  ASSERT_TRUE(MainController::instance->timerText);
+  EXPECT_EQ(GetText(MainController::instance->timerText->gameObject()), "01:30");
+}
+
 TEST_F(MatchTest, ACountDownClockShowsEachSecondAndEndsTheMatchOneSecondAfterZero) {
   match().StartCountDown(3);
   ASSERT_TRUE(match().timerText);
