@@ -1,0 +1,49 @@
+#pragma once
+// The board as a player sees it: the balls on each path with their colours, places and motion, the
+// cannon with its loaded and next ball, and whether the cannon would fire now.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "core/Sphere.h"
+#include "platform/engine/Math.h"
+
+namespace eng {
+class World;
+}
+
+namespace sim {
+
+struct BallView {
+  Brivel::Sphere::Type type = Brivel::Sphere::Type::Sphere1;  // a hidden ball shows as Hidden
+  eng::Vec3 position{};
+  eng::Vec3 velocity{};        // units per second since the previous frame; zero for a new ball
+  float distanceToStart = 0;   // straight distance from the path's start
+  bool touchesFront = false;   // in contact with the ball in front of it
+};
+
+struct PathView {
+  std::vector<BallView> balls;  // from the front (nearest the hole) to the rear
+};
+
+struct BoardView {
+  bool playing = false;  // a match is on and its cannon stands
+  bool ready = false;    // the cannon would fire at a held pointer now
+  eng::Vec3 cannon{};
+  std::optional<Brivel::Sphere::Type> loaded, next;
+  std::vector<PathView> paths;
+};
+
+// Watches the board frame after frame; motion comes from the change since the previous look.
+class BoardWatcher {
+ public:
+  BoardView Observe(const eng::World& world);
+
+ private:
+  std::map<std::uint64_t, eng::Vec3> previous_;  // by the ball's object id (slot and generation)
+};
+
+inline constexpr float kContactDistance = 2 * Brivel::Sphere::RADIUS;
+
+}  // namespace sim

@@ -1,0 +1,235 @@
+#include "orbchain-sim/Bots.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace sim {
+namespace {
+
+using Type = Brivel::Sphere::Type;
+using eng::Vec3;
+
+constexpr float kSlotOffset = 0.42f;        // the loaded ball sits this far out along the aim
+constexpr float kFlightSpeed = Brivel::Sphere::FLYING_SPEED;
+constexpr float kLostNearStart = 0.7f;      // a ball touched this close to the path start takes the shot
+constexpr float kMinAimDistance = 1.0f;     // nearer the cannon a press would land on the cannon
+constexpr float kAimOffset = 0.22f;         // sideways offsets that reach a ball from another angle
+constexpr float kRandomAimDistance = 2.0f;
+constexpr std::uint64_t kRandomSwapOneIn = 10;
+
+bool IsColour(Type type) { return static_cast<int>(type) < Brivel::kColorCount; }
+
+struct Hit {
+  int path = -1, ball = -1;
+  Vec3 contact{};
+};
+
+// The first chain ball a straight flight from the cannon along `direction` would touch. Pushers let the
+// ball through; balls are taken where they will be when the flight reaches them.
+std::optional<Hit> FirstTouched(const BoardView& board, Vec3 direction) {
+  Vec3 origin = board.cannon + direction * kSlotOffset;
+  std::optional<Hit> best;
+  float bestEntry = 0;
+  for (std::size_t p = 0; p < board.paths.size(); ++p) {
+    const std::vector<BallView>& balls = board.paths[p].balls;
+    for (std::size_t i = 0; i < balls.size(); ++i) {
+      if (balls[i].type == Type::Pusher) continue;
+      Vec3 now = balls[i].position - origin;
+      Vec3 centre = balls[i].position + balls[i].velocity * (std::max(0.0f, eng::Dot(now, direction)) / kFlightSpeed);
+      Vec3 toCentre = centre - origin;
+      float along = eng::Dot(toCentre, direction);
+      if (along <= 0) continue;
+      float off = toCentre.SqrLength() - along * along;
+      float reach = kContactDistance * kContactDistance;
+      if (off >= reach) continue;
+      float entry = along - std::sqrt(reach - off);
+      if (best && entry >= bestEntry) continue;
+      bestEntry = entry;
+      best = Hit{static_cast<int>(p), static_cast<int>(i), origin + direction * std::max(entry, 0.0f)};
+    }
+  }
+  return best;
+}
+
+float AngleDegrees(Vec3 a, Vec3 b) {
+  float lengths = a.Length() * b.Length();
+  if (lengths <= 1e-6f) return 0;
+  return std::acos(std::clamp(eng::Dot(a, b) / lengths, -1.0f, 1.0f)) * 180.0f / std::numbers::pi_v<float>;
+}
+
+// The way along the path towards the hole at ball i, from its neighbours or its motion.
+Vec3 PathDirection(const std::vector<BallView>& balls, std::size_t i) {
+  if (i > 0 && balls[i].touchesFront) return (balls[i - 1].position - balls[i].position).Normalized();
+  if (i + 1 < balls.size() && balls[i + 1].touchesFront) return (balls[i].position - balls[i + 1].position).Normalized();
+  return balls[i].velocity.Normalized();
+}
+
+// The side the game picks for a ball arriving at `contact` along `direction`: the clearly nearer place,
+// else the place clearly closer to the line of flight, else the nearer one (behind on a tie).
+bool InsertsAhead(const BallView& other, Vec3 along, Vec3 contact, Vec3 direction) {
+  Vec3 a = other.position + along * kContactDistance;
+  Vec3 b = other.position - along * kContactDistance;
+  float dA = (contact - a).SqrLength(), dB = (contact - b).SqrLength();
+  float aA = AngleDegrees(direction, a - contact), aB = AngleDegrees(direction, b - contact);
+  if (dA < dB) return dA <= dB / 1.5f || !(aB < aA / 1.5f);
+  return !(dB <= dA / 1.5f) && aA < aB / 1.5f;
+}
+
+// Balls of `type` in contact with each other from `from` on, walking towards the front (step −1) or
+// the rear (step +1).
+int SameRun(const std::vector<BallView>& balls, int from, int step, Type type) {
+  int count = 0;
+  for (int i = from; i >= 0 && i < static_cast<int>(balls.size()); i += step) {
+    if (balls[static_cast<std::size_t>(i)].type != type) break;
+    ++count;
+    int next = i + step;
+    if (next < 0 || next >= static_cast<int>(balls.size())) break;
+    bool touching = step < 0 ? balls[static_cast<std::size_t>(i)].touchesFront
+                             : balls[static_cast<std::size_t>(next)].touchesFront;
+    if (!touching) break;
+  }
+  return count;
+}
+
+// What a ball of `type` makes when it goes in before list entry `at`: the run it joins and, when that
+// explodes, the run the closing gap would bring together.
+float Value(const std::vector<BallView>& balls, int at, Type type, int& run) {
+  int front = SameRun(balls, at - 1, -1, type);
+  int rear = SameRun(balls, at, +1, type);
+  run = 1 + front + rear;
+  if (run < 3) {
+    bool splits = at > 0 && at < static_cast<int>(balls.size()) &&
+                  balls[static_cast<std::size_t>(at - 1)].type == balls[static_cast<std::size_t>(at)].type &&
+                  balls[static_cast<std::size_t>(at)].touchesFront;
+    return static_cast<float>(run - 1) * 10 - (splits ? 5.0f : 0.0f);
+  }
+  float value = kExplodes + static_cast<float>(run) * 10;
+  int before = at - 1 - front, after = at + rear;
+  if (before >= 0 && after < static_cast<int>(balls.size())) {
+    Type meeting = balls[static_cast<std::size_t>(before)].type;
+    if (IsColour(meeting) && meeting == balls[static_cast<std::size_t>(after)].type) {
+      int joined = SameRun(balls, before, -1, meeting) + SameRun(balls, after, +1, meeting);
+      if (joined >= 3) value += kExplodes / 2 + static_cast<float>(joined) * 10;
+    }
+  }
+  return value;
+}
+
+std::optional<ShotPlan> Evaluate(const BoardView& board, Vec3 aim, Type type) {
+  Vec3 direction = (aim - board.cannon).Normalized();
+  if (direction.SqrLength() == 0) return std::nullopt;
+  std::optional<Hit> hit = FirstTouched(board, direction);
+  if (!hit) return std::nullopt;
+  const std::vector<BallView>& balls = board.paths[static_cast<std::size_t>(hit->path)].balls;
+  const BallView& other = balls[static_cast<std::size_t>(hit->ball)];
+  if (other.distanceToStart <= kLostNearStart) return std::nullopt;
+  ShotPlan plan;
+  plan.path = hit->path;
+  plan.ball = hit->ball;
+  plan.ahead = InsertsAhead(other, PathDirection(balls, static_cast<std::size_t>(hit->ball)), hit->contact, direction);
+  int at = plan.ahead ? hit->ball : hit->ball + 1;
+  plan.value = IsColour(type) ? Value(balls, at, type, plan.run) : 0;
+  // Among equal shots, the ball nearest the hole is the most pressing.
+  plan.value -= static_cast<float>(hit->ball) * 0.01f;
+  if ((aim - board.cannon).Length() < kMinAimDistance) aim = board.cannon + direction * kMinAimDistance;
+  plan.aim = aim;
+  return plan;
+}
+
+}  // namespace
+
+std::optional<BotKind> BotFromName(std::string_view name) {
+  if (name == "greedy") return BotKind::Greedy;
+  if (name == "random") return BotKind::Random;
+  if (name == "none") return BotKind::None;
+  return std::nullopt;
+}
+
+std::unique_ptr<Bot> MakeBot(BotKind kind, std::uint64_t seed) {
+  switch (kind) {
+    case BotKind::Greedy: return std::make_unique<GreedyBot>();
+    // Its own generator, apart from the shared source, so its aim spends none of the match's draws.
+    case BotKind::Random: return std::make_unique<RandomBot>(seed ^ 0x5eed0fb07ULL);
+    case BotKind::None: break;
+  }
+  return nullptr;
+}
+
+std::optional<ShotPlan> BestShot(const BoardView& board, Type type) {
+  std::optional<ShotPlan> best;
+  for (const PathView& path : board.paths) {
+    for (const BallView& ball : path.balls) {
+      if (ball.type == Type::Pusher) continue;
+      Vec3 toBall = ball.position - board.cannon;
+      Vec3 side = Vec3{-toBall.y, toBall.x, 0}.Normalized() * kAimOffset;
+      Vec3 lead = ball.velocity * (toBall.Length() / kFlightSpeed);
+      for (Vec3 offset : {Vec3{}, side, -side}) {
+        std::optional<ShotPlan> plan = Evaluate(board, ball.position + lead + offset, type);
+        if (plan && (!best || plan->value > best->value)) best = plan;
+      }
+    }
+  }
+  return best;
+}
+
+void Finger::Hold(Vec3 point, std::uint64_t frame, std::vector<InputEvent>& out) {
+  if (held_ && point == at_) return;
+  out.push_back({frame, held_ ? InputEvent::Kind::Move : InputEvent::Kind::Down, point.x, point.y});
+  held_ = true;
+  at_ = point;
+}
+
+void Finger::Release(std::uint64_t frame, std::vector<InputEvent>& out) {
+  if (!held_) return;
+  out.push_back({frame, InputEvent::Kind::Up, at_.x, at_.y});
+  held_ = false;
+}
+
+void GreedyBot::Act(const BoardView& board, std::uint64_t frame, std::vector<InputEvent>& out) {
+  if (onCannon_ || !board.playing || !board.ready || !board.loaded) {
+    finger_.Release(frame, out);
+    onCannon_ = false;
+    return;
+  }
+  std::optional<ShotPlan> shot = BestShot(board, *board.loaded);
+  if (!swappedSinceShot_ && board.next && *board.next != *board.loaded) {
+    std::optional<ShotPlan> other = BestShot(board, *board.next);
+    bool loadedExplodes = shot && shot->value >= kExplodes;
+    if (other && other->value >= kExplodes && !loadedExplodes) {
+      // A press needs a frame with the finger up before it.
+      if (finger_.held()) {
+        finger_.Release(frame, out);
+        return;
+      }
+      finger_.Hold(board.cannon, frame, out);
+      onCannon_ = true;
+      swappedSinceShot_ = true;
+      return;
+    }
+  }
+  if (!shot) {
+    finger_.Release(frame, out);
+    return;
+  }
+  finger_.Hold(shot->aim, frame, out);
+  swappedSinceShot_ = false;
+}
+
+void RandomBot::Act(const BoardView& board, std::uint64_t frame, std::vector<InputEvent>& out) {
+  if (onCannon_ || !board.playing || !board.ready) {
+    finger_.Release(frame, out);
+    onCannon_ = false;
+    return;
+  }
+  if (finger_.held()) return;  // the shot comes this frame
+  if (random_.Next() % kRandomSwapOneIn == 0) {
+    finger_.Hold(board.cannon, frame, out);
+    onCannon_ = true;
+    return;
+  }
+  float angle = random_.NextUnit() * 2 * std::numbers::pi_v<float>;
+  finger_.Hold(board.cannon + Vec3{std::cos(angle), std::sin(angle), 0} * kRandomAimDistance, frame, out);
+}
+
+}  // namespace sim

@@ -1,0 +1,55 @@
+#include "orbchain-sim/Checksum.h"
+
+#include <bit>
+#include <cstdio>
+
+#include "core/GameState.h"
+#include "core/Sphere.h"
+#include "core/SphereController.h"
+#include "match/ScoreNumber.h"
+#include "platform/engine/World.h"
+
+namespace sim {
+namespace {
+
+void FoldBall(Fnv1a64& hash, const Brivel::Sphere& ball) {
+  hash.I32(static_cast<std::int32_t>(ball.type));
+  hash.I32(static_cast<std::int32_t>(ball.status));
+  hash.I32(ball.pathIndex);
+  eng::Vec3 position = ball.transform().localPosition();
+  hash.Float(position.x);
+  hash.Float(position.y);
+  hash.Float(position.z);
+}
+
+}  // namespace
+
+void Fnv1a64::Float(float value) { U32(std::bit_cast<std::uint32_t>(value)); }
+
+void StateChecksum::Fold(const eng::World& world, std::uint64_t frame) {
+  hash_.U64(frame);
+  hash_.U32(static_cast<std::uint32_t>(Brivel::GameState::states.size()));
+  for (Brivel::GameState::State state : Brivel::GameState::states) hash_.I32(static_cast<std::int32_t>(state));
+  hash_.Byte(Brivel::GameState::pauseByItem ? 1 : 0);
+  hash_.I32(Brivel::ScoreNumber::instance ? Brivel::ScoreNumber::instance->Number() : -1);
+  for (const Brivel::SphereController* controller : Brivel::SphereController::All()) {
+    hash_.I32(controller->index);
+    hash_.U32(static_cast<std::uint32_t>(controller->spheres.size()));
+    for (const eng::Ref<Brivel::Sphere>& ball : controller->spheres) {
+      if (const Brivel::Sphere* live = ball.get())
+        FoldBall(hash_, *live);
+      else
+        hash_.I32(-1);
+    }
+  }
+  for (const eng::SceneObject* object : world.FindObjectsWithTag("Sphere"))
+    if (const auto* ball = object->GetComponent<Brivel::Sphere>()) FoldBall(hash_, *ball);
+}
+
+std::string StateChecksum::Hex() const {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value()));
+  return text;
+}
+
+}  // namespace sim

@@ -1,0 +1,47 @@
+#pragma once
+// A hash of the gameplay state folded in after every frame, so that two runs compare beyond their score.
+#include <cstdint>
+#include <string>
+
+namespace eng {
+class World;
+}
+
+namespace sim {
+
+// FNV-1a, 64 bits, over values taken byte by byte from the low end, so every machine gets the same.
+class Fnv1a64 {
+ public:
+  void Byte(std::uint8_t byte) {
+    hash_ ^= byte;
+    hash_ *= 0x100000001b3ULL;
+  }
+  void U32(std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) Byte(static_cast<std::uint8_t>(value >> shift));
+  }
+  void U64(std::uint64_t value) {
+    for (int shift = 0; shift < 64; shift += 8) Byte(static_cast<std::uint8_t>(value >> shift));
+  }
+  void I32(std::int32_t value) { U32(static_cast<std::uint32_t>(value)); }
+  void Float(float value);
+  std::uint64_t value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 0xcbf29ce484222325ULL;
+};
+
+// Per frame: the frame number, the motion states and the pause flag, the score, each path's list
+// (length, then every ball's type, status, path index and position bits), then every ball in the
+// world in creation order (the cannon's and flying ones included).
+class StateChecksum {
+ public:
+  void Fold(const eng::World& world, std::uint64_t frame);
+  std::uint64_t value() const { return hash_.value(); }
+  // 16 lower-case hex digits.
+  std::string Hex() const;
+
+ private:
+  Fnv1a64 hash_;
+};
+
+}  // namespace sim

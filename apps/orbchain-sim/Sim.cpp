@@ -1,0 +1,123 @@
+#include "orbchain-sim/Sim.h"
+
+#include <memory>
+#include <ostream>
+
+#include "orbchain-sim/MatchRecord.h"
+#include "orbchain-sim/SimMatch.h"
+#include "orbchain-sim/SimOptions.h"
+#include "platform/store/FileStore.h"
+#include "platform/store/MemoryStore.h"
+
+namespace sim {
+namespace {
+
+constexpr const char* kPrefix = "orbchain-sim: ";
+
+std::map<std::string, std::string> Params(const std::string& min, const std::string& max, const std::string& boosters) {
+  return {{"minLevel", min}, {"maxLevel", max}, {"boosters", boosters}};
+}
+
+MatchSettings FromOptions(const SimOptions& options) {
+  MatchSettings settings;
+  settings.gameParams = Params(options.minLevel, options.maxLevel, options.boosters);
+  settings.seed = *options.seed;
+  settings.bot = options.bot;
+  settings.maxSeconds = options.maxSeconds.value_or(kDefaultMaxSeconds);
+  return settings;
+}
+
+MatchSettings FromRecord(const MatchRecord& record, const SimOptions& options) {
+  MatchSettings settings;
+  settings.gameParams =
+      Params(std::to_string(record.minLevel), std::to_string(record.maxLevel), std::to_string(record.boosters));
+  settings.seed = record.seed;
+  settings.matchId = record.matchId;
+  settings.shuffleSeed = record.shuffleSeed;
+  settings.lastSphere = record.lastSphere;
+  settings.maxSeconds = options.maxSeconds.value_or(record.maxSeconds);
+  settings.replay = &record.inputs;
+  return settings;
+}
+
+std::unique_ptr<eng::KeyValueStore> OpenStore(const SimOptions& options) {
+  if (!options.store) return std::make_unique<eng::MemoryStore>();
+  std::filesystem::path file = *options.store;
+  eng::FileStoreSettings settings;
+  settings.folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  settings.fileName = file.filename().string();
+  if (settings.fileName.empty()) throw eng::StoreError(file, "names a folder, not a store file");
+  return std::make_unique<eng::FileStore>(settings);
+}
+
+int Play(const SimOptions& options, std::ostream& out, std::ostream& err) {
+  MatchRecord replayed;
+  MatchSettings settings;
+  if (options.replay) {
+    replayed = ReadRecord(*options.replay);
+    if (replayed.program != kProgramVersion)
+      err << kPrefix << "warning: " << options.replay->string() << " was recorded by " << replayed.program
+          << "; this is " << kProgramVersion << '\n';
+    settings = FromRecord(replayed, options);
+  } else {
+    settings = FromOptions(options);
+  }
+  std::unique_ptr<eng::KeyValueStore> store = OpenStore(options);
+  settings.store = store.get();
+  settings.checkInvariants = options.checkInvariants;
+  settings.ledger = options.ledger;
+  if (options.events) settings.onEvent = [&out](std::string_view line) { out << line << '\n'; };
+
+  MatchRun run;
+  try {
+    run = PlayMatch(settings);
+  } catch (const MatchRefused& refused) {
+    err << kPrefix << refused.what() << '\n';
+    return kExitRefused;
+  }
+  if (run.violation) {
+    err << kPrefix << "chain invariant broken: " << run.violation->ToString() << '\n';
+    return kExitInvariant;
+  }
+  out << FormatReport(run.report) << '\n';
+  int code = kExitPlayed;
+  if (options.record) {
+    try {
+      WriteRecord(*options.record, run.record);
+    } catch (const RecordError& error) {
+      err << kPrefix << error.what() << '\n';
+      code = kExitFileError;
+    }
+  }
+  if (run.ledgerFailure) {
+    err << kPrefix << "ledger: " << *run.ledgerFailure << '\n';
+    code = kExitFileError;
+  }
+  return code;
+}
+
+}  // namespace
+
+int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  SimOptions options;
+  try {
+    options = ParseArguments(args);
+  } catch (const UsageError& error) {
+    err << kPrefix << error.what() << '\n' << UsageText();
+    return kExitUsage;
+  }
+  if (options.help) {
+    out << UsageText();
+    return kExitPlayed;
+  }
+  try {
+    return Play(options, out, err);
+  } catch (const RecordError& error) {
+    err << kPrefix << error.what() << '\n';
+  } catch (const eng::StoreError& error) {
+    err << kPrefix << error.what() << '\n';
+  }
+  return kExitFileError;
+}
+
+}  // namespace sim

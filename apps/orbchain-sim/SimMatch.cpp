@@ -1,0 +1,344 @@
+#include "orbchain-sim/SimMatch.h"
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+
+#include "content/scenes/GameContent.h"
+#include "core/ChainAudit.h"
+#include "core/LevelLoader.h"
+#include "core/MatchLink.h"
+#include "core/SphereController.h"
+#include "match/CProgress.h"
+#include "match/Compliment.h"
+#include "match/MainController.h"
+#include "match/MatchEntry.h"
+#include "match/ScoreNumber.h"
+#include "match/TournamentController.h"
+#include "orbchain-sim/Board.h"
+#include "orbchain-sim/Checksum.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Log.h"
+#include "platform/headless/HeadlessDriver.h"
+#include "platform/tournament/LocalPlatform.h"
+#include "platform/tournament/MatchIdHash.h"
+#include "progress/CPlayerPrefs.h"
+#include "progress/LevelController.h"
+
+namespace sim {
+namespace {
+
+constexpr int kUnloadScene = 1000;  // an empty scene that clears the game's single instances
+
+std::string_view BallName(Brivel::Sphere::Type type) {
+  static constexpr std::string_view kNames[] = {"Sphere1", "Sphere2", "Sphere3",  "Sphere4", "Sphere5", "Pusher",
+                                                "MultiColor", "Bomb", "Trace", "Color", "Hidden", "Black"};
+  auto index = static_cast<std::size_t>(type);
+  return index < std::size(kNames) ? kNames[index] : "?";
+}
+
+std::string_view ComplimentName(Brivel::Compliment::Type type) {
+  static constexpr std::string_view kNames[] = {"Threehit", "Fourhit", "GoodJob", "Great",
+                                                "Welldone", "Excellent", "Awesome"};
+  auto index = static_cast<std::size_t>(type);
+  return index < std::size(kNames) ? kNames[index] : "?";
+}
+
+std::string Fixed(double value, int decimals) {
+  char buffer[64];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  (void)error;
+  return std::string(buffer, end);
+}
+
+// Puts the program's store, platform and probe in place for one match and takes them away after.
+class Installed {
+ public:
+  Installed(eng::KeyValueStore& store, eng::TournamentPlatform& platform, Brivel::MatchProbe& probe)
+      : previousProbe_(Brivel::MatchLink::probe) {
+    Brivel::CPlayerPrefs::SetStore(&store);
+    Brivel::CPlayerPrefs::Configure();
+    eng::TournamentPlatform::SetInstance(&platform);
+    Brivel::MatchLink::probe = &probe;
+  }
+  ~Installed() {
+    Brivel::MatchLink::probe = previousProbe_;
+    eng::TournamentPlatform::SetInstance(nullptr);
+    Brivel::CPlayerPrefs::SetStore(nullptr);
+    Brivel::CPlayerPrefs::Configure();
+  }
+  Installed(const Installed&) = delete;
+  Installed& operator=(const Installed&) = delete;
+
+ private:
+  Brivel::MatchProbe* previousProbe_;
+};
+
+// What the JSON line counts, gathered from the chain's calls and from what the scene shows each frame.
+class Tally final : public Brivel::MatchProbe {
+ public:
+  Tally(const eng::World& world, const std::function<void(std::string_view)>& onEvent)
+      : world_(world), onEvent_(onEvent) {}
+
+  // Frames of the event lines count from here.
+  void Begin(std::uint64_t startFrame) { startFrame_ = startFrame; }
+
+  void OnGroupCompliment(const Brivel::Sphere::List& group) override {
+    ++groups;
+    const Brivel::MainController* match = Brivel::MainController::instance;
+    // Groups since the latest shot were set off by it; groups before any shot by none.
+    if (match && match->lastShootTime >= 0) {
+      if (match->lastShootTime != reactionShot_) {
+        reactionShot_ = match->lastShootTime;
+        reaction_ = 0;
+      }
+      longestReaction = std::max(longestReaction, ++reaction_);
+    }
+    if (!onEvent_) return;
+    int k = static_cast<int>(group.size());
+    const Brivel::Sphere* first = group.empty() ? nullptr : group.front().Peek();
+    Event("group of " + std::to_string(k) + " " + std::string(first ? BallName(first->type) : "?") + ", +" +
+          std::to_string(13 * k * (k + 1)));
+  }
+
+  // The fall that reaches the limit ends the match lost, even when the last path clears in the same frame.
+  void OnFallingHole() override {
+    const Brivel::MainController* match = Brivel::MainController::instance;
+    if (!won.has_value() && match && match->status == Brivel::MainController::Status::Playing &&
+        match->NumBallFallHoles() + 1 >= Brivel::MainController::kFallLimit)
+      won = false;
+  }
+
+  // After each frame: shots, falls, stars as they stand, the outcome once the match has ended (a path
+  // that clears under the result dialog changes it no more), and a compliment just shown.
+  void AfterFrame() {
+    const Brivel::MainController* match = Brivel::MainController::instance;
+    if (!match) return;
+    if (!won.has_value() && match->status == Brivel::MainController::Status::Completed) won = match->isWin;
+    if (match->lastShootTime != lastShot_) {
+      lastShot_ = match->lastShootTime;
+      ++shots;
+    }
+    fallen = match->NumBallFallHoles();
+    if (match->progress) stars = match->progress->GetReachedTarget();
+    if (ScoreNumber()) score = ScoreNumber()->Number();
+    WatchCompliment(*match);
+  }
+
+  int groups = 0, longestReaction = 0, shots = 0, fallen = 0, stars = 0, score = 0;
+  std::optional<bool> won;  // set when the match ends
+
+ private:
+  static Brivel::ScoreNumber* ScoreNumber() { return Brivel::ScoreNumber::instance; }
+
+  // The sign shows a compliment when its "show" trigger is set, or when it leaves Idle within one frame.
+  void WatchCompliment(const Brivel::MainController& match) {
+    const Brivel::Compliment* sign = match.compliment.get();
+    if (!sign || !sign->anim || !onEvent_) return;
+    bool triggered = sign->anim->IsTriggerSet("show");
+    bool showing = !sign->anim->IsInState("Idle");
+    if ((triggered && !wasTriggered_) || (showing && !wasShowing_ && !wasTriggered_)) {
+      std::string name = "?";
+      for (std::size_t i = 0; i < sign->sprites.size(); ++i)
+        if (sign->sRenderer && sign->sprites[i] == sign->sRenderer->sprite)
+          name = ComplimentName(static_cast<Brivel::Compliment::Type>(i));
+      Event("compliment " + name);
+    }
+    wasTriggered_ = triggered;
+    wasShowing_ = showing;
+  }
+
+  void Event(const std::string& text) {
+    std::uint64_t frame = world_.frameCount() - startFrame_;
+    onEvent_("frame " + std::to_string(frame) + " (" + Fixed(static_cast<double>(frame) * eng::kFixedStep, 2) +
+             " s): " + text);
+  }
+
+  const eng::World& world_;
+  std::uint64_t startFrame_ = 0;
+  const std::function<void(std::string_view)>& onEvent_;
+  float reactionShot_ = -1;
+  int reaction_ = 0;
+  float lastShot_ = -1;
+  bool wasTriggered_ = false, wasShowing_ = false;
+};
+
+// The bot's or the record's inputs for each frame.
+class InputSource {
+ public:
+  explicit InputSource(const MatchSettings& settings)
+      : bot_(settings.replay ? nullptr : MakeBot(settings.bot, settings.seed)), replay_(settings.replay) {}
+
+  void For(std::uint64_t frame, const eng::World& world, std::vector<InputEvent>& out) {
+    if (replay_) {
+      while (next_ < replay_->size() && (*replay_)[next_].frame <= frame) out.push_back((*replay_)[next_++]);
+      return;
+    }
+    BoardView board = watcher_.Observe(world);
+    if (bot_) bot_->Act(board, frame, out);
+  }
+
+ private:
+  std::unique_ptr<Bot> bot_;
+  BoardWatcher watcher_;
+  const std::vector<InputEvent>* replay_;
+  std::size_t next_ = 0;
+};
+
+// Hands an input to the world's snapshot, the pointer through the game camera. Without a camera (no
+// game scene yet) a pointer input has nowhere to land and is dropped.
+void Apply(eng::HeadlessDriver& driver, const InputEvent& event) {
+  eng::Input& input = driver.world().input();
+  if (event.kind == InputEvent::Kind::Back) {
+    input.PressBack();
+    return;
+  }
+  if (!eng::Camera::main()) return;
+  eng::Vec2 screen = driver.ToScreen({event.x, event.y, 0});
+  switch (event.kind) {
+    case InputEvent::Kind::Down: input.PointerDown(screen); break;
+    case InputEvent::Kind::Move: input.PointerMove(screen); break;
+    case InputEvent::Kind::Up: input.PointerUp(screen); break;
+    case InputEvent::Kind::Back: break;
+  }
+}
+
+void CheckLevel(const eng::World& world, int level) {
+  std::string name = Brivel::LevelAssetName(level);
+  std::optional<std::filesystem::path> file = world.FindAsset(name, ".json");
+  if (!file) throw MatchRefused("level " + std::to_string(level) + ": no level asset \"" + name + "\"");
+  try {
+    (void)Brivel::LoadAttacksFile(*file);
+  } catch (const Brivel::LevelError& error) {
+    throw MatchRefused(std::string("level ") + std::to_string(level) + ": " + error.what());
+  }
+}
+
+// Leaves through the engine's own unloading, so the game's single instances clear themselves before
+// the world goes, whichever way the match ends.
+class Unload {
+ public:
+  explicit Unload(eng::HeadlessDriver& driver) : driver_(driver) {}
+  ~Unload() {
+    try {
+      driver_.world().LoadScene(kUnloadScene);
+      driver_.Step();
+    } catch (const std::exception& error) {
+      eng::Log::Error(std::string("orbchain-sim: unloading the match failed: ") + error.what());
+    }
+  }
+  Unload(const Unload&) = delete;
+  Unload& operator=(const Unload&) = delete;
+
+ private:
+  eng::HeadlessDriver& driver_;
+};
+
+// The chain's bookkeeping holds from the match controller's first frame on, while its scene stands.
+bool LevelStarted() {
+  const Brivel::MainController* match = Brivel::MainController::instance;
+  return match && match->state != nullptr;
+}
+
+MatchRecord RecordOf(const MatchSettings& settings, const eng::MatchInfo& match, int lastSphere) {
+  MatchRecord record;
+  auto read = [&](const char* name) { return Brivel::ReadGameParameter(match.gameParams, name); };
+  record.minLevel = read("minLevel");
+  record.maxLevel = read("maxLevel");
+  record.boosters = read("boosters");
+  record.seed = match.seed;
+  record.matchId = match.matchId;
+  record.shuffleSeed = settings.shuffleSeed.value_or(eng::MatchIdHash(match.matchId));
+  record.lastSphere = lastSphere;
+  record.maxSeconds = settings.maxSeconds;
+  return record;
+}
+
+}  // namespace
+
+std::filesystem::path DefaultLevelFolder() { return ORB_LEVEL_DIR; }
+
+std::string FormatReport(const MatchReport& r) {
+  char checksum[17];
+  std::snprintf(checksum, sizeof checksum, "%016llx", static_cast<unsigned long long>(r.checksum));
+  return "{\"level\":" + std::to_string(r.level) + ",\"seed\":" + std::to_string(r.seed) + ",\"outcome\":\"" +
+         r.outcome + "\",\"score\":" + std::to_string(r.score) + ",\"stars\":" + std::to_string(r.stars) +
+         ",\"frames\":" + std::to_string(r.frames) + ",\"seconds\":" + Fixed(r.seconds, 3) +
+         ",\"shots\":" + std::to_string(r.shots) + ",\"fallen\":" + std::to_string(r.fallen) +
+         ",\"groups\":" + std::to_string(r.groups) + ",\"longestReaction\":" + std::to_string(r.longestReaction) +
+         ",\"checksum\":\"" + checksum + "\"}";
+}
+
+MatchRun PlayMatch(const MatchSettings& settings) {
+  if (!settings.store) throw std::logic_error("PlayMatch needs a store");
+  eng::LocalPlatform platform({.ledgerPath = settings.ledger.value_or(std::filesystem::path{}),
+                               .writeLedger = settings.ledger.has_value()});
+  eng::HeadlessDriver driver;
+  eng::World& world = driver.world();
+  content::RegisterGameContent(world, {.levelFolder = settings.levelFolder});
+  world.RegisterScene(kUnloadScene, "Unload", [](eng::World&) {});
+
+  Tally tally(world, settings.onEvent);
+  Installed installed(*settings.store, platform, tally);
+  Unload unload(driver);
+  Brivel::ChainAudit::Reset();
+  if (settings.lastSphere) Brivel::SphereController::lastSphere = *settings.lastSphere;
+  int lastSphere = Brivel::SphereController::lastSphere;
+
+  // The play button's way in: the return scene under the platform, and a new delegate.
+  driver.LoadScene(content::kReturnScene);
+  platform.LaunchPlatform(std::make_unique<Brivel::TournamentController>());
+  tally.Begin(world.frameCount());
+  double startTime = world.time();
+  MatchRun run;
+  try {
+    eng::MatchInfo match = platform.StartMatch(settings.gameParams, settings.seed, settings.matchId);
+    run.record = RecordOf(settings, match, lastSphere);
+  } catch (const Brivel::MatchParameterError& error) {
+    throw MatchRefused(error.what());
+  }
+  if (settings.shuffleSeed) Brivel::SphereController::SetWaveShuffle(Brivel::WaveShuffle(*settings.shuffleSeed));
+  run.report.level = Brivel::LevelController::GetCurrentLevel();
+  run.report.seed = settings.seed;
+  CheckLevel(world, run.report.level);
+
+  InputSource source(settings);
+  StateChecksum checksum;
+  Brivel::ChainInvariants invariants;
+  auto maxFrames = static_cast<std::uint64_t>(std::ceil(settings.maxSeconds / eng::kFixedStep - 1e-6));
+  std::vector<InputEvent> inputs;
+  bool reported = false;
+  for (std::uint64_t frame = 1; frame <= maxFrames; ++frame) {
+    inputs.clear();
+    source.For(frame, world, inputs);
+    for (const InputEvent& event : inputs) Apply(driver, event);
+    run.record.inputs.insert(run.record.inputs.end(), inputs.begin(), inputs.end());
+    driver.Step();
+    checksum.Fold(world, frame);
+    tally.AfterFrame();
+    run.report.frames = frame;
+    if (settings.checkInvariants && LevelStarted()) {
+      if ((run.violation = invariants.Check(world))) {
+        run.violation->frame = frame;
+        break;
+      }
+    }
+    if (!platform.CurrentMatch() && platform.LastResult()) {
+      reported = true;
+      break;
+    }
+  }
+  run.report.seconds = world.time() - startTime;
+  run.report.outcome = reported ? (tally.won.value_or(false) ? "won" : "lost") : "unfinished";
+  run.report.score = reported ? platform.LastResult()->score : tally.score;
+  run.report.stars = tally.stars;
+  run.report.shots = tally.shots;
+  run.report.fallen = tally.fallen;
+  run.report.groups = tally.groups;
+  run.report.longestReaction = tally.longestReaction;
+  run.report.checksum = checksum.value();
+  run.ledgerFailure = platform.LedgerFailure();
+  return run;
+}
+
+}  // namespace sim

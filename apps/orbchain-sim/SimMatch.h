@@ -1,0 +1,82 @@
+#pragma once
+// One headless match, entered as the tournament platform enters it: the local platform starts the match
+// with its game parameters and seed and calls the game's match delegate; a bot or a recorded input log
+// plays it; it ends when the score is reported or the time limit runs out.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Invariants.h"
+#include "orbchain-sim/Bots.h"
+#include "orbchain-sim/MatchRecord.h"
+#include "orbchain-sim/SimTypes.h"
+
+namespace eng {
+class KeyValueStore;
+}
+
+namespace sim {
+
+inline constexpr double kDefaultMaxSeconds = 3600;
+
+// The shipped levels, as the build knows them.
+std::filesystem::path DefaultLevelFolder();
+
+struct MatchSettings {
+  std::map<std::string, std::string> gameParams;  // "minLevel", "maxLevel", "boosters" as given
+  std::uint64_t seed = 0;
+  std::string matchId;                       // empty: the local platform's id for the seed
+  std::optional<std::uint64_t> shuffleSeed;  // empty: as the match entry seeds it from the match id
+  std::optional<int> lastSphere;             // empty: the colour rule's last colour as it stands
+  // Simulated seconds (fixed frames, whatever the time scale) after which the match is left unfinished.
+  double maxSeconds = kDefaultMaxSeconds;
+  BotKind bot = BotKind::Greedy;
+  const std::vector<InputEvent>* replay = nullptr;  // when set, these inputs play instead of a bot
+  bool checkInvariants = false;
+  std::filesystem::path levelFolder = DefaultLevelFolder();
+  eng::KeyValueStore* store = nullptr;      // required; the program owns it
+  std::optional<std::filesystem::path> ledger;
+  std::function<void(std::string_view)> onEvent;  // a line per explosion group and per compliment
+};
+
+struct MatchReport {
+  int level = 0;
+  std::uint64_t seed = 0;
+  std::string outcome;  // "won", "lost" or "unfinished"
+  int score = 0;
+  int stars = 0;
+  std::uint64_t frames = 0;  // up to the score report
+  double seconds = 0;        // game time up to the score report
+  int shots = 0;
+  int fallen = 0;
+  int groups = 0;
+  int longestReaction = 0;   // explosion groups set off by one shot
+  std::uint64_t checksum = 0;
+};
+
+// The one JSON line, fields in a fixed order, numbers in a fixed format.
+std::string FormatReport(const MatchReport& report);
+
+struct MatchRun {
+  MatchReport report;
+  MatchRecord record;  // what a replay of this match needs
+  std::optional<Brivel::ChainViolation> violation;
+  std::optional<std::string> ledgerFailure;
+};
+
+// The game refused the match: a bad game parameter or a level that cannot be played.
+class MatchRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Throws MatchRefused; the match's scene is gone when it returns or throws.
+MatchRun PlayMatch(const MatchSettings& settings);
+
+}  // namespace sim

@@ -1,0 +1,107 @@
+#include "orbchain-sim/SimOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <set>
+
+namespace sim {
+namespace {
+
+// Options that take a value, and the flags.
+const std::set<std::string, std::less<>> kValued = {"--level",  "--min-level", "--max-level",   "--boosters",
+                                                    "--seed",   "--bot",       "--record",      "--replay",
+                                                    "--max-seconds", "--store", "--ledger"};
+const std::set<std::string, std::less<>> kFlags = {"--check-invariants", "--events", "--help"};
+
+std::uint64_t ParseSeed(const std::string& text) {
+  std::uint64_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size())
+    throw UsageError("--seed takes an unsigned 64-bit decimal integer, not \"" + text + "\"");
+  return value;
+}
+
+double ParseSeconds(const std::string& text) {
+  double value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) ||
+      value <= 0 || value > 1e7)
+    throw UsageError("--max-seconds takes a number of seconds above 0 and up to 10000000, not \"" + text + "\"");
+  return value;
+}
+
+void Apply(SimOptions& options, const std::string& name, const std::string& value) {
+  if (name == "--level") options.minLevel = options.maxLevel = value;
+  else if (name == "--min-level") options.minLevel = value;
+  else if (name == "--max-level") options.maxLevel = value;
+  else if (name == "--boosters") options.boosters = value;
+  else if (name == "--seed") options.seed = ParseSeed(value);
+  else if (name == "--record") options.record = value;
+  else if (name == "--replay") options.replay = value;
+  else if (name == "--store") options.store = value;
+  else if (name == "--ledger") options.ledger = value;
+  else if (name == "--max-seconds") options.maxSeconds = ParseSeconds(value);
+  else if (name == "--bot") {
+    std::optional<BotKind> bot = BotFromName(value);
+    if (!bot) throw UsageError("--bot takes greedy, random or none, not \"" + value + "\"");
+    options.bot = *bot;
+  }
+}
+
+void CheckCombination(const std::set<std::string, std::less<>>& given, const SimOptions& options) {
+  auto has = [&given](const char* name) { return given.contains(name); };
+  if (has("--level") && (has("--min-level") || has("--max-level")))
+    throw UsageError("--level and --min-level/--max-level exclude each other");
+  if (has("--min-level") != has("--max-level")) throw UsageError("--min-level and --max-level go together");
+  if (options.replay) {
+    for (const char* name : {"--level", "--min-level", "--max-level", "--boosters", "--seed", "--bot", "--record"})
+      if (has(name)) throw UsageError(std::string(name) + " does not go with --replay: the record holds the match");
+    return;
+  }
+  if (!options.seed) throw UsageError("--seed is required");
+}
+
+}  // namespace
+
+SimOptions ParseArguments(const std::vector<std::string>& args) {
+  SimOptions options;
+  std::set<std::string, std::less<>> given;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& name = args[i];
+    bool valued = kValued.contains(name);
+    if (!valued && !kFlags.contains(name)) throw UsageError("unknown argument \"" + name + "\"");
+    if (!given.insert(name).second) throw UsageError(name + " is given twice");
+    if (name == "--check-invariants") options.checkInvariants = true;
+    if (name == "--events") options.events = true;
+    if (name == "--help") options.help = true;
+    if (!valued) continue;
+    if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
+    const std::string& value = args[++i];
+    if (value.empty()) throw UsageError(name + " needs a non-empty value");
+    Apply(options, name, value);
+  }
+  if (!options.help) CheckCombination(given, options);
+  return options;
+}
+
+std::string UsageText() {
+  return "usage: orbchain-sim [--level N | --min-level A --max-level B] [--boosters K] --seed S\n"
+         "                    [--bot greedy|random|none] [--record FILE] [--replay FILE] [--max-seconds T]\n"
+         "                    [--store FILE] [--ledger FILE] [--check-invariants] [--events]\n"
+         "Plays one match headless, entered through the local tournament platform with the game parameters\n"
+         "\"minLevel\" = A, \"maxLevel\" = B (the level drawn is below B unless A = B; --level N is A = B = N;\n"
+         "default level 1) and \"boosters\" = K (default 4), and the match seed S. Prints one JSON line when the\n"
+         "score is reported.\n"
+         "  --bot           who plays: greedy (default), random, or none (nobody shoots)\n"
+         "  --record FILE   writes the match's inputs and parameters for --replay\n"
+         "  --replay FILE   plays a recorded match again (its parameters and seeds come from the record)\n"
+         "  --max-seconds T simulated seconds before the match is left \"unfinished\" (default 3600)\n"
+         "  --store FILE    the saved progress in this store file (default: a fresh store in memory)\n"
+         "  --ledger FILE   appends the reported score to this ledger\n"
+         "  --check-invariants  checks the chain's bookkeeping after every frame\n"
+         "  --events        prints a line per explosion group and compliment before the JSON line\n"
+         "Exit codes: 0 played, 1 a file could not be used, 2 bad arguments, 3 level or parameter refused,\n"
+         "4 an invariant broke.\n";
+}
+
+}  // namespace sim
