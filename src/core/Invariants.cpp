@@ -54,8 +54,7 @@ struct Board {
       if (ball->status == Status::Joining) ++joining;
     }
     for (SphereController* controller : controllers) {
-      for (const auto& pending : controller->PendingReversals())
-        if (pending) ++pendingReversals;
+      pendingReversals += controller->PendingReversals();
       for (const auto& ball : controller->spheres)
         if (ball && ball->IsHeader() && ball->status == Status::Moving && ball->direction == -1) ++headsBackward;
     }

@@ -103,8 +103,8 @@ class SphereController : public eng::Component {
   void GiveComplimentOnComplete(Sphere& last);
   eng::Routine IEGiveCompliment(std::vector<eng::Vec3> points);
 
-  // Tails whose exploded gap is standing still before it reverses.
-  const Sphere::List& PendingReversals() const { return pendingReversals_; }
+  // Exploded gaps standing still before their front part reverses; each holds one Reversing entry.
+  int PendingReversals() const { return static_cast<int>(pendingReversals_.size()); }
   // The points of the path-clear bonus walk from a ball's place.
   std::vector<eng::Vec3> BonusPoints(eng::Vec3 position, int pathIndex) const;
 
@@ -114,13 +114,19 @@ class SphereController : public eng::Component {
   void StepBalls();
   void ExplodeFrontPushers();
   bool ReversalUnderWay(Sphere& tail) const;
-  void FinishPendingReversal(const eng::Ref<Sphere>& tail);
+  void FinishPendingReversal(std::uint64_t id);
   void StopSegment(Sphere& sphere);
   void Subscribe(Sphere& sphere);
   int IndexOf(const Sphere& sphere) const;
 
+  struct PendingReversal {
+    std::uint64_t id;
+    eng::Ref<Sphere> tail;
+  };
+
   std::vector<eng::Vec3> waypoints_;
-  Sphere::List pendingReversals_;
+  std::vector<PendingReversal> pendingReversals_;
+  std::uint64_t nextReversal_ = 1;
 
   static inline std::optional<WaveShuffle> waveShuffle_;
   static inline std::vector<eng::Ref<SphereController>> all_;

@@ -145,24 +145,26 @@ void SphereController::Reverse(Sphere& tail, bool isExploding) {
     return;
   }
   StopSegment(tail);
-  eng::Ref<Sphere> pending = &tail;
-  pendingReversals_.push_back(pending);
-  Timer::Schedule(this, REVERSE_DELAY, [this, pending] { FinishPendingReversal(pending); });
+  std::uint64_t id = nextReversal_++;
+  pendingReversals_.push_back({id, &tail});
+  Timer::Schedule(this, REVERSE_DELAY, [this, id] { FinishPendingReversal(id); });
 }
 
 // Rolling back already, or waiting to.
 bool SphereController::ReversalUnderWay(Sphere& tail) const {
   eng::Ref<Sphere> head = Sphere::GetHead(tail);
   if (head->direction == -1) return true;
-  return std::any_of(pendingReversals_.begin(), pendingReversals_.end(), [&head](const eng::Ref<Sphere>& pending) {
-    return pending && Sphere::GetHead(*pending) == head;
+  return std::any_of(pendingReversals_.begin(), pendingReversals_.end(), [&head](const PendingReversal& pending) {
+    return pending.tail && Sphere::GetHead(*pending.tail) == head;
   });
 }
 
-void SphereController::FinishPendingReversal(const eng::Ref<Sphere>& tail) {
-  auto entry = std::find(pendingReversals_.begin(), pendingReversals_.end(), tail);
-  if (entry != pendingReversals_.end()) pendingReversals_.erase(entry);
-  std::erase_if(pendingReversals_, [](const eng::Ref<Sphere>& pending) { return !pending; });
+void SphereController::FinishPendingReversal(std::uint64_t id) {
+  auto entry = std::find_if(pendingReversals_.begin(), pendingReversals_.end(),
+                            [id](const PendingReversal& pending) { return pending.id == id; });
+  if (entry == pendingReversals_.end()) return;
+  eng::Ref<Sphere> tail = entry->tail;
+  pendingReversals_.erase(entry);
   if (!IsGone(tail) && !tail->follower)
     DoReverse(*tail);
   else

@@ -161,14 +161,15 @@ class ChainTest : public ::testing::Test {
     return letter;
   }
 
+  // Balls are held by reference: a destroyed ball reads as none once its destruction takes effect.
   // Lays a chain on a path from its description, front first, through the spawner's own step: "R R | B"
   // is a linked pair of reds at the front, then a gap of one diameter, then a blue. A token may carry
   // ice layers ("Ri2") and a hidden ball its colour ("HG"). Balls stand one diameter apart along the
   // path, the front one `front` along it from the path start; every head gets `speed`. Jokers are
   // listed as inserted ones are.
-  std::vector<Sphere*> Lay(std::string_view description, float front, float speed = 0, int path = 0) {
+  Sphere::List Lay(std::string_view description, float front, float speed = 0, int path = 0) {
     SphereController& controller = chain(path);
-    std::vector<Sphere*> balls;
+    Sphere::List balls;
     std::istringstream tokens{std::string(description)};
     std::string token;
     float along = front;
@@ -191,11 +192,11 @@ class ChainTest : public ::testing::Test {
       Place(ball, along, path);
       ball.speed = speed;
       if (gap) ball.OnHeadChanged();
-      balls.push_back(&ball);
+      balls.emplace_back(&ball);
       along -= kDiameter;
       gap = false;
     }
-    for (Sphere* ball : balls)
+    for (const auto& ball : balls)
       if (ball->IsHeader()) ball->OnHeadChanged();
     return balls;
   }
@@ -226,12 +227,12 @@ class ChainTest : public ::testing::Test {
   }
 
   // A ball as the cannon fires it: at `from`, flying along `direction`.
-  Sphere& Fire(char kind, Vec3 from, Vec3 direction) {
+  eng::Ref<Sphere> Fire(char kind, Vec3 from, Vec3 direction) {
     Sphere& ball = SphereController::Spawn(KindOf(kind));
     ball.transform().SetPosition(from);
     ball.flyingDirection = direction.Normalized();
     ball.Fly();
-    return ball;
+    return &ball;
   }
 
   // The chain of a path as letters, front first: "|" between segments, "*" after a joining ball.

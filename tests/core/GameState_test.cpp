@@ -77,6 +77,13 @@ TEST(GameState, PauseItemFlagDoesNotMakeTheStateAbnormal) {
   GameState::pauseByItem = false;
 }
 
+// A match that ends while the pause item holds the chains must not hold the next match's waves.
+TEST(GameState, InitEndsAPauseLeftOverFromTheLastMatch) {
+  GameState::pauseByItem = true;
+  GameState::Init();
+  EXPECT_FALSE(GameState::pauseByItem);
+}
+
 TEST(GameState, LastStateOfAnEmptyListIsAnError) {
   GameState::states.clear();
   EXPECT_THROW(GameState::GetLastState(), std::logic_error);

@@ -123,9 +123,7 @@ TEST_F(SpawningTest, LaterWavesStartWithAHeadAtSpeedTwoOnceThereIsRoom) {
 TEST_F(SpawningTest, AnEmptyBoardStartsTheNextWaveWithoutItsDelay) {
   Build(WithWaves({Explicit("1"), Explicit("3", 100)}));
   StepUntilBalls(2);
-  std::vector<Sphere*> balls;
-  for (const auto& ball : chain().spheres) balls.push_back(ball.get());
-  for (Sphere* ball : balls) ball->MyDestroy();
+  for (const auto& ball : Sphere::List(chain().spheres)) ball->MyDestroy();
   EXPECT_TRUE(chain().spheres.empty());
   StepUntilBalls(1, 0, 30);
   EXPECT_EQ(chain().spheres[0]->type, Type::Sphere3);
@@ -151,6 +149,12 @@ TEST_F(SpawningTest, ThePauseEffectHoldsTheNextWaveOfAPathThatStillHasBalls) {
   EXPECT_EQ(chain().spheres.size(), 2u);
   GameState::pauseByItem = false;
   StepUntilBalls(3, 0, 90);
+}
+
+TEST_F(SpawningTest, APauseLeftOverFromTheLastMatchHoldsNoWave) {
+  GameState::pauseByItem = true;
+  Build(WithWaves({Explicit("1"), Explicit("3")}, 1, 2.0f));
+  StepUntilBalls(3, 0, 400);
 }
 
 TEST_F(SpawningTest, TokensCarryIceAndHiddenColoursFromTheColourRule) {
@@ -256,7 +260,7 @@ TEST_F(SpawningTest, AWalkPastAnEndOfThePathFindsNothingAndLeavesThePathIndex) {
 TEST_F(SpawningTest, SmokeShowsWhileTheFrontIsNearTheHoleAndStaysWhenThePathEmpties) {
   Build(WithWaves({}));
   auto smoke = [&] { return world.FindObjectsOfType<eng::Effect>().size(); };
-  std::vector<Sphere*> balls = Lay("R R", 15, 0);  // the front segment starts 4 before the end
+  Sphere::List balls = Lay("R R", 15, 0);  // the front segment starts 4 before the end
   StepSeconds(2.1f);
   EXPECT_EQ(smoke(), 0u);
   Place(*balls[0], 17.2f);  // its segment starts 2 before the end
