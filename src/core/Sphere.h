@@ -163,6 +163,10 @@ class Sphere : public eng::Component {
   void SwitchOffTrigger();
   void ShowFallCount();
   SphereController& Controller() const { return *controller; }
+
+  // The path segment and direction `rotateAxis` was last worked out for; −1: none.
+  int axisPathIndex_ = -1;
+  int axisDirection_ = 0;
 };
 
 }  // namespace Brivel

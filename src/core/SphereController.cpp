@@ -109,7 +109,9 @@ void SphereController::SetUp() {
   for (const char* tag : {"Quad", "Paths"})
     if (eng::SceneObject* old = world().FindWithTag(tag)) world().DestroyNow(*old);
   if (!attacks.quad.empty()) world().Instantiate(attacks.quad).transform().SetRotation({});
-  Paths::Create(world(), attacks.paths);
+  Paths& paths = *Paths::Create(world(), attacks.paths).GetComponent<Paths>();
+  // The balls read the path every frame; the level's path object does not change once made.
+  waypoints_ = paths.waypoints.at(static_cast<std::size_t>(index));
 }
 
 eng::Routine SphereController::ScheduleSpawn() {

@@ -76,8 +76,8 @@ class SphereController : public eng::Component {
   void Insert(Sphere& sphere, int at);
 
   // --- the path
-  // Waypoint 0 is the path start, the last one the path end: the level's path `index`, unless a path
-  // was set on this controller.
+  // Waypoint 0 is the path start, the last one the path end: the level's path `index`, taken at
+  // set-up (or set here); before set-up the path object's.
   const std::vector<eng::Vec3>& Waypoints() const;
   void SetWaypoints(std::vector<eng::Vec3> waypoints) { waypoints_ = std::move(waypoints); }
   float DistanceToLast() const;

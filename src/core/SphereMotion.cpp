@@ -63,6 +63,19 @@ bool FallIsCounted(Sphere::Type type) {
   return type != Sphere::Type::Pusher && type != Sphere::Type::Trace && type != Sphere::Type::Color;
 }
 
+// Turns a ball by Euler angles in world space. The balls of a rolling segment turn by the same angles
+// on each path segment, so the last turn is kept rather than built again; no angle, no turn.
+void TurnInWorld(eng::Transform& transform, eng::Vec3 degrees) {
+  static eng::Vec3 lastDegrees{};
+  static eng::Quat lastTurn{};
+  if (degrees == eng::Vec3{}) return;
+  if (!(degrees == lastDegrees)) {
+    lastTurn = eng::Quat::Euler(degrees);
+    lastDegrees = degrees;
+  }
+  transform.SetRotation(lastTurn * transform.rotation());
+}
+
 bool VibrationIsOn() { return CPlayerPrefs::HasStore() && CPlayerPrefs::Store().GetInt("VIBRO", 0) == 1; }
 
 }  // namespace
@@ -76,7 +89,7 @@ void Sphere::Update() {
       UpdateRotation(MatchLink::ShooterDirection(), kCannonSpin);
       break;
     case Status::Joining:
-      transform().Rotate({0, 0, kJoinSpin * step}, eng::Space::World);
+      TurnInWorld(transform(), {0, 0, kJoinSpin * step});
       break;
     case Status::Flying:
       transform().SetPosition(transform().position() + flyingDirection * step * FLYING_SPEED);
@@ -92,16 +105,18 @@ void Sphere::Update() {
 void Sphere::UpdateRotation(eng::Vec3 velocity, float speed) {
   if (type == Type::Pusher || type == Type::Bomb) return;
   rotateAxis = eng::Vec3{-velocity.y, velocity.x, 0}.Normalized();
-  transform().Rotate(rotateAxis * world().deltaTime() * -speed, eng::Space::World);
+  axisPathIndex_ = -1;
+  TurnInWorld(transform(), rotateAxis * world().deltaTime() * -speed);
 }
 
 void Sphere::UpdateRotation(float speed) {
   CalculateRotateAxis();
-  transform().Rotate(rotateAxis * world().deltaTime() * kRollRate * speed, eng::Space::World);
+  TurnInWorld(transform(), rotateAxis * world().deltaTime() * kRollRate * speed);
 }
 
-// A ball rolling backward turns the other way.
+// A ball rolling backward turns the other way. The axis stays while the ball keeps to its segment.
 void Sphere::CalculateRotateAxis() {
+  if (pathIndex == axisPathIndex_ && direction == axisDirection_) return;
   if (!controller) return;
   const auto& waypoints = Waypoints();
   int ahead = pathIndex + direction;
@@ -109,6 +124,8 @@ void Sphere::CalculateRotateAxis() {
   if (pathIndex < 0 || ahead < 0 || pathIndex >= count || ahead >= count) return;
   eng::Vec3 d = waypoints[static_cast<std::size_t>(ahead)] - waypoints[static_cast<std::size_t>(pathIndex)];
   rotateAxis = eng::Vec3{-d.y, d.x, 0}.Normalized();
+  axisPathIndex_ = pathIndex;
+  axisDirection_ = direction;
 }
 
 // ---------------------------------------------------------------- chain step
@@ -353,8 +370,10 @@ void Sphere::ShowFallCount() {
 
 // ---------------------------------------------------------------- meeting other balls
 
+// Chain neighbours on a bend touch all the time; only a head, a flying or a joining ball cares.
 void Sphere::OnTriggerEnter(eng::SceneObject& other) {
-  if (!other.CompareTag("Sphere")) return;
+  bool listens = status == Status::Flying || status == Status::Joining || (status == Status::Moving && IsHeader());
+  if (!listens || !other.CompareTag("Sphere")) return;
   Sphere* ball = other.GetComponent<Sphere>();
   if (!ball) return;
   switch (status) {
@@ -364,10 +383,8 @@ void Sphere::OnTriggerEnter(eng::SceneObject& other) {
     case Status::Moving:
       OnMovingTouch(*ball);
       break;
-    case Status::Joining:
-      OnJoiningTouch(*ball);
-      break;
     default:
+      OnJoiningTouch(*ball);
       break;
   }
 }
