@@ -41,6 +41,11 @@ BoardView BoardWatcher::Observe(const eng::World& world) {
   view.loaded = SlotType(*shooter, 0);
   view.next = SlotType(*shooter, 1);
   view.ready = CannonReady(*shooter);
+  if (!view.ready) {
+    previous_.clear();
+    return view;
+  }
+  view.motionKnown = !previous_.empty();
 
   std::map<std::uint64_t, eng::Vec3> seen;
   float step = world.unscaledDeltaTime();

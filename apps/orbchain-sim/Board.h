@@ -18,9 +18,9 @@ namespace sim {
 struct BallView {
   Brivel::Sphere::Type type = Brivel::Sphere::Type::Sphere1;  // a hidden ball shows as Hidden
   eng::Vec3 position{};
-  eng::Vec3 velocity{};        // units per second since the previous frame; zero for a new ball
-  float distanceToStart = 0;   // straight distance from the path's start
-  bool touchesFront = false;   // in contact with the ball in front of it
+  eng::Vec3 velocity{};       // units per second since the previous frame; zero for a new ball
+  float distanceToStart = 0;  // straight distance from the path's start
+  bool touchesFront = false;  // in contact with the ball in front of it
 };
 
 struct PathView {
@@ -30,6 +30,9 @@ struct PathView {
 struct BoardView {
   bool playing = false;  // a match is on and its cannon stands
   bool ready = false;    // the cannon would fire at a held pointer now
+  // The balls' motion is known: the board was looked at on the frame before as well. The balls are
+  // only looked at while the cannon is ready, which is all a bot needs.
+  bool motionKnown = false;
   eng::Vec3 cannon{};
   std::optional<Brivel::Sphere::Type> loaded, next;
   std::vector<PathView> paths;

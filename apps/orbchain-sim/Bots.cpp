@@ -10,11 +10,11 @@ namespace {
 using Type = Brivel::Sphere::Type;
 using eng::Vec3;
 
-constexpr float kSlotOffset = 0.42f;        // the loaded ball sits this far out along the aim
+constexpr float kSlotOffset = 0.42f;  // the loaded ball sits this far out along the aim
 constexpr float kFlightSpeed = Brivel::Sphere::FLYING_SPEED;
-constexpr float kLostNearStart = 0.7f;      // a ball touched this close to the path start takes the shot
-constexpr float kMinAimDistance = 1.0f;     // nearer the cannon a press would land on the cannon
-constexpr float kAimOffset = 0.22f;         // sideways offsets that reach a ball from another angle
+constexpr float kLostNearStart = 0.7f;   // a ball touched this close to the path start takes the shot
+constexpr float kMinAimDistance = 1.0f;  // nearer the cannon a press would land on the cannon
+constexpr float kAimOffset = 0.22f;      // sideways offsets that reach a ball from another angle
 constexpr float kRandomAimDistance = 2.0f;
 constexpr std::uint64_t kRandomSwapOneIn = 10;
 
@@ -61,7 +61,8 @@ float AngleDegrees(Vec3 a, Vec3 b) {
 // The way along the path towards the hole at ball i, from its neighbours or its motion.
 Vec3 PathDirection(const std::vector<BallView>& balls, std::size_t i) {
   if (i > 0 && balls[i].touchesFront) return (balls[i - 1].position - balls[i].position).Normalized();
-  if (i + 1 < balls.size() && balls[i + 1].touchesFront) return (balls[i].position - balls[i + 1].position).Normalized();
+  if (i + 1 < balls.size() && balls[i + 1].touchesFront)
+    return (balls[i].position - balls[i + 1].position).Normalized();
   return balls[i].velocity.Normalized();
 }
 
@@ -85,8 +86,8 @@ int SameRun(const std::vector<BallView>& balls, int from, int step, Type type) {
     ++count;
     int next = i + step;
     if (next < 0 || next >= static_cast<int>(balls.size())) break;
-    bool touching = step < 0 ? balls[static_cast<std::size_t>(i)].touchesFront
-                             : balls[static_cast<std::size_t>(next)].touchesFront;
+    bool touching =
+        step < 0 ? balls[static_cast<std::size_t>(i)].touchesFront : balls[static_cast<std::size_t>(next)].touchesFront;
     if (!touching) break;
   }
   return count;
@@ -137,6 +138,19 @@ std::optional<ShotPlan> Evaluate(const BoardView& board, Vec3 aim, Type type) {
   return plan;
 }
 
+// A direction whose flight touches no chain ball, so the ball leaves the board; the one nearest straight up.
+std::optional<Vec3> FreeAim(const BoardView& board) {
+  constexpr int kDirections = 36;
+  for (int i = 0; i < kDirections; ++i) {
+    // 0, +10, −10, +20, ... degrees from straight up
+    int step = (i + 1) / 2 * (i % 2 ? 1 : -1);
+    float angle = std::numbers::pi_v<float> / 2 + static_cast<float>(step) * std::numbers::pi_v<float> / 18;
+    Vec3 direction{std::cos(angle), std::sin(angle), 0};
+    if (!FirstTouched(board, direction)) return board.cannon + direction * kRandomAimDistance;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<BotKind> BotFromName(std::string_view name) {
@@ -148,10 +162,13 @@ std::optional<BotKind> BotFromName(std::string_view name) {
 
 std::unique_ptr<Bot> MakeBot(BotKind kind, std::uint64_t seed) {
   switch (kind) {
-    case BotKind::Greedy: return std::make_unique<GreedyBot>();
+    case BotKind::Greedy:
+      return std::make_unique<GreedyBot>();
     // Its own generator, apart from the shared source, so its aim spends none of the match's draws.
-    case BotKind::Random: return std::make_unique<RandomBot>(seed ^ 0x5eed0fb07ULL);
-    case BotKind::None: break;
+    case BotKind::Random:
+      return std::make_unique<RandomBot>(seed ^ 0x5eed0fb07ULL);
+    case BotKind::None:
+      break;
   }
   return nullptr;
 }
@@ -192,28 +209,40 @@ void GreedyBot::Act(const BoardView& board, std::uint64_t frame, std::vector<Inp
     onCannon_ = false;
     return;
   }
+  if (!board.motionKnown) return;  // one more look shows where the chain is going
   std::optional<ShotPlan> shot = BestShot(board, *board.loaded);
-  if (!swappedSinceShot_ && board.next && *board.next != *board.loaded) {
-    std::optional<ShotPlan> other = BestShot(board, *board.next);
-    bool loadedExplodes = shot && shot->value >= kExplodes;
-    if (other && other->value >= kExplodes && !loadedExplodes) {
-      // A press needs a frame with the finger up before it.
-      if (finger_.held()) {
-        finger_.Release(frame, out);
-        return;
-      }
-      finger_.Hold(board.cannon, frame, out);
-      onCannon_ = true;
-      swappedSinceShot_ = true;
-      return;
-    }
+  if (WantsSwap(board, shot)) {
+    PressCannon(board, frame, out);
+    return;
   }
-  if (!shot) {
+  // A ball that would only lengthen the chain is better sent off the board.
+  std::optional<Vec3> aim = shot && shot->run >= 2 ? shot->aim : FreeAim(board);
+  if (!aim && shot) aim = shot->aim;
+  if (!aim) {
     finger_.Release(frame, out);
     return;
   }
-  finger_.Hold(shot->aim, frame, out);
+  finger_.Hold(*aim, frame, out);
   swappedSinceShot_ = false;
+}
+
+// Once per shot: swap when only the next ball would make an explosion.
+bool GreedyBot::WantsSwap(const BoardView& board, const std::optional<ShotPlan>& shot) const {
+  if (swappedSinceShot_ || !board.next || *board.next == *board.loaded) return false;
+  if (shot && shot->value >= kExplodes) return false;
+  std::optional<ShotPlan> other = BestShot(board, *board.next);
+  return other && other->value >= kExplodes;
+}
+
+void GreedyBot::PressCannon(const BoardView& board, std::uint64_t frame, std::vector<InputEvent>& out) {
+  // A press needs a frame with the finger up before it.
+  if (finger_.held()) {
+    finger_.Release(frame, out);
+    return;
+  }
+  finger_.Hold(board.cannon, frame, out);
+  onCannon_ = true;
+  swappedSinceShot_ = true;
 }
 
 void RandomBot::Act(const BoardView& board, std::uint64_t frame, std::vector<InputEvent>& out) {

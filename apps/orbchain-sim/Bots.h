@@ -1,6 +1,9 @@
 #pragma once
 // Players that play through the pointer only: hold it at a point, release it, press on the cannon to
 // swap the balls. Each looks at the board once per frame and says what its finger does next frame.
+// The greedy bot aims where the fired ball would make the longest run (and a closing gap a second
+// one), swaps when only the next ball would explode, and sends a ball that would make no pair off
+// the board. The random bot aims anywhere and now and then swaps.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -32,8 +35,8 @@ struct ShotPlan {
   eng::Vec3 aim{};      // the point to hold the pointer at
   float value = -1e9f;  // higher is better; a run of three or more scores at least kExplodes
   int path = -1, ball = -1;
-  bool ahead = false;   // inserted in front of the ball it touches
-  int run = 0;          // balls of the fired colour in the run it would join, itself included
+  bool ahead = false;  // inserted in front of the ball it touches
+  int run = 0;         // balls of the fired colour in the run it would join, itself included
 };
 inline constexpr float kExplodes = 100;
 
@@ -57,6 +60,9 @@ class GreedyBot final : public Bot {
   void Act(const BoardView& board, std::uint64_t frame, std::vector<InputEvent>& out) override;
 
  private:
+  bool WantsSwap(const BoardView& board, const std::optional<ShotPlan>& shot) const;
+  void PressCannon(const BoardView& board, std::uint64_t frame, std::vector<InputEvent>& out);
+
   Finger finger_;
   bool swappedSinceShot_ = false;
   bool onCannon_ = false;

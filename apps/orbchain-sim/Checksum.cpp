@@ -6,6 +6,7 @@
 #include "core/GameState.h"
 #include "core/Sphere.h"
 #include "core/SphereController.h"
+#include "match/MainController.h"
 #include "match/ScoreNumber.h"
 #include "platform/engine/World.h"
 
@@ -22,12 +23,22 @@ void FoldBall(Fnv1a64& hash, const Brivel::Sphere& ball) {
   hash.Float(position.z);
 }
 
+// Moving and joining balls stand in their path's list, which is folded already.
+bool OffThePaths(const Brivel::Sphere& ball) {
+  using Status = Brivel::Sphere::Status;
+  return ball.type == Brivel::Sphere::Type::Trace || (ball.status != Status::Moving && ball.status != Status::Joining);
+}
+
 }  // namespace
 
 void Fnv1a64::Float(float value) { U32(std::bit_cast<std::uint32_t>(value)); }
 
 void StateChecksum::Fold(const eng::World& world, std::uint64_t frame) {
   hash_.U64(frame);
+  // Until the match controller has started the level, the shared motion states still hold whatever the
+  // previous match left.
+  const Brivel::MainController* match = Brivel::MainController::instance;
+  if (!match || !match->state) return;
   hash_.U32(static_cast<std::uint32_t>(Brivel::GameState::states.size()));
   for (Brivel::GameState::State state : Brivel::GameState::states) hash_.I32(static_cast<std::int32_t>(state));
   hash_.Byte(Brivel::GameState::pauseByItem ? 1 : 0);
@@ -42,8 +53,9 @@ void StateChecksum::Fold(const eng::World& world, std::uint64_t frame) {
         hash_.I32(-1);
     }
   }
+  // The balls on no path: in the cannon, in flight, exploding, and the runners.
   for (const eng::SceneObject* object : world.FindObjectsWithTag("Sphere"))
-    if (const auto* ball = object->GetComponent<Brivel::Sphere>()) FoldBall(hash_, *ball);
+    if (const auto* ball = object->GetComponent<Brivel::Sphere>(); ball && OffThePaths(*ball)) FoldBall(hash_, *ball);
 }
 
 std::string StateChecksum::Hex() const {

@@ -30,9 +30,9 @@ class Fnv1a64 {
   std::uint64_t hash_ = 0xcbf29ce484222325ULL;
 };
 
-// Per frame: the frame number, the motion states and the pause flag, the score, each path's list
-// (length, then every ball's type, status, path index and position bits), then every ball in the
-// world in creation order (the cannon's and flying ones included).
+// Per frame: the frame number and, once the level has started, the motion states and the pause flag, the score, each
+// path's list (length, then every ball's type, status, path index and position bits), then in creation order the balls
+// on no path: the cannon's, flying and exploding ones, and the runners.
 class StateChecksum {
  public:
   void Fold(const eng::World& world, std::uint64_t frame);

@@ -120,7 +120,8 @@ InputEvent ParseInput(Lines& lines, std::uint64_t previousFrame) {
   if (!kind) fail("expected down, move, up or back after the frame");
   event.kind = *kind;
   std::size_t wanted = event.kind == InputEvent::Kind::Back ? 2 : 4;
-  if (words.size() != wanted) fail(event.kind == InputEvent::Kind::Back ? "back takes no position" : "expected x and y");
+  if (words.size() != wanted)
+    fail(event.kind == InputEvent::Kind::Back ? "back takes no position" : "expected x and y");
   if (wanted == 4) {
     std::optional<float> x = ParseNumber<float>(words[2]), y = ParseNumber<float>(words[3]);
     if (!x || !y || std::fabs(*x) > kMaxCoordinate || std::fabs(*y) > kMaxCoordinate)
@@ -142,16 +143,21 @@ bool IsPlainId(std::string_view id) {
 
 std::string_view KindName(InputEvent::Kind kind) {
   switch (kind) {
-    case InputEvent::Kind::Down: return "down";
-    case InputEvent::Kind::Move: return "move";
-    case InputEvent::Kind::Up: return "up";
-    case InputEvent::Kind::Back: return "back";
+    case InputEvent::Kind::Down:
+      return "down";
+    case InputEvent::Kind::Move:
+      return "move";
+    case InputEvent::Kind::Up:
+      return "up";
+    case InputEvent::Kind::Back:
+      return "back";
   }
   return "?";
 }
 
 RecordError::RecordError(const std::filesystem::path& file, std::size_t line, const std::string& fault)
-    : std::runtime_error("record " + file.string() + (line ? ":" + std::to_string(line) : std::string()) + ": " + fault) {}
+    : std::runtime_error("record " + file.string() + (line ? ":" + std::to_string(line) : std::string()) + ": " +
+                         fault) {}
 
 std::string FormatRecord(const MatchRecord& record) {
   std::ostringstream out;
@@ -203,7 +209,8 @@ MatchRecord ParseRecord(std::string_view text, const std::filesystem::path& sour
     previous = record.inputs.back().frame;
   }
   std::string_view end = lines.Next("\"end\"");
-  if (end != "end") lines.Fail(lines.line(), "expected \"end\" after " + std::to_string(count) + " inputs, found " + Quoted(end));
+  if (end != "end")
+    lines.Fail(lines.line(), "expected \"end\" after " + std::to_string(count) + " inputs, found " + Quoted(end));
   if (!lines.AtEnd()) lines.Fail(lines.line() + 1, "text after \"end\"");
   return record;
 }
@@ -222,7 +229,8 @@ MatchRecord ReadRecord(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw RecordError(file, 0, "cannot be opened for reading");
   std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (!error && size > kMaxRecordBytes) throw RecordError(file, 0, "is larger than any record (" + std::to_string(size) + " bytes)");
+  if (!error && size > kMaxRecordBytes)
+    throw RecordError(file, 0, "is larger than any record (" + std::to_string(size) + " bytes)");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) throw RecordError(file, 0, "could not be read");
   return ParseRecord(text, file);

@@ -34,11 +34,11 @@ inline constexpr int kRecordFormat = 1;
 struct MatchRecord {
   std::string program{kProgramVersion};
   std::int32_t minLevel = 1, maxLevel = 1, boosters = 4;
-  std::uint64_t seed = 0;        // the shared source's seed
-  std::string matchId;           // the platform's id of the match
-  std::uint64_t shuffleSeed = 0; // the random-wave shuffle's seed
-  std::int32_t lastSphere = 0;   // the colour rule's last colour when the match began
-  double maxSeconds = 0;         // the limit the match ran under
+  std::uint64_t seed = 0;         // the shared source's seed
+  std::string matchId;            // the platform's id of the match
+  std::uint64_t shuffleSeed = 0;  // the random-wave shuffle's seed
+  std::int32_t lastSphere = 0;    // the colour rule's last colour when the match began
+  double maxSeconds = 0;          // the limit the match ran under
   std::vector<InputEvent> inputs;
 
   friend bool operator==(const MatchRecord&, const MatchRecord&) = default;

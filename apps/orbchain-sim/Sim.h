@@ -8,9 +8,9 @@ namespace sim {
 
 enum ExitCode : int {
   kExitPlayed = 0,
-  kExitFileError = 1,   // a record, store or ledger file could not be used
+  kExitFileError = 1,  // a record, store or ledger file could not be used
   kExitUsage = 2,
-  kExitRefused = 3,     // the game refused the level or a game parameter
+  kExitRefused = 3,  // the game refused the level or a game parameter
   kExitInvariant = 4,
 };
 

@@ -31,14 +31,14 @@ namespace {
 constexpr int kUnloadScene = 1000;  // an empty scene that clears the game's single instances
 
 std::string_view BallName(Brivel::Sphere::Type type) {
-  static constexpr std::string_view kNames[] = {"Sphere1", "Sphere2", "Sphere3",  "Sphere4", "Sphere5", "Pusher",
-                                                "MultiColor", "Bomb", "Trace", "Color", "Hidden", "Black"};
+  static constexpr std::string_view kNames[] = {"Sphere1",    "Sphere2", "Sphere3", "Sphere4", "Sphere5", "Pusher",
+                                                "MultiColor", "Bomb",    "Trace",   "Color",   "Hidden",  "Black"};
   auto index = static_cast<std::size_t>(type);
   return index < std::size(kNames) ? kNames[index] : "?";
 }
 
 std::string_view ComplimentName(Brivel::Compliment::Type type) {
-  static constexpr std::string_view kNames[] = {"Threehit", "Fourhit", "GoodJob", "Great",
+  static constexpr std::string_view kNames[] = {"Threehit", "Fourhit",   "GoodJob", "Great",
                                                 "Welldone", "Excellent", "Awesome"};
   auto index = static_cast<std::size_t>(type);
   return index < std::size(kNames) ? kNames[index] : "?";
@@ -196,10 +196,17 @@ void Apply(eng::HeadlessDriver& driver, const InputEvent& event) {
   if (!eng::Camera::main()) return;
   eng::Vec2 screen = driver.ToScreen({event.x, event.y, 0});
   switch (event.kind) {
-    case InputEvent::Kind::Down: input.PointerDown(screen); break;
-    case InputEvent::Kind::Move: input.PointerMove(screen); break;
-    case InputEvent::Kind::Up: input.PointerUp(screen); break;
-    case InputEvent::Kind::Back: break;
+    case InputEvent::Kind::Down:
+      input.PointerDown(screen);
+      break;
+    case InputEvent::Kind::Move:
+      input.PointerMove(screen);
+      break;
+    case InputEvent::Kind::Up:
+      input.PointerUp(screen);
+      break;
+    case InputEvent::Kind::Back:
+      break;
   }
 }
 
@@ -271,8 +278,8 @@ std::string FormatReport(const MatchReport& r) {
 
 MatchRun PlayMatch(const MatchSettings& settings) {
   if (!settings.store) throw std::logic_error("PlayMatch needs a store");
-  eng::LocalPlatform platform({.ledgerPath = settings.ledger.value_or(std::filesystem::path{}),
-                               .writeLedger = settings.ledger.has_value()});
+  eng::LocalPlatform platform(
+      {.ledgerPath = settings.ledger.value_or(std::filesystem::path{}), .writeLedger = settings.ledger.has_value()});
   eng::HeadlessDriver driver;
   eng::World& world = driver.world();
   content::RegisterGameContent(world, {.levelFolder = settings.levelFolder});

@@ -40,7 +40,7 @@ struct MatchSettings {
   const std::vector<InputEvent>* replay = nullptr;  // when set, these inputs play instead of a bot
   bool checkInvariants = false;
   std::filesystem::path levelFolder = DefaultLevelFolder();
-  eng::KeyValueStore* store = nullptr;      // required; the program owns it
+  eng::KeyValueStore* store = nullptr;  // required; the program owns it
   std::optional<std::filesystem::path> ledger;
   std::function<void(std::string_view)> onEvent;  // a line per explosion group and per compliment
 };
@@ -56,7 +56,7 @@ struct MatchReport {
   int shots = 0;
   int fallen = 0;
   int groups = 0;
-  int longestReaction = 0;   // explosion groups set off by one shot
+  int longestReaction = 0;  // explosion groups set off by one shot
   std::uint64_t checksum = 0;
 };
 

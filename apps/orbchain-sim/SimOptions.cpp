@@ -2,16 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace sim {
 namespace {
-
-// Options that take a value, and the flags.
-const std::set<std::string, std::less<>> kValued = {"--level",  "--min-level", "--max-level",   "--boosters",
-                                                    "--seed",   "--bot",       "--record",      "--replay",
-                                                    "--max-seconds", "--store", "--ledger"};
-const std::set<std::string, std::less<>> kFlags = {"--check-invariants", "--events", "--help"};
 
 std::uint64_t ParseSeed(const std::string& text) {
   std::uint64_t value = 0;
@@ -24,29 +19,40 @@ std::uint64_t ParseSeed(const std::string& text) {
 double ParseSeconds(const std::string& text) {
   double value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) ||
-      value <= 0 || value > 1e7)
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) || value <= 0 ||
+      value > 1e7)
     throw UsageError("--max-seconds takes a number of seconds above 0 and up to 10000000, not \"" + text + "\"");
   return value;
 }
 
-void Apply(SimOptions& options, const std::string& name, const std::string& value) {
-  if (name == "--level") options.minLevel = options.maxLevel = value;
-  else if (name == "--min-level") options.minLevel = value;
-  else if (name == "--max-level") options.maxLevel = value;
-  else if (name == "--boosters") options.boosters = value;
-  else if (name == "--seed") options.seed = ParseSeed(value);
-  else if (name == "--record") options.record = value;
-  else if (name == "--replay") options.replay = value;
-  else if (name == "--store") options.store = value;
-  else if (name == "--ledger") options.ledger = value;
-  else if (name == "--max-seconds") options.maxSeconds = ParseSeconds(value);
-  else if (name == "--bot") {
-    std::optional<BotKind> bot = BotFromName(value);
-    if (!bot) throw UsageError("--bot takes greedy, random or none, not \"" + value + "\"");
-    options.bot = *bot;
-  }
+BotKind ParseBot(const std::string& text) {
+  std::optional<BotKind> bot = BotFromName(text);
+  if (!bot) throw UsageError("--bot takes greedy, random or none, not \"" + text + "\"");
+  return *bot;
 }
+
+using Setter = void (*)(SimOptions&, const std::string&);
+
+// The options that take a value.
+const std::map<std::string, Setter, std::less<>> kValued = {
+    {"--level", [](SimOptions& o, const std::string& v) { o.minLevel = o.maxLevel = v; }},
+    {"--min-level", [](SimOptions& o, const std::string& v) { o.minLevel = v; }},
+    {"--max-level", [](SimOptions& o, const std::string& v) { o.maxLevel = v; }},
+    {"--boosters", [](SimOptions& o, const std::string& v) { o.boosters = v; }},
+    {"--seed", [](SimOptions& o, const std::string& v) { o.seed = ParseSeed(v); }},
+    {"--bot", [](SimOptions& o, const std::string& v) { o.bot = ParseBot(v); }},
+    {"--record", [](SimOptions& o, const std::string& v) { o.record = v; }},
+    {"--replay", [](SimOptions& o, const std::string& v) { o.replay = v; }},
+    {"--max-seconds", [](SimOptions& o, const std::string& v) { o.maxSeconds = ParseSeconds(v); }},
+    {"--store", [](SimOptions& o, const std::string& v) { o.store = v; }},
+    {"--ledger", [](SimOptions& o, const std::string& v) { o.ledger = v; }},
+};
+
+const std::map<std::string, bool SimOptions::*, std::less<>> kFlags = {
+    {"--check-invariants", &SimOptions::checkInvariants},
+    {"--events", &SimOptions::events},
+    {"--help", &SimOptions::help},
+};
 
 void CheckCombination(const std::set<std::string, std::less<>>& given, const SimOptions& options) {
   auto has = [&given](const char* name) { return given.contains(name); };
@@ -68,17 +74,18 @@ SimOptions ParseArguments(const std::vector<std::string>& args) {
   std::set<std::string, std::less<>> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
-    bool valued = kValued.contains(name);
-    if (!valued && !kFlags.contains(name)) throw UsageError("unknown argument \"" + name + "\"");
+    auto valued = kValued.find(name);
+    auto flag = kFlags.find(name);
+    if (valued == kValued.end() && flag == kFlags.end()) throw UsageError("unknown argument \"" + name + "\"");
     if (!given.insert(name).second) throw UsageError(name + " is given twice");
-    if (name == "--check-invariants") options.checkInvariants = true;
-    if (name == "--events") options.events = true;
-    if (name == "--help") options.help = true;
-    if (!valued) continue;
+    if (flag != kFlags.end()) {
+      options.*(flag->second) = true;
+      continue;
+    }
     if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
     const std::string& value = args[++i];
     if (value.empty()) throw UsageError(name + " needs a non-empty value");
-    Apply(options, name, value);
+    valued->second(options, value);
   }
   if (!options.help) CheckCombination(given, options);
   return options;
