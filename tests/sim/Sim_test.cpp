@@ -1,0 +1,213 @@
+// Whole matches through the program's entry point and through PlayMatch.
+#include "orbchain-sim/Sim.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/SphereController.h"
+#include "orbchain-sim/SimMatch.h"
+#include "platform/engine/Log.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/tournament/Ledger.h"
+#include "tests/support/TempFolder.h"
+
+namespace sim {
+namespace {
+
+using Args = std::vector<std::string>;
+
+struct Result {
+  int code = 0;
+  std::string out, err;
+};
+
+Result Sim(const Args& args) {
+  eng::LogCapture quiet;  // the game's own log lines
+  std::ostringstream out, err;
+  Result result;
+  result.code = RunSim(args, out, err);
+  result.out = out.str();
+  result.err = err.str();
+  return result;
+}
+
+std::string Field(const std::string& json, const std::string& name) {
+  std::size_t at = json.find("\"" + name + "\":");
+  if (at == std::string::npos) return {};
+  at += name.size() + 3;
+  return json.substr(at, json.find_first_of(",}", at) - at);
+}
+
+class SimTest : public ::testing::Test {
+ protected:
+  eng::testing::TempFolder folder;
+};
+
+TEST_F(SimTest, PrintsOneJsonLineWithItsFieldsInOrderAndTheSameOnEveryRun) {
+  Args args = {"--level", "1", "--seed", "7"};
+  Result first = Sim(args);
+  ASSERT_EQ(first.code, kExitPlayed) << first.err;
+  EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 1);
+  std::size_t last = 0;
+  for (const char* name : {"level", "seed", "outcome", "score", "stars", "frames", "seconds", "shots", "fallen",
+                           "groups", "longestReaction", "checksum"}) {
+    std::size_t at = first.out.find(std::string("\"") + name + "\":");
+    ASSERT_NE(at, std::string::npos) << name;
+    EXPECT_GT(at, last) << name;
+    last = at;
+  }
+  EXPECT_EQ(Field(first.out, "level"), "1");
+  EXPECT_EQ(Field(first.out, "seed"), "7");
+  EXPECT_EQ(Sim(args).out, first.out);
+  EXPECT_NE(Field(Sim({"--level", "1", "--seed", "8"}).out, "checksum"), Field(first.out, "checksum"));
+}
+
+TEST_F(SimTest, ARecordedMatchReplaysToTheSameLine) {
+  const Args runs[] = {
+      {"--level", "2", "--seed", "5"},
+      {"--min-level", "1", "--max-level", "4", "--seed", "6", "--bot", "random", "--boosters", "-1"},
+      {"--level", "3", "--seed", "4", "--max-seconds", "20"},  // left unfinished
+  };
+  for (const Args& args : runs) {
+    std::string record = (folder / "match.rec").string();
+    Args recording = args;
+    recording.insert(recording.end(), {"--record", record});
+    Result played = Sim(recording);
+    ASSERT_EQ(played.code, kExitPlayed) << played.err;
+    Result replayed = Sim({"--replay", record});
+    EXPECT_EQ(replayed.code, kExitPlayed) << replayed.err;
+    EXPECT_EQ(replayed.out, played.out);
+  }
+  EXPECT_EQ(Field(Sim(runs[2]).out, "outcome"), "\"unfinished\"");
+}
+
+TEST_F(SimTest, NobodyShootsWithoutABotAndTheChainRollsIntoTheHole) {
+  Result result = Sim({"--level", "1", "--seed", "3", "--bot", "none"});
+  ASSERT_EQ(result.code, kExitPlayed) << result.err;
+  EXPECT_EQ(Field(result.out, "outcome"), "\"lost\"");
+  EXPECT_EQ(Field(result.out, "shots"), "0");
+  EXPECT_EQ(Field(result.out, "fallen"), "5");
+}
+
+struct Failing {
+  Args args;
+  int code;
+  const char* says;
+};
+
+TEST_F(SimTest, RefusalsAndBadInputGiveTheirExitCodesAndSayWhy) {
+  std::string notARecord = (folder / "notes.txt").string();
+  std::ofstream(notARecord) << "hello\n";
+  std::string notAStore = (folder / "store.db").string();
+  std::ofstream(notAStore) << "not a database at all, just text that SQLite will refuse";
+  const Failing cases[] = {
+      {{"--level", "1"}, kExitUsage, "usage: orbchain-sim"},
+      {{"--seed", "x"}, kExitUsage, "--seed takes"},
+      {{"--level", "abc", "--seed", "1"}, kExitRefused, "\"minLevel\""},
+      {{"--level", "1", "--boosters", "4.5", "--seed", "1"}, kExitRefused, "\"boosters\""},
+      {{"--level", "99", "--seed", "1"}, kExitRefused, "Level_99"},
+      {{"--replay", notARecord}, kExitFileError, "notes.txt:1: not an orbchain-sim record"},
+      {{"--replay", (folder / "absent.rec").string()}, kExitFileError, "absent.rec"},
+      {{"--level", "1", "--seed", "1", "--store", notAStore}, kExitFileError, "store.db"},
+  };
+  for (const Failing& c : cases) {
+    Result result = Sim(c.args);
+    EXPECT_EQ(result.code, c.code) << testing::PrintToString(c.args) << "\n" << result.err;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << testing::PrintToString(c.args) << "\n" << result.err;
+    EXPECT_EQ(result.out, "") << testing::PrintToString(c.args);
+  }
+}
+
+TEST_F(SimTest, TheStoreFileKeepsTheMatchAndTheLedgerGetsTheScore) {
+  std::string store = (folder / "data" / "prefs.db").string();
+  std::string ledger = (folder / "ledger.jsonl").string();
+  std::filesystem::create_directories(folder / "data");
+  Result first = Sim({"--min-level", "2", "--max-level", "3", "--seed", "1", "--store", store, "--ledger", ledger});
+  ASSERT_EQ(first.code, kExitPlayed) << first.err;
+  EXPECT_EQ(Sim({"--level", "2", "--seed", "1", "--store", store}).code, kExitPlayed);
+
+  eng::LedgerContents contents = eng::ReadLedger(ledger);
+  ASSERT_EQ(contents.entries.size(), 1u);
+  EXPECT_EQ(std::to_string(contents.entries[0].score), Field(first.out, "score"));
+  EXPECT_EQ(contents.entries[0].match.gameParams.at("maxLevel"), "3");
+}
+
+TEST_F(SimTest, EventLinesComeBeforeTheJsonLine) {
+  Result result = Sim({"--level", "1", "--seed", "2", "--events"});
+  ASSERT_EQ(result.code, kExitPlayed) << result.err;
+  std::size_t json = result.out.find("{\"level\"");
+  ASSERT_NE(json, std::string::npos);
+  std::string events = result.out.substr(0, json);
+  EXPECT_NE(events.find(": group of 3 "), std::string::npos) << events;
+  EXPECT_NE(events.find(": compliment Threehit"), std::string::npos) << events;
+  int groupLines = 0;
+  for (std::size_t at = events.find(": group of "); at != std::string::npos; at = events.find(": group of ", at + 1))
+    ++groupLines;
+  EXPECT_EQ(std::to_string(groupLines), Field(result.out, "groups"));
+}
+
+// ---------------------------------------------------------------- PlayMatch
+
+MatchSettings Settings(eng::KeyValueStore& store, int level, std::uint64_t seed) {
+  MatchSettings settings;
+  settings.gameParams = {{"minLevel", std::to_string(level)}, {"maxLevel", std::to_string(level)}, {"boosters", "4"}};
+  settings.seed = seed;
+  settings.store = &store;
+  return settings;
+}
+
+TEST(PlayMatch, TwoMatchesInOneRunEachReplayFromTheirRecordsWithTheColourCarriedOver) {
+  eng::LogCapture quiet;
+  eng::MemoryStore store;
+  Brivel::SphereController::lastSphere = 0;
+  MatchRun first = PlayMatch(Settings(store, 1, 11));
+  int carried = Brivel::SphereController::lastSphere;
+  MatchRun second = PlayMatch(Settings(store, 1, 11));
+  EXPECT_EQ(first.record.lastSphere, 0);
+  EXPECT_EQ(second.record.lastSphere, carried);
+
+  for (const MatchRun* run : {&first, &second}) {
+    MatchSettings replay = Settings(store, 1, run->record.seed);
+    replay.matchId = run->record.matchId;
+    replay.shuffleSeed = run->record.shuffleSeed;
+    replay.lastSphere = run->record.lastSphere;
+    replay.maxSeconds = run->record.maxSeconds;
+    replay.replay = &run->record.inputs;
+    EXPECT_EQ(FormatReport(PlayMatch(replay).report), FormatReport(run->report));
+  }
+}
+
+// Every shipped level, a few seeds each: the greedy bot plays with the chain's checks on after every frame.
+TEST(PlayMatch, TheGreedyBotBreaksNoInvariantOnAnyShippedLevelAndWinsTheFirstOnes) {
+  eng::LogCapture quiet;
+  std::vector<int> levels;
+  for (int level = 1; std::filesystem::exists(DefaultLevelFolder() / ("Level_" + std::to_string(level) + ".json"));
+       ++level)
+    levels.push_back(level);
+  ASSERT_GE(levels.size(), 2u);
+  for (int level : levels) {
+    int wins = 0;
+    for (std::uint64_t seed : {1, 2, 3}) {
+      eng::MemoryStore store;
+      MatchSettings settings = Settings(store, level, seed);
+      settings.checkInvariants = true;
+      settings.maxSeconds = 300;
+      MatchRun run = PlayMatch(settings);
+      EXPECT_FALSE(run.violation) << "level " << level << " seed " << seed << ": " << run.violation->ToString();
+      EXPECT_GT(run.report.shots, 0) << "level " << level << " seed " << seed;
+      wins += run.report.outcome == "won";
+    }
+    if (level <= 2) {
+      EXPECT_GT(wins, 0) << "level " << level;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sim
