@@ -64,12 +64,11 @@ std::optional<std::int32_t> ParseDecimalInt32(std::string_view text) {
 
 std::int32_t ReadGameParameter(const std::map<std::string, std::string>& gameParams, const std::string& name) {
   auto found = gameParams.find(name);
-  if (found == gameParams.end())
-    throw MatchParameterError(name, "match parameter \"" + name + "\" is missing");
+  if (found == gameParams.end()) throw MatchParameterError(name, "match parameter \"" + name + "\" is missing");
   std::optional<std::int32_t> value = ParseDecimalInt32(found->second);
   if (!value)
-    throw MatchParameterError(name, "match parameter \"" + name + "\" is not a 32-bit decimal integer: \"" +
-                                        Printable(found->second) + "\"");
+    throw MatchParameterError(
+        name, "match parameter \"" + name + "\" is not a 32-bit decimal integer: \"" + Printable(found->second) + "\"");
   return *value;
 }
 

@@ -101,7 +101,8 @@ TEST_F(MatchEntryTest, LogsTheLevelRangeThenLoadsTheGameSceneWithoutTheFader) {
 // ---------------------------------------------------------------- boosters
 
 TEST_F(MatchEntryTest, BoostersAreStoredAsGiven) {
-  for (auto [text, value] : std::map<std::string, int>{{"0", 0}, {"1", 1}, {"2", 2}, {"4", 4}, {"-1", -1}, {"\t+3 ", 3}}) {
+  for (auto [text, value] :
+       std::map<std::string, int>{{"0", 0}, {"1", 1}, {"2", 2}, {"4", 4}, {"-1", -1}, {"\t+3 ", 3}}) {
     platform.StartMatch(Match("1", "1", text), 5);
     EXPECT_EQ(CUtils::BoostersForMatch, value) << '"' << text << '"';
   }
@@ -138,7 +139,8 @@ TEST_F(MatchEntryTest, ABadParameterIsNamedAndLeavesWhatWasStoredBeforeItWithNoS
       ADD_FAILURE() << c.parameter << " was accepted";
     } catch (const MatchParameterError& error) {
       EXPECT_EQ(error.parameter(), c.parameter);
-      EXPECT_NE(std::string(error.what()).find('"' + std::string(c.parameter) + '"'), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find('"' + std::string(c.parameter) + '"'), std::string::npos)
+          << error.what();
     }
     EXPECT_EQ(LevelController::GetCurrentLevel(), c.levelDrawn ? 2 : 9) << c.parameter;
     EXPECT_EQ(CUtils::BoostersForMatch, 3) << c.parameter;
@@ -153,10 +155,21 @@ struct ParseCase {
 
 TEST(ParseDecimalInt32, TakesASignAndSurroundingBlanksAndNothingOutside32Bits) {
   const ParseCase cases[] = {
-      {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}, {" \t007\n", 7}, {"+0", 0},
-      {"2147483648", std::nullopt}, {"-2147483649", std::nullopt}, {"99999999999999999999", std::nullopt},
-      {"", std::nullopt}, {"  ", std::nullopt}, {"-", std::nullopt}, {"- 7", std::nullopt}, {"+-1", std::nullopt},
-      {"7a", std::nullopt}, {"0x10", std::nullopt}, {"1e3", std::nullopt},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {" \t007\n", 7},
+      {"+0", 0},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"", std::nullopt},
+      {"  ", std::nullopt},
+      {"-", std::nullopt},
+      {"- 7", std::nullopt},
+      {"+-1", std::nullopt},
+      {"7a", std::nullopt},
+      {"0x10", std::nullopt},
+      {"1e3", std::nullopt},
   };
   for (const ParseCase& c : cases) EXPECT_EQ(ParseDecimalInt32(c.text), c.value) << '"' << c.text << '"';
 }
