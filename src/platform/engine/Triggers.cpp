@@ -139,49 +139,20 @@ void TriggerSystem::Step() {
   Deliver(enters_, true);
 }
 
-void TriggerSystem::RefreshBounds() {
-  Largest largest;
-  float widest = 0;
-  Entry* all = sweep_.data();
-  const std::size_t count = sweep_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Measure(all[i]);
-    if (all[i].key != kOutOfSweep) {
-      largest.Offer(all[i].r);
-      if (all[i].r <= rowRadius_) widest = std::max(widest, all[i].maxX - all[i].minX);
-    }
-    // Things move little between steps, so the kept order is nearly sorted and inserting each
-    // entry as it is measured is near-linear.
-    if (i > 0 && all[i].key < all[i - 1].key) {
-      Entry moving = all[i];
-      std::size_t j = i;
-      for (; j > 0 && moving.key < all[j - 1].key; --j) all[j] = all[j - 1];
-      all[j] = moving;
-    }
-  }
-  widest_ = widest * (1 + 1e-4f) + 1e-6f;
-  if (largest.RowRadius() == rowRadius_) return;
-  // The sizes changed: every key moves.
-  rowRadius_ = largest.RowRadius();
-  rowScale_ = 1 / (rowRadius_ > 0 ? 2.0 * rowRadius_ * (1 + 1e-4) : 1.0);
-  widest = 0;
-  for (Entry& entry : sweep_) {
-    if (entry.key == kOutOfSweep) continue;
-    entry.key = KeyOf(entry);
-    if (entry.r <= rowRadius_) widest = std::max(widest, entry.maxX - entry.minX);
-  }
-  widest_ = widest * (1 + 1e-4f) + 1e-6f;
-  resort_ = true;
+// In double, so that even far from the origin rounding cannot put overlapping volumes two rows apart;
+// shifted to be positive so that truncation is the floor.
+inline std::uint32_t TriggerSystem::RowOf(float y, double scale) {
+  double q = std::clamp(static_cast<double>(y) * scale, -kRowClamp, kRowClamp) + 2 * kRowClamp;
+  return static_cast<std::uint32_t>(q);
 }
 
-void TriggerSystem::Largest::Offer(float r) {
-  if (count == kMostLarge + 1 && r <= top[kMostLarge]) return;
-  std::size_t at = count < kMostLarge + 1 ? count++ : kMostLarge;
-  for (; at > 0 && top[at - 1] < r; --at) top[at] = top[at - 1];
-  top[at] = r;
+// Rows are a little taller than the largest row diameter, so volumes in rows never meet two rows
+// apart; a larger volume goes after all rows and is tested against everything.
+inline std::uint64_t TriggerSystem::KeyOf(const Entry& entry, Rows rows) {
+  return Pack(entry.r <= rows.radius ? RowOf(entry.y, rows.scale) : kLargeRow, Ordered(entry.minX));
 }
 
-void TriggerSystem::Measure(Entry& entry) const {
+inline void TriggerSystem::Measure(Entry& entry, Rows rows) {
   const TriggerVolume& volume = *entry.volume;
   Vec3 centre = CentreOf(volume, *entry.transform);
   float r = UsableRadius(volume.radius);
@@ -193,20 +164,63 @@ void TriggerSystem::Measure(Entry& entry) const {
   entry.y = centre.y;
   entry.r = r;
   bool usable = entry.minX <= entry.maxX && std::isfinite(centre.y);
-  entry.key = usable ? KeyOf(entry) : kOutOfSweep;
+  entry.key = usable ? KeyOf(entry, rows) : kOutOfSweep;
 }
 
-// Rows are a little taller than the largest row diameter, so volumes in rows never meet two rows
-// apart; a larger volume goes after all rows and is tested against everything.
-std::uint64_t TriggerSystem::KeyOf(const Entry& entry) const {
-  return Pack(entry.r <= rowRadius_ ? RowOf(entry.y) : kLargeRow, Ordered(entry.minX));
+void TriggerSystem::RefreshBounds() {
+  const Rows rows{rowRadius_, rowScale_};
+  float widest = 0, largestInRows = 0;
+  std::size_t larger = 0;
+  Entry* all = sweep_.data();
+  const std::size_t count = sweep_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Measure(all[i], rows);
+    if (all[i].key != kOutOfSweep) {
+      if (all[i].r > rows.radius) {
+        ++larger;
+      } else {
+        largestInRows = std::max(largestInRows, all[i].r);
+        widest = std::max(widest, all[i].maxX - all[i].minX);
+      }
+    }
+    // Things move little between steps, so the kept order is nearly sorted and inserting each
+    // entry as it is measured is near-linear.
+    if (i > 0 && all[i].key < all[i - 1].key) {
+      Entry moving = all[i];
+      std::size_t j = i;
+      for (; j > 0 && moving.key < all[j - 1].key; --j) all[j] = all[j - 1];
+      all[j] = moving;
+    }
+  }
+  widest_ = widest * (1 + 1e-4f) + 1e-6f;
+  // The rows keep their size while it still fits: a volume of that size remains and no more than a
+  // few are larger. Otherwise they are sized again and every key moves.
+  if (larger <= kMostLarge && largestInRows == rows.radius) return;
+  Resize();
 }
 
-// In double, so that even far from the origin rounding cannot put overlapping volumes two rows apart;
-// shifted to be positive so that truncation is the floor.
-std::uint32_t TriggerSystem::RowOf(float y) const {
-  double q = std::clamp(static_cast<double>(y) * rowScale_, -kRowClamp, kRowClamp) + 2 * kRowClamp;
-  return static_cast<std::uint32_t>(q);
+void TriggerSystem::Resize() {
+  Largest largest;
+  for (const Entry& entry : sweep_)
+    if (entry.key != kOutOfSweep) largest.Offer(entry.r);
+  rowRadius_ = largest.RowRadius();
+  rowScale_ = 1 / (rowRadius_ > 0 ? 2.0 * rowRadius_ * (1 + 1e-4) : 1.0);
+  const Rows rows{rowRadius_, rowScale_};
+  float widest = 0;
+  for (Entry& entry : sweep_) {
+    if (entry.key == kOutOfSweep) continue;
+    entry.key = KeyOf(entry, rows);
+    if (entry.r <= rows.radius) widest = std::max(widest, entry.maxX - entry.minX);
+  }
+  widest_ = widest * (1 + 1e-4f) + 1e-6f;
+  resort_ = true;
+}
+
+void TriggerSystem::Largest::Offer(float r) {
+  if (count == kMostLarge + 1 && r <= top[kMostLarge]) return;
+  std::size_t at = count < kMostLarge + 1 ? count++ : kMostLarge;
+  for (; at > 0 && top[at - 1] < r; --at) top[at] = top[at - 1];
+  top[at] = r;
 }
 
 void TriggerSystem::SortSweep() {

@@ -90,11 +90,16 @@ class TriggerSystem {
   static Pair MakePair(const Entry& x, const Entry& y);
   static Pair Keyed(TriggerVolume& a, TriggerVolume& b);
 
+  struct Rows {
+    float radius;  // volumes up to this radius go in rows
+    double scale;  // rows per unit of y
+  };
   void Renumber();
   void RefreshBounds();
-  void Measure(Entry& entry) const;
-  std::uint64_t KeyOf(const Entry& entry) const;
-  std::uint32_t RowOf(float y) const;
+  void Resize();
+  static void Measure(Entry& entry, Rows rows);
+  static std::uint64_t KeyOf(const Entry& entry, Rows rows);
+  static std::uint32_t RowOf(float y, double scale);
   void SortSweep();
   void FindPairs();
   void SortFound();
@@ -121,7 +126,7 @@ class TriggerSystem {
     void Offer(float r);
     float RowRadius() const { return count ? top[count - 1] : 0; }
   };
-  float rowRadius_ = -1;  // volumes up to this radius go in rows
+  float rowRadius_ = -1;  // see Rows
   double rowScale_ = 0;
   float widest_ = 0;
   bool renumber_ = false;
