@@ -178,6 +178,28 @@ TEST_F(InsertionTest, AJoiningBallWithoutNeighboursIsDestroyedAndItsJoinEnds) {
   EXPECT_EQ(probe.falls, 0);
 }
 
+struct ShotRunCase {
+  const char* chain;
+  std::vector<int> scores;
+  const char* left;
+};
+
+// The shot goes in ahead of the yellow, after the reds.
+TEST_F(InsertionTest, AShotThatCompletesARunOfThreeExplodesItOnceJoined) {
+  for (ShotRunCase c : {ShotRunCase{"G R R Y U", {156}, "G | Y U"}, {"G B R Y U", {}, "G B R R Y U"}}) {
+    Sphere::List balls = Lay(c.chain, 10);
+    FireAt('R', *balls[3], 0.1f, kDown);
+    Step();
+    EXPECT_TRUE(probe.scores.empty()) << c.chain << ": not while it joins";
+    StepUntil([&] { return GameState::IsNormal(); }, 60);
+    EXPECT_EQ(probe.scores, c.scores) << c.chain;
+    EXPECT_EQ(Describe(), c.left) << c.chain;
+    for (const auto& ball : Sphere::List(chain().spheres)) ball->MyDestroy();
+    probe.scores.clear();
+    Step();
+  }
+}
+
 // ---------------------------------------------------------------- colour and bomb balls
 
 TEST_F(InsertionTest, AColourBallRepaintsTwoInFrontTheBallAndTwoBehindStoppingAtAPusher) {
