@@ -158,6 +158,20 @@ TEST_F(TriggerTest, AVolumeWithoutAUsablePositionNeverPairsAndSpoilsNothing) {
   EXPECT_EQ(world.triggers().OverlapPoint({0.15f, 0}).size(), 2u);
 }
 
+// Rows are sized for all but the few largest volumes. When the volumes that sized them shrink, a
+// wide volume left behind must still keep the pair it has.
+TEST_F(TriggerTest, APairHoldsWhileTheVolumesThatSizedTheRowsShrink) {
+  std::vector<TriggerVolume*> sizers;
+  for (int i = 0; i < 9; ++i)
+    sizers.push_back(Ball("far", 100 + 5 * static_cast<float>(i), 0, 1).GetComponent<TriggerVolume>());
+  Listen(Ball("E", 0, 1.9f), "1");
+  Listen(Ball("J", -0.3f, 2.1f, 0.9f), "1");  // a row above E, reaching it from well to the left
+  EXPECT_EQ(StepAndTake(), (Journal{"E1+J", "J1+E"}));
+  for (TriggerVolume* sizer : sizers) sizer->radius = 0.26f;
+  EXPECT_EQ(StepAndTake(), Journal{});
+  EXPECT_EQ(StepAndTake(), Journal{});
+}
+
 // A's first listener acts on B as soon as they meet; the rest of that delivery and the next step show
 // whether the engine noticed.
 TEST_F(TriggerTest, CallbacksMayRemoveOrMoveWhatTheyAreTold) {
@@ -276,7 +290,7 @@ TEST_F(TriggerTest, OverlapQueryFindsEnabledVolumesInCreationOrderRimIncluded) {
 }
 
 // The pairs the step reports, followed through its own events, must be the all-pairs answer on a
-// scene that jitters, jumps, switches volumes off and on and keeps many balls exactly touching.
+// scene that jitters, jumps, resizes, switches volumes off and on and keeps many balls exactly touching.
 TEST(TriggerSweep, AgreesWithAllPairsOnARandomScene) {
   World world;
   std::mt19937 random(20240611);
@@ -354,6 +368,7 @@ TEST(TriggerSweep, AgreesWithAllPairsOnARandomScene) {
       }
     }
     for (TriggerVolume* volume : volumes) {
+      if (volume->radius != 0.25f && unit(random) < 0.01f) volume->radius = 0.1f + 1.5f * unit(random);
       if (unit(random) >= (volume->enabled() ? 0.01f : 0.2f)) continue;
       if (live(volume)) {  // a removed volume's pairs go silently
         for (auto it = previous.begin(); it != previous.end();) {
