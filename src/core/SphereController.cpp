@@ -111,7 +111,7 @@ void SphereController::SetUp() {
   if (!attacks.quad.empty()) world().Instantiate(attacks.quad).transform().SetRotation({});
   Paths& paths = *Paths::Create(world(), attacks.paths).GetComponent<Paths>();
   // The balls read the path every frame; the level's path object does not change once made.
-  waypoints_ = paths.waypoints.at(static_cast<std::size_t>(index));
+  levelPath_ = paths.waypoints.at(static_cast<std::size_t>(index));
 }
 
 eng::Routine SphereController::ScheduleSpawn() {
@@ -271,7 +271,8 @@ int SphereController::IndexOf(const Sphere& sphere) const {
 
 const std::vector<eng::Vec3>& SphereController::Waypoints() const {
   static const std::vector<eng::Vec3> kNone;
-  if (!waypoints_.empty()) return waypoints_;
+  if (!ownPath_.empty()) return ownPath_;
+  if (!levelPath_.empty()) return levelPath_;
   if (Paths* paths = Paths::instance.get()) return paths->waypoints.at(static_cast<std::size_t>(index));
   return kNone;
 }

@@ -76,10 +76,10 @@ class SphereController : public eng::Component {
   void Insert(Sphere& sphere, int at);
 
   // --- the path
-  // Waypoint 0 is the path start, the last one the path end: the level's path `index`, taken at
-  // set-up (or set here); before set-up the path object's.
+  // Waypoint 0 is the path start, the last one the path end: the level's path `index`, as the path
+  // object had it at set-up (before set-up, the path object's own), unless a path is set here.
   const std::vector<eng::Vec3>& Waypoints() const;
-  void SetWaypoints(std::vector<eng::Vec3> waypoints) { waypoints_ = std::move(waypoints); }
+  void SetWaypoints(std::vector<eng::Vec3> waypoints) { ownPath_ = std::move(waypoints); }
   float DistanceToLast() const;
   std::optional<eng::Vec3> GetPosition(eng::Vec3 marker, int pathMarker, int side, float distance,
                                        int& pathIndex) const;
@@ -124,7 +124,8 @@ class SphereController : public eng::Component {
     eng::Ref<Sphere> tail;
   };
 
-  std::vector<eng::Vec3> waypoints_;
+  std::vector<eng::Vec3> ownPath_;
+  std::vector<eng::Vec3> levelPath_;
   std::vector<PendingReversal> pendingReversals_;
   std::uint64_t nextReversal_ = 1;
 
