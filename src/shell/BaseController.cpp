@@ -4,20 +4,24 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "progress/CPlayerPrefs.h"
+#include "shell/CUtils.h"
 #include "shell/DialogController.h"
+#include "shell/DonotDestroyOnLoad.h"
+#include "shell/JobWorker.h"
 
 namespace Brivel {
 
 void BaseController::Awake() {
+  if (!DonotDestroyOnLoad::instance && !donotDestroyOnLoad.empty()) world().Instantiate(donotDestroyOnLoad);
+  // The tweens here are all two-dimensional already; there is no mode to switch.
   CPlayerPrefs::useRijndael(true);
   if (!CPlayerPrefs::HasStore()) return;
-  std::string key = "numof_enter_scene_" + sceneName;
-  numofEnterScene = CPlayerPrefs::GetInt(key, 0) + 1;
-  CPlayerPrefs::SetInt(key, numofEnterScene);
+  numofEnterScene = CUtils::IncreaseNumofEnterScene(sceneName);
 }
 
 void BaseController::Start() {
   if (CPlayerPrefs::HasStore()) CPlayerPrefs::Save();
+  if (JobWorker::instance && JobWorker::instance->onEnterScene) JobWorker::instance->onEnterScene(sceneName);
   Music::Play(music);
 }
 

@@ -1,14 +1,21 @@
 #include "shell/CUtils.h"
 
 #include "platform/engine/World.h"
+#include "shell/ScreenFader.h"
 
 namespace Brivel {
 
 void CUtils::LoadScene(int sceneIndex, bool useScreenFader) {
-  (void)useScreenFader;
-  DoLoadScene(sceneIndex);
+  if (useScreenFader && ScreenFader::instance)
+    ScreenFader::instance->GotoScene(sceneIndex);
+  else
+    DoLoadScene(sceneIndex);
 }
 
 void CUtils::DoLoadScene(int sceneIndex) { eng::World::Current().LoadScene(sceneIndex); }
+
+void CUtils::ReloadScene(bool useScreenFader) {
+  LoadScene(eng::World::Current().activeSceneIndex(), useScreenFader, nullptr);
+}
 
 }  // namespace Brivel

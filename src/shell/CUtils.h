@@ -1,6 +1,5 @@
 #pragma once
-// Scene changes. The screen fader and the match record arrive with the screen-flow work; until then
-// every load is direct.
+// Scene changes (through the screen fader or at once) and the game's static helpers.
 #include "progress/CUtilsProgress.h"  // saved progress
 
 namespace eng {
@@ -13,10 +12,12 @@ class CUtils {
  public:
   CUtils() = delete;
 
-  // Loads the scene by build index; with the fader asked for it still loads directly, as no fader exists yet.
+  // Loads the scene by build index: through the screen fader when asked for and one exists, else at once.
   static void LoadScene(int sceneIndex, bool useScreenFader);
   // Replaces the current scene at the end of this frame.
   static void DoLoadScene(int sceneIndex);
+  // Loads the active scene again by its build index.
+  static void ReloadScene(bool useScreenFader);
 
   // ---- saved progress: flags, counters, action timers and the wall clock (src/progress/CUtilsProgress.cpp)
   static int GetLeaderboardScore();

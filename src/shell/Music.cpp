@@ -1,5 +1,9 @@
 #include "shell/Music.h"
 
+#include <stdexcept>
+#include <string>
+
+#include "platform/engine/World.h"
 #include "progress/CPlayerPrefs.h"
 
 namespace Brivel {
@@ -23,13 +27,25 @@ void Music::Play() {
 void Music::PlayTrack(Type type) {
   if (type == Type::None) return;
   if (type == currentType && audioSource && audioSource->isPlaying()) return;
-  if (!IsEnabled()) return;
-  currentType = type;
-  auto index = static_cast<std::size_t>(type);
-  if (!audioSource || index >= musicClips.size()) return;
-  audioSource->clip = musicClips[index];
+  if (static_cast<std::size_t>(type) >= musicClips.size())
+    throw std::out_of_range("Music: no clip for track " + std::to_string(static_cast<int>(type)));
+  StartRoutine(ChangeTrack(type));
+}
+
+// Several changes may run at once; the one that finishes last decides the track.
+eng::Routine Music::ChangeTrack(Type type) {
+  while (audioSource && audioSource->volume >= 0.1f) {
+    audioSource->volume -= kFadeStep;
+    co_await eng::WaitSeconds(kFadeStepSeconds);
+  }
+  if (!audioSource) co_return;
+  audioSource->Stop();
+  if (IsEnabled()) {
+    currentType = type;
+    audioSource->clip = musicClips[static_cast<std::size_t>(type)];
+    audioSource->Play();
+  }
   audioSource->volume = 1;
-  audioSource->Play();
 }
 
 void Music::Stop() {

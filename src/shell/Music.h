@@ -1,11 +1,11 @@
 #pragma once
-// The background music player: one track at a time. The track change starts the new track at once;
-// the short fade-out before it comes with the audio work.
+// The background music player: one track at a time, changed with a short fade-out in game time.
 #include <string>
 #include <vector>
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Routine.h"
 
 namespace Brivel {
 
@@ -25,7 +25,12 @@ class Music : public eng::Component {
   // The static forms ask the scene's player, when there is one.
   static void Play(Type type);
   static void Play();
-  // Nothing for None, nor for the current type while it plays; with music off the type is not taken.
+  static constexpr float kFadeStep = 0.2f;
+  static constexpr float kFadeStepSeconds = 0.1f;
+
+  // Starts a change of track: nothing for None, nor for the current type while it plays. The change
+  // fades the source out and, with music off, leaves the current type as it was. A type without a
+  // clip throws std::out_of_range.
   void PlayTrack(Type type);
   void Stop();
 
@@ -36,6 +41,9 @@ class Music : public eng::Component {
   static void SetEnabled(bool enabled, bool updateNow);
   // With a source: plays the current type when music is on, else stops.
   void UpdateSetting();
+
+ private:
+  eng::Routine ChangeTrack(Type type);
 };
 
 }  // namespace Brivel

@@ -2,10 +2,12 @@
 
 #include "match/MainController.h"
 #include "platform/engine/World.h"
+#include "platform/services/SystemBrowser.h"
 #include "platform/store/KeyValueStore.h"
 #include "progress/CPlayerPrefs.h"
 #include "shell/Music.h"
 #include "shell/Sound.h"
+#include "ui/TutorialContainer.h"
 
 namespace Brivel {
 namespace {
@@ -34,6 +36,15 @@ void PauseDialog::OnFinish() {
   Close();
   if (MainController::instance) MainController::instance->OnComplete();
 }
+
+void PauseDialog::OnTutorial() {
+  eng::Time::SetTimeScale(1);
+  SaveSettings();
+  Close();
+  if (auto* tutorial = world().FindObjectOfType<ui::TutorialContainer>()) tutorial->Open();
+}
+
+void PauseDialog::OnURL(std::string_view url) { eng::SystemBrowser::Instance().OpenUrl(url); }
 
 void PauseDialog::OnToggleChanged() {
   Sound::PlayButton(Sound::Button::Default, 0.5f);

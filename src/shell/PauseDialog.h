@@ -1,6 +1,8 @@
 #pragma once
 // The pause dialog: holds the match still (time scale 0) while open, offers the music, sound and
 // vibration switches, and lets the player continue or finish the match.
+#include <string_view>
+
 #include "platform/engine/Object.h"
 #include "platform/engine/Ui.h"
 #include "shell/YesNoDialog.h"
@@ -17,7 +19,10 @@ class PauseDialog : public YesNoDialog {
 
   void ContinueClick();
   void OnFinish();
+  // Gives the time back, closes, and opens the scene's how-to-play tutorial.
+  void OnTutorial();
   void OnToggleChanged();
+  void OnURL(std::string_view url);
 
  private:
   void SaveSettings();

@@ -24,6 +24,18 @@ void Sound::PlayButton(Button type, float volume) {
   if (instance) instance->PlayButtonClip(type, volume);
 }
 
+void Sound::Play(std::string_view clip) {
+  if (instance) instance->PlayClip(clip);
+}
+
+void Sound::Play(eng::AudioSource& source) {
+  if (IsEnabled()) source.Play();
+}
+
+void Sound::PlayClip(std::string_view clip) {
+  if (audioSource) audioSource->PlayOneShot(clip);
+}
+
 const std::string& Sound::OtherClip(Others type) const {
   auto index = static_cast<std::size_t>(type);
   if (index >= otherClips.size()) throw std::out_of_range("Sound: no clip for effect " + std::to_string(index));

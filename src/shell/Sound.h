@@ -1,6 +1,7 @@
 #pragma once
 // The one-shot effects player: button clicks and game events, muted by the player's switch.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/Audio.h"
@@ -38,9 +39,14 @@ class Sound : public eng::Component {
   // Static forms: the game calls these whether or not the scene carries a player.
   static void Play(Others type, float volume);
   static void PlayButton(Button type, float volume);
+  // A clip once on the one-shot output.
+  static void Play(std::string_view clip);
+  // Plays that source, only while sound is on.
+  static void Play(eng::AudioSource& source);
 
   void PlayOther(Others type, float volume);
   void PlayButtonClip(Button type, float volume);
+  void PlayClip(std::string_view clip);
   void PlayLooping(Others type, float volume);
   void StopLooping();
 

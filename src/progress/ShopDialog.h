@@ -1,0 +1,36 @@
+#pragma once
+// The booster shop: every offer costs 10 coins and gives a number of boosters by booster id. While it
+// is open the game is held still; only CloseDialog gives the time back.
+#include <array>
+
+#include "platform/engine/Object.h"
+#include "shell/Dialog.h"
+#include "ui/TabStrip.h"
+
+namespace eng {
+class SceneObject;
+}
+
+namespace Brivel {
+
+class ShopDialog : public Dialog {
+ public:
+  static constexpr int BOOSTER_PRICE = 10;
+  static constexpr const char* kBought = "Succesful";
+  static constexpr const char* kTooFewCoins = "Not enough rubies, please buy more.";
+  static constexpr float kToastSeconds = 2;
+
+  eng::Ref<eng::SceneObject> boosterContent;  // child i is the offer for booster id i
+  std::array<int, 5> BOOSTER_NUMBERS{};
+  eng::Ref<ui::TabStrip> tabs;
+
+  void Awake() override;
+  void Start() override;
+
+  void OnBuyBoosterClick(int boosterId);
+  // Gives the time back; the close itself is the base dialog's.
+  void CloseDialog();
+  void SelectTab(int tab);
+};
+
+}  // namespace Brivel
