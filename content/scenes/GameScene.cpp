@@ -21,6 +21,7 @@
 #include "platform/engine/Render.h"
 #include "platform/engine/Triggers.h"
 #include "progress/Guide.h"
+#include "shell/Buttons.h"
 #include "shell/DialogController.h"
 #include "shell/Music.h"
 #include "shell/Sound.h"
@@ -181,6 +182,10 @@ Hud AddHud(eng::World& world) {
     progress.stars.emplace_back(&star);
   }
   score.progress = &progress;
+  // The pause button, top right: the one part of the bar that takes the pointer.
+  ui::Button(world, "Pause", bar, {1, 0.5f}, {56, 56}, {-40, 0}, "II", [] {})
+      .gameObject()
+      .AddComponent<Brivel::ButtonPause>();
   return {&score, &progress};
 }
 
