@@ -90,8 +90,9 @@ TEST_F(MatchTest, TheMusicIsDrawnFromTheSharedSourceOneSecondAfterTheStart) {
     StartMatch(1);
     EXPECT_EQ(Music::instance->currentType, Music::Type::None);
     driver.StepSeconds(1);
-    EXPECT_EQ(Music::instance->currentType, d.track);
     EXPECT_TRUE(platform.values.empty());
+    driver.StepSeconds(0.6f);  // the track starts once the source has faded out
+    EXPECT_EQ(Music::instance->currentType, d.track);
   }
 }
 
