@@ -3,6 +3,7 @@
 #include "content/templates/BallTemplates.h"
 #include "content/templates/DialogTemplates.h"
 #include "content/templates/MatchTemplates.h"
+#include "content/templates/ShellTemplates.h"
 
 namespace content {
 
@@ -10,8 +11,12 @@ void RegisterGameContent(eng::World& world, const GameContentSettings& settings)
   RegisterBallTemplates(world);
   RegisterDialogTemplates(world);
   RegisterMatchTemplates(world);
+  RegisterShellTemplates(world);
+  world.RegisterScene(kFirstScene, "FirstScene", BuildFirstScene);
   world.RegisterScene(kGameScene, "GameScene", BuildGameScene);
   world.RegisterScene(kReturnScene, "ReturnScene", BuildReturnScene);
+  world.RegisterScene(kMapScene, "MapScene", BuildMapScene);
+  world.RegisterScene(kHomeScene, "HomeScene", BuildHomeScene);
   if (!settings.levelFolder.empty()) world.AddAssetFolder(settings.levelFolder);
 }
 

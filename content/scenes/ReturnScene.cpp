@@ -1,25 +1,40 @@
-// The return scene: shown under the tournament platform before and after a match. For now a camera,
-// a scene controller and a caption; the platform's screens draw over it.
+// The return scene: shown under the tournament platform before and after a match. The platform's
+// screens draw over it; under them the player finds the way to the menu screens.
 #include "content/scenes/GameContent.h"
+#include "content/templates/ShellTemplates.h"
 #include "content/templates/UiBuild.h"
-#include "platform/engine/Camera.h"
+#include "match/ButtonPlay.h"
 #include "shell/BaseController.h"
+#include "shell/Buttons.h"
 
 namespace content {
+namespace {
+
+void AddGotoButton(eng::World& world, eng::SceneObject& parent, const char* caption, float y, int scene) {
+  auto& button = ui::Button(world, caption, parent, {0.5f, 0.5f}, {300, 72}, {0, y}, caption, [] {})
+                     .gameObject()
+                     .AddComponent<Brivel::ButtonGotoScene>();
+  button.sceneIndex = scene;
+  button.useScreenFader = true;
+}
+
+}  // namespace
 
 void BuildReturnScene(eng::World& world) {
-  eng::SceneObject& camera = world.CreateObject("Main Camera");
-  camera.SetTag(eng::kMainCameraTag);
-  camera.transform().SetPosition({0, 0, -10});
-  camera.AddComponent<eng::Camera>().backgroundColor = eng::Color::Rgb(0x1B1F2E);
+  AddSceneBasics(world, 0x1B1F2E);
 
   auto& controller = world.CreateObject("SceneController").AddComponent<Brivel::BaseController>();
   controller.sceneName = "ReturnScene";
   controller.music = Brivel::Music::Type::Home;
+  controller.donotDestroyOnLoad = kKeepAlive;
 
-  eng::SceneObject& canvas = world.CreateObject("Canvas");
-  canvas.AddComponent<eng::UiCanvas>();
-  ui::Label(ui::Rect(world, "Caption", canvas, {0.5f, 0.5f}, {480, 80}), "orbchain", 48, true);
+  eng::SceneObject& canvas = AddCanvas(world, "Canvas");
+  ui::Label(ui::Rect(world, "Caption", canvas, {0.5f, 0.5f}, {480, 80}, {0, 200}), "orbchain", 48, true);
+  ui::Button(world, "Play", canvas, {0.5f, 0.5f}, {300, 72}, {0, 40}, "Play again", [] {})
+      .gameObject()
+      .AddComponent<Brivel::ButtonPlay>();
+  AddGotoButton(world, canvas, "Levels", -60, kMapScene);
+  AddGotoButton(world, canvas, "Home", -160, kHomeScene);
 }
 
 }  // namespace content

@@ -7,9 +7,16 @@
 #include "platform/engine/Animator.h"
 #include "shell/DialogAnimationEvent.h"
 #include "shell/DialogType.h"
+#include "shell/Texts.h"
+#include "progress/CurrencyBallance.h"
+#include "progress/ShopDialog.h"
+#include "shell/Buttons.h"
 #include "shell/OkDialog.h"
 #include "shell/PauseDialog.h"
+#include "shell/QuitGameDialog.h"
+#include "shell/RateDialog.h"
 #include "shell/YesNoDialog.h"
+#include "ui/TabStrip.h"
 
 namespace content {
 namespace {
@@ -120,6 +127,8 @@ eng::SceneObject& PauseDialogTemplate(eng::World& world) {
              Calls(dialog, [](Brivel::PauseDialog& d) { d.ContinueClick(); }));
   ui::Button(world, "Finish", *shell.panel, {0.5f, 0}, {180, 64}, {100, 60}, "Finish",
              Calls(dialog, [](Brivel::PauseDialog& d) { d.OnFinish(); }));
+  ui::Button(world, "Tutorial", *shell.panel, {0.5f, 0}, {220, 56}, {0, 136}, "How to play",
+             Calls(dialog, [](Brivel::PauseDialog& d) { d.OnTutorial(); }));
   return *shell.root;
 }
 
@@ -166,6 +175,128 @@ eng::SceneObject& CompleteDialogTemplate(eng::World& world) {
   return *shell.root;
 }
 
+
+// A yes/no question of a given class, with its texts.
+template <class D>
+eng::SceneObject& Question(eng::World& world, const char* name, const char* title, const char* text,
+                           const char* yes, const char* no) {
+  constexpr Vec2 kSize{440, 320};
+  Shell shell{};
+  auto& dialog = MakeDialog<D>(world, name, title, kSize, shell);
+  dialog.title = shell.title;
+  dialog.message = &Message(world, *shell.panel, kSize);
+  Brivel::SetText(*dialog.message, text);
+  ui::Button(world, "Yes", *shell.panel, {0.5f, 0}, {180, 64}, {-100, 60}, yes,
+             Calls(dialog, [](D& d) { d.OnYesClick(); }));
+  ui::Button(world, "No", *shell.panel, {0.5f, 0}, {180, 64}, {100, 60}, no,
+             Calls(dialog, [](D& d) { d.OnNoClick(); }));
+  return *shell.root;
+}
+
+eng::SceneObject& CloseButton(eng::World& world, Brivel::Dialog& dialog, eng::SceneObject& panel) {
+  return ui::Button(world, "Close", panel, {1, 1}, {56, 56}, {-36, -36}, "X",
+                    Calls(dialog, [](Brivel::Dialog& d) { d.CloseClick(); }))
+      .gameObject();
+}
+
+template <class T>
+T& SwitchButton(eng::World& world, eng::SceneObject& panel, const char* name, float y) {
+  eng::SceneObject& row = ui::Rect(world, name, panel, kCentre, {320, 64}, {0, y});
+  ui::Image(row, "ToggleOn", eng::Color::Rgb(0x3A3F55), true);
+  row.AddComponent<eng::UiButton>();
+  auto& toggle = row.AddComponent<T>();
+  toggle.on = "ToggleOn";
+  toggle.off = "ToggleOff";
+  ui::Label(ui::Fill(world, "Caption", row), name, 28);
+  return toggle;
+}
+
+eng::SceneObject& SettingsDialogTemplate(eng::World& world) {
+  Shell shell{};
+  auto& dialog = MakeDialog<Brivel::Dialog>(world, kSettingsDialog, "Settings", {440, 360}, shell);
+  SwitchButton<Brivel::ButtonMusicToggle>(world, *shell.panel, "Music", 40);
+  SwitchButton<Brivel::ButtonSoundToggle>(world, *shell.panel, "Sound", -40);
+  CloseButton(world, dialog, *shell.panel);
+  return *shell.root;
+}
+
+eng::SceneObject& InviteFriendsDialogTemplate(eng::World& world) {
+  constexpr Vec2 kSize{440, 320};
+  Shell shell{};
+  auto& dialog = MakeDialog<Brivel::Dialog>(world, kInviteFriendsDialog, "Invite friends", kSize, shell);
+  Brivel::SetText(Message(world, *shell.panel, kSize), "Play a match with your friends: share orbchain with them!");
+  CloseButton(world, dialog, *shell.panel);
+  return *shell.root;
+}
+
+eng::SceneObject& PromoteQuitDialogTemplate(eng::World& world) {
+  constexpr Vec2 kSize{440, 360};
+  Shell shell{};
+  auto& dialog = MakeDialog<Brivel::Dialog>(world, kPromoteQuitDialog, "Before you go", kSize, shell);
+  Brivel::SetText(Message(world, *shell.panel, kSize), "Have a look at our other games.");
+  ui::Button(world, "MoreGames", *shell.panel, {0.5f, 0}, {220, 64}, {0, 60}, "More games", [] {})
+      .gameObject()
+      .AddComponent<Brivel::ButtonMoreGames>();
+  CloseButton(world, dialog, *shell.panel);
+  return *shell.root;
+}
+
+constexpr const char* kBoosterNames[] = {"Bomb", "Time", "Rain", "Color", "Joker"};
+
+void ShopOffers(eng::World& world, eng::SceneObject& tab, Brivel::ShopDialog& dialog) {
+  eng::SceneObject& offers = ui::Fill(world, "Offers", tab);
+  dialog.boosterContent = &offers;
+  constexpr int kNumbers[] = {1, 3, 4, 5, 5};
+  for (int id = 0; id < 5; ++id) {
+    eng::SceneObject& offer = ui::Rect(world, "Offer" + std::to_string(id), offers, {0.5f, 1}, {400, 60},
+                                       {0, -40.0f - 68.0f * static_cast<float>(id)});
+    ui::Image(offer, "RoundedPanel", eng::Color::Rgb(0x2E3448), false);
+    eng::SceneObject& caption = ui::Rect(world, "Caption", offer, {0, 0.5f}, {240, 50}, {130, 0});
+    ui::Label(caption, std::string(kBoosterNames[id]) + " x" + std::to_string(kNumbers[id]), 26);
+    ui::Button(world, "Buy", offer, {1, 0.5f}, {120, 50}, {-70, 0},
+               std::to_string(Brivel::ShopDialog::BOOSTER_PRICE) + " coins",
+               Calls(dialog, [id](Brivel::ShopDialog& d) { d.OnBuyBoosterClick(id); }));
+  }
+}
+
+eng::SceneObject& ShopDialogTemplate(eng::World& world) {
+  constexpr Vec2 kSize{460, 600};
+  Shell shell{};
+  auto& dialog = MakeDialog<Brivel::ShopDialog>(world, kShopDialog, "Shop", kSize, shell);
+  eng::SceneObject& balance = ui::Rect(world, "Balance", *shell.panel, {0.5f, 1}, {300, 40}, {0, -100});
+  ui::Label(balance, "", 28, true);
+  balance.AddComponent<Brivel::CurrencyBallance>();
+  auto& tabs = shell.panel->AddComponent<Brivel::ui::TabStrip>();
+  dialog.tabs = &tabs;
+  const char* kTabs[] = {"Boosters", "Coins"};
+  for (int i = 0; i < 2; ++i) {
+    float x = i == 0 ? -100 : 100;
+    eng::SceneObject& button =
+        ui::Button(world, std::string("Tab") + kTabs[i], *shell.panel, {0.5f, 1}, {180, 50}, {x, -150}, kTabs[i],
+                   [strip = eng::Ref<Brivel::ui::TabStrip>(&tabs), i] {
+                     if (strip) strip->Select(i);
+                   })
+            .gameObject();
+    eng::SceneObject& marker = ui::Rect(world, "Marker", button, {0.5f, 0}, {180, 6}, {0, -4});
+    ui::Image(marker, "", eng::Color::Rgb(0xF5C542), false);
+    eng::SceneObject& content = ui::Rect(world, std::string(kTabs[i]) + "Tab", *shell.panel, {0.5f, 0.5f},
+                                         {420, 380}, {0, -90});
+    tabs.buttons.emplace_back(&button);
+    tabs.markers.emplace_back(&marker);
+    tabs.contents.emplace_back(&content);
+  }
+  ShopOffers(world, *tabs.contents[0], dialog);
+  ui::Label(ui::Fill(world, "Text", *tabs.contents[1]), "Win matches to earn more coins.", 28);
+  tabs.Show(0);
+  // Closing gives the game its time back first.
+  ui::Button(world, "Close", *shell.panel, {1, 1}, {56, 56}, {-36, -36}, "X",
+             Calls(dialog, [](Brivel::ShopDialog& d) {
+               d.CloseDialog();
+               d.CloseClick();
+             }));
+  return *shell.root;
+}
+
 }  // namespace
 
 void RegisterDialogTemplates(eng::World& world) {
@@ -173,6 +304,17 @@ void RegisterDialogTemplates(eng::World& world) {
   world.RegisterTemplate(kYesNoDialog, YesNoDialogTemplate);
   world.RegisterTemplate(kOkDialog, OkDialogTemplate);
   world.RegisterTemplate(kCompleteDialog, CompleteDialogTemplate);
+  world.RegisterTemplate(kQuitGameDialog, [](eng::World& w) -> eng::SceneObject& {
+    return Question<Brivel::QuitGameDialog>(w, kQuitGameDialog, "Quit", "Do you want to quit the game?", "Yes", "No");
+  });
+  world.RegisterTemplate(kRateDialog, [](eng::World& w) -> eng::SceneObject& {
+    return Question<Brivel::RateDialog>(w, kRateDialog, "Enjoying orbchain?", "Would you rate it in the store?",
+                                        "Rate", "Later");
+  });
+  world.RegisterTemplate(kSettingsDialog, SettingsDialogTemplate);
+  world.RegisterTemplate(kInviteFriendsDialog, InviteFriendsDialogTemplate);
+  world.RegisterTemplate(kPromoteQuitDialog, PromoteQuitDialogTemplate);
+  world.RegisterTemplate(kShopDialog, ShopDialogTemplate);
 }
 
 std::vector<std::string> BaseDialogs() {
@@ -182,6 +324,12 @@ std::vector<std::string> BaseDialogs() {
   at(Brivel::DialogType::YesNo) = kYesNoDialog;
   at(Brivel::DialogType::Ok) = kOkDialog;
   at(Brivel::DialogType::Complete) = kCompleteDialog;
+  at(Brivel::DialogType::QuitGame) = kQuitGameDialog;
+  at(Brivel::DialogType::Settings) = kSettingsDialog;
+  at(Brivel::DialogType::Shop) = kShopDialog;
+  at(Brivel::DialogType::InviteFriends) = kInviteFriendsDialog;
+  at(Brivel::DialogType::PromoteQuit) = kPromoteQuitDialog;
+  at(Brivel::DialogType::Rate) = kRateDialog;
   return names;
 }
 

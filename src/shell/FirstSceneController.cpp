@@ -6,6 +6,7 @@
 #include "progress/CPlayerPrefs.h"
 #include "shell/Application.h"
 #include "shell/DialogController.h"
+#include "ui/TutorialContainer.h"
 #include "ui/VideoPlayer.h"
 
 namespace Brivel {
@@ -69,6 +70,7 @@ void Logo::OnMovieFinished() {
   eng::Log::SetEnabled(false);
   Application::targetFrameRate = FirstSceneController::kFrameRate;
   Application::neverSleep = true;
+  if (auto* tutorial = world().FindObjectOfType<ui::TutorialContainer>()) tutorial->OpenFirstTime();
   eng::Analytics::Instance().CheckDependencies(
       [](eng::DependencyStatus) { eng::Analytics::Instance().SetCollectionEnabled(true); });
 }

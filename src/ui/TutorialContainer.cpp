@@ -7,19 +7,11 @@
 
 namespace Brivel::ui {
 
-void TutorialContainer::OnEnable() {
-  if (listening_) return;
-  listening_ = true;
-  world().OnSceneLoaded(*this, [this](int index) {
-    if (isActiveAndEnabled()) OnSceneLoaded(index);
-  });
-}
-
-void TutorialContainer::OnSceneLoaded(int buildIndex) {
-  if (!openOnFirstMatch || buildIndex != kMatchScene || !CPlayerPrefs::HasStore()) return;
-  if (CPlayerPrefs::Store().GetInt(kFirstTutorialKey, 0) != 0) return;
+bool TutorialContainer::OpenFirstTime() {
+  if (!CPlayerPrefs::HasStore() || CPlayerPrefs::Store().GetInt(kFirstTutorialKey, 0) != 0) return false;
   CPlayerPrefs::Store().SetInt(kFirstTutorialKey, 1);
   Open();
+  return true;
 }
 
 void TutorialContainer::Open() {

@@ -1,7 +1,7 @@
 #pragma once
 // Holds the how-to-play tutorial: opening it holds the game still and builds the tutorial from the
-// resource "Tutorial"; the tutorial's close gives the time back. It opens by itself the first time a
-// match starts, and remembers that under the plain key "FIRSTTUTORR".
+// resource "Tutorial"; the tutorial's close gives the time back. The first showing, when the menu
+// first appears, is remembered under the plain key "FIRSTTUTORR".
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -17,18 +17,13 @@ class TutorialContainer : public eng::Component {
  public:
   static constexpr const char* kResource = "Tutorial";
   static constexpr const char* kFirstTutorialKey = "FIRSTTUTORR";
-  static constexpr int kMatchScene = 1;
-
-  bool openOnFirstMatch = true;
-
-  void OnEnable() override;
   void Open();
+  // Opens the tutorial unless it was shown once before; true when it opened.
+  bool OpenFirstTime();
   bool IsOpen() const { return static_cast<bool>(tutorial_); }
 
  private:
-  void OnSceneLoaded(int buildIndex);
   eng::Ref<eng::SceneObject> tutorial_;
-  bool listening_ = false;
 };
 
 // The tutorial itself: pages shown one at a time (aim, fire, swap, boosters).

@@ -158,8 +158,9 @@ TEST_F(DialogTest, IsDialogShowingEndsWhenTheLastClosedDialogIsDestroyed) {
 
 TEST_F(DialogTest, ATypeWithoutATemplateIsRefusedAndNothingShows) {
   eng::LogCapture log;
-  EXPECT_EQ(manager().GetDialog(DialogType::Shop), nullptr);
-  manager().ShowDialog(DialogType::Rate, DialogShow::REPLACE_CURRENT);
+  manager().baseDialogs[static_cast<std::size_t>(DialogType::Shop)].clear();
+  EXPECT_EQ(manager().GetDialog(DialogType::Shop), nullptr);  // an empty slot
+  manager().ShowDialog(static_cast<DialogType>(10), DialogShow::REPLACE_CURRENT);  // beyond the table
   EXPECT_TRUE(log.Contains("no dialog template"));
   EXPECT_FALSE(manager().IsDialogShowing());
 }
