@@ -24,7 +24,7 @@ struct Attack {
   bool IsRandom() const { return listBalls.empty(); }
 };
 
-// Item tuning stored with every level; nothing in play reads it.
+// Item tuning stored with every level; read only when the level asks for items (`spawnItems`).
 struct ItemConfig {
   int maxItems = 5;
   float randomCoef = 30;
@@ -51,6 +51,7 @@ struct Attacks {
   PathData paths;
   int score = 2000;
   int countDownTime = 0;  // seconds on a count-down match clock; 0: the level has no clock
+  bool spawnItems = false;  // pick-up items appear by the placement policy, tuned by itemConfig
 };
 
 // Balls of one colour on the board.

@@ -48,7 +48,7 @@ class LevelReader {
   Attacks ReadLevel(const json& root) const {
     ExpectObject(root, "",
                  {"speed", "numPaths", "maxSameBalls", "sameBallCoef", "itemConfig", "attacks", "cannonPosition",
-                  "quad", "paths", "score", "countDownTime"});
+                  "quad", "paths", "score", "countDownTime", "spawnItems"});
     Attacks level;
     if (auto* node = Find(root, "speed")) level.speed = Speed(*node, "speed");
     if (auto* node = Find(root, "numPaths")) level.numPaths = Int(*node, "numPaths", 1, 2);
@@ -66,6 +66,7 @@ class LevelReader {
     if (auto* node = Find(root, "score")) level.score = Int(*node, "score", 1, INT_MAX);
     if (auto* node = Find(root, "countDownTime"))
       level.countDownTime = Int(*node, "countDownTime", 0, static_cast<int>(LevelLimits::kMaxDelaySeconds));
+    if (auto* node = Find(root, "spawnItems")) level.spawnItems = Bool(*node, "spawnItems");
     CheckPathCount(level);
     return level;
   }
@@ -132,6 +133,11 @@ class LevelReader {
     float value = Float(node, field, 0, LevelLimits::kMaxSpeed);
     if (value == 0) Fail(field, "must be above 0");
     return value;
+  }
+
+  bool Bool(const json& node, const std::string& field) const {
+    if (!node.is_boolean()) Fail(field, "expected true or false, got " + Describe(node));
+    return node.get<bool>();
   }
 
   std::string String(const json& node, const std::string& field) const {

@@ -90,6 +90,7 @@ TEST(LevelLoader, LeftOutFieldsTakeTheirNewLevelValues) {
   EXPECT_EQ(level.quad, "");
   EXPECT_EQ(level.paths.name, "");
   EXPECT_EQ(level.score, 2000);
+  EXPECT_FALSE(level.spawnItems);
   const Attack& wave = level.attacks.at(0);
   EXPECT_EQ(wave.ballFrom, 0);
   EXPECT_EQ(wave.ballTo, 0);
@@ -105,9 +106,10 @@ TEST(LevelLoader, ReadsEveryFieldIntoItsOwnPlace) {
                 {"ballFrom": 8, "ballTo": 11, "delay": 4, "numHidden": 1, "numBlack": 2, "numIce": 3}],
     "cannonPosition": [0.25, -0.5, 1], "quad": "Quad_Dusk",
     "paths": {"name": "Paths_Two", "controlPoints": [[[0, 1, 0], [1, 2, 0]], [[2, 3, 0], [3, 4, 0], [4, 5, 0]]]},
-    "score": 4500, "countDownTime": 90})",
+    "score": 4500, "countDownTime": 90, "spawnItems": true})",
                               kSource);
   EXPECT_EQ(level.countDownTime, 90);
+  EXPECT_TRUE(level.spawnItems);
   EXPECT_EQ(level.speed, 0.7f);
   EXPECT_EQ(level.numPaths, 2);
   EXPECT_EQ(level.maxSameBalls, 3);
@@ -190,6 +192,7 @@ std::vector<BadLevel> BadLevels() {
       {"WavesNotAList", Patched(R"({"attacks": {"listBalls": "1"}})"), "attacks", "expected a list"},
       {"ScoreZero", Patched(R"({"score": 0})"), "score", "at least 1"},
       {"NegativeClock", Patched(R"({"countDownTime": -5})"), "countDownTime", "out of range"},
+      {"SpawnItemsNotABool", Patched(R"({"spawnItems": 1})"), "spawnItems", "expected true or false"},
       {"ItemTuningNotANumber", Patched(R"({"itemConfig": {"gapTime": "soon"}})"), "itemConfig.gapTime",
        "expected a number"},
       {"CannonOfTwoNumbers", Patched(R"({"cannonPosition": [0, 1]})"), "cannonPosition", "expected a point"},
