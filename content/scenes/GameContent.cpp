@@ -2,6 +2,7 @@
 
 #include "content/templates/BallTemplates.h"
 #include "content/templates/DialogTemplates.h"
+#include "content/templates/ItemTemplates.h"
 #include "content/templates/MatchTemplates.h"
 #include "content/templates/ShellTemplates.h"
 
@@ -9,6 +10,7 @@ namespace content {
 
 void RegisterGameContent(eng::World& world, const GameContentSettings& settings) {
   RegisterBallTemplates(world);
+  RegisterItemTemplates(world);
   RegisterDialogTemplates(world);
   RegisterMatchTemplates(world);
   RegisterShellTemplates(world);

@@ -5,8 +5,14 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Render.h"
+#include "platform/engine/Routine.h"
+
+namespace eng {
+class SceneObject;
+}
 
 namespace Brivel {
 
@@ -39,7 +45,16 @@ class MonoUtils : public eng::Component {
   // Shown at the hole while the front of a chain is near it.
   std::string smokeHole;
 
+  // Pick-up item templates (one per kind), the falling bomb of the rain, and where coins fly to.
+  std::vector<std::string> items;
+  std::string rainBomb;
+  eng::Ref<eng::SceneObject> coinMoveTarget;
+
   void Awake() override { instance = this; }
+
+  // The rain of bombs and the on-screen balls it aims at (shooter/RainBomb.cpp).
+  eng::Routine RainBomb();
+  std::vector<eng::Vec3> GetBallPositions() const;
 };
 
 }  // namespace Brivel

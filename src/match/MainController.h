@@ -76,6 +76,9 @@ class MainController : public BaseController {
   void PauseByItem();
   int GetTotalBalls() const;
   void SpawnRandomItem(const Sphere::List& group);
+  // The bend of a flight from one point to another (bonus points, coins): the midpoint moved half a
+  // unit across the line, to the side nearer the world origin.
+  static eng::Vec3 FlightControlPoint(eng::Vec3 from, eng::Vec3 to);
 
   // A clock counting down from the given seconds; reaching zero ends the match.
   void StartCountDown(int seconds);

@@ -1,0 +1,78 @@
+#pragma once
+// A game scene with a short chain on screen, for items, the rain of bombs and boosters: balls loaded
+// into the cannon by type, shots at points, and the shared draws counted.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+#include "core/GameState.h"
+#include "core/SphereController.h"
+#include "tests/match/GameSceneFixture.h"
+
+namespace Brivel::fixture {
+
+class SpecialsTest : public GameSceneTest {
+ public:
+  // A level whose paths stay on screen (path 0 above, path 1 below it), holding these balls; steps
+  // until every path has spawned them all and the board is at rest.
+  void StartOnBoard(const std::string& balls, int paths = 1, float speed = 0.2f) {
+    std::string path0 = "[[-2.6, 4.2, 0], [2.6, 4.2, 0], [2.6, 2.2, 0], [-2.6, 2.2, 0]]";
+    std::string path1 = "[[-2.6, 1.2, 0], [2.6, 1.2, 0], [2.6, -0.8, 0], [-2.6, -0.8, 0]]";
+    std::string json = R"({"speed": )" + std::to_string(speed) + R"(, "numPaths": )" + std::to_string(paths) +
+                       R"(, "cannonPosition": [0, -3.5, 0], "attacks": [{"listBalls": ")" + balls +
+                       R"(", "delay": 0}], "paths": {"controlPoints": [)" + path0 +
+                       (paths == 2 ? ", " + path1 : std::string()) + "]}}";
+    WriteLevel(1, json);
+    StartMatchOnStoredLevel(1);
+    ASSERT_TRUE(SettleBoard());
+  }
+
+  bool SettleBoard() {
+    return driver.StepUntil(
+        [&] {
+          auto chains = SphereController::All();
+          if (chains.empty()) return false;
+          for (auto* chain : chains)
+            if (!chain->completeSpawning) return false;
+          return GameState::IsNormal();
+        },
+        60 * 30);
+  }
+
+  // A fresh match on the same level.
+  void Restart() {
+    world().LoadScene(content::kGameScene);
+    ASSERT_TRUE(SettleBoard());
+  }
+
+  eng::Transform& Cannon() { return *shooter().transform().parent(); }
+  Sphere* Loaded() { return shooter().slots[0].sphere.get(); }
+  Sphere* Next() { return shooter().slots[1].sphere.get(); }
+  SphereController& Chain(int path = 0) { return *SphereController::All().at(static_cast<std::size_t>(path)); }
+
+  // Replaces a slot's ball by a new one of the type.
+  void Load(int slot, Sphere::Type type) {
+    auto& entry = shooter().slots[static_cast<std::size_t>(slot)];
+    if (entry.sphere) {
+      entry.sphere->DestroyShadow();
+      world().DestroyNow(entry.sphere->gameObject());
+    }
+    Sphere& ball = MakeBall(type);
+    ball.transform().SetParent(&Cannon());
+    ball.transform().SetPosition(entry.transform->transform().position());
+    ball.status = Sphere::Status::Preparing;
+    entry.sphere = &ball;
+  }
+
+  // Shared values are served from a long script, so each draw is counted by what is left of it.
+  void Script(std::initializer_list<float> first) {
+    platform.values.assign(first.begin(), first.end());
+    while (platform.values.size() < kScriptLength) platform.values.push_back(0.5f);
+  }
+  std::size_t Draws() const { return kScriptLength - platform.values.size(); }
+
+  static constexpr std::size_t kScriptLength = 10000;
+};
+
+}  // namespace Brivel::fixture
