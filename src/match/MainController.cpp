@@ -23,6 +23,7 @@
 #include "shell/Music.h"
 #include "shell/Sound.h"
 #include "shell/Timer.h"
+#include "shooter/ItemPlacement.h"
 
 namespace Brivel {
 
@@ -176,13 +177,17 @@ void MainController::GiveCompliment(const Sphere::List& group) {
     GiveCompliment(middle->transform().position(), award.bonus);
 }
 
+eng::Vec3 MainController::FlightControlPoint(eng::Vec3 from, eng::Vec3 to) {
+  eng::Vec3 toTarget = to - from;
+  eng::Vec3 side = eng::Vec3{-toTarget.y, toTarget.x, 0}.Normalized() * 0.5f;
+  eng::Vec3 middle = (from + to) * 0.5f;
+  // The curve bows towards the middle of the board; on a tie to the −0.5 side.
+  return (middle + side).Length() < (middle - side).Length() ? middle + side : middle - side;
+}
+
 void MainController::GiveCompliment(eng::Vec3 position, int bonus) {
   eng::Vec3 target = scoreMoveTarget ? scoreMoveTarget->transform().position() : eng::Vec3{};
-  eng::Vec3 toTarget = target - position;
-  eng::Vec3 side = eng::Vec3{-toTarget.y, toTarget.x, 0}.Normalized() * 0.5f;
-  eng::Vec3 middle = (position + target) * 0.5f;
-  // The curve bows towards the middle of the board; on a tie to the −0.5 side.
-  eng::Vec3 control = (middle + side).Length() < (middle - side).Length() ? middle + side : middle - side;
+  eng::Vec3 control = FlightControlPoint(position, target);
   if (auto* flight = GetComponent<SpawnAndMoveObjects>()) {
     flight->waypoints = std::vector<eng::Vec3>{position, control - eng::Vec3{0, 0, 1}, target - eng::Vec3{0.3f, 0, 0}};
     flight->StartRoutine(flight->DoTask());
@@ -241,7 +246,10 @@ int MainController::GetTotalBalls() const {
   return total;
 }
 
-void MainController::SpawnRandomItem(const Sphere::List&) {}
+// Levels that ask for items get them from the placement policy; others draw nothing here.
+void MainController::SpawnRandomItem(const Sphere::List& group) {
+  if (attacks.spawnItems) ItemPlacement::Of(gameObject()).OnExplosion(group, attacks.itemConfig);
+}
 
 void MainController::StartCountDown(int seconds) {
   if (matchClock.empty() || !world().HasTemplate(matchClock)) {

@@ -1,0 +1,78 @@
+// The rain of bombs and the visible balls it aims at; members of the scene's template holder.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/GameState.h"
+#include "core/MonoUtils.h"
+#include "core/SphereController.h"
+#include "match/MainController.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/World.h"
+#include "platform/tournament/TournamentPlatform.h"
+#include "shell/Sound.h"
+
+namespace Brivel {
+namespace {
+
+constexpr int kMaxBombs = 6;
+constexpr float kDropGapSeconds = 0.6f;
+constexpr float kFallSeconds = 0.7f;
+constexpr eng::Vec3 kDropOffset{-3, 8, -4};  // where a bomb starts, from its target
+
+eng::Vec3 PickTarget(std::vector<eng::Vec3> positions) {
+  eng::TournamentPlatform& source = eng::TournamentPlatform::Instance();
+  float v = source.RandomValue();
+  // Six chances in ten aim at the fifth or sixth ball from the front, when there are so many.
+  if (std::floor(10 * v) <= 5 && positions.size() >= 6) return positions[static_cast<std::size_t>(4 + source.RandomRange(0, 2))];
+  if (positions.size() == 2) return positions[0];
+  positions.pop_back();
+  return positions[static_cast<std::size_t>(source.RandomRange(0, static_cast<int>(positions.size())))];
+}
+
+void DropBomb(eng::World& world, const std::string& bombTemplate, eng::Vec3 target) {
+  eng::SceneObject& object = world.Instantiate(bombTemplate, target + kDropOffset);
+  Sound::Play(Sound::Others::FireBall, 0.5f);
+  GameState::BeginFlying();
+  eng::Ref<Sphere> bomb = object.GetComponent<Sphere>();
+  world.tweens().MoveTo(object, target, {.time = kFallSeconds, .onComplete = [bomb] {
+                                           if (bomb) bomb->OnEndFlying();
+                                         }});
+}
+
+}  // namespace
+
+std::vector<eng::Vec3> MonoUtils::GetBallPositions() const {
+  std::vector<eng::Vec3> positions;
+  eng::Camera* camera = eng::Camera::main();
+  MainController* match = MainController::instance;
+  if (!camera || !match) return positions;
+  const auto& chains = match->sphereControllers;
+  std::size_t n = 0;
+  for (const auto& chain : chains)
+    if (chain) n = std::max(n, chain->spheres.size());
+  float halfWidth = camera->halfWidth(), halfHeight = camera->halfHeight();
+  for (std::size_t i = 0; i < n; ++i) {
+    for (const auto& chain : chains) {
+      if (!chain || i >= chain->spheres.size() || !chain->spheres[i]) continue;
+      eng::Vec3 at = chain->spheres[i]->transform().position();
+      if (std::fabs(at.x) < halfWidth && std::fabs(at.y) < halfHeight) positions.push_back(at);
+    }
+  }
+  return positions;
+}
+
+eng::Routine MonoUtils::RainBomb() {
+  float lastDropTime = 0;
+  for (int dropped = 0; dropped < kMaxBombs; ++dropped) {
+    std::vector<eng::Vec3> positions = GetBallPositions();
+    if (positions.size() <= 1) co_return;
+    co_await eng::WaitUntil([&lastDropTime] {
+      return GameState::IsNormal() && eng::Time::time() - lastDropTime >= kDropGapSeconds;
+    });
+    DropBomb(world(), rainBomb, PickTarget(std::move(positions)));
+    lastDropTime = eng::Time::time();
+  }
+}
+
+}  // namespace Brivel
