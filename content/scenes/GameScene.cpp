@@ -4,9 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "content/scenes/BoosterBar.h"
 #include "content/scenes/GameContent.h"
 #include "content/templates/BallTemplates.h"
 #include "content/templates/DialogTemplates.h"
+#include "content/templates/ItemTemplates.h"
 #include "content/templates/MatchTemplates.h"
 #include "content/templates/UiBuild.h"
 #include "core/MonoUtils.h"
@@ -79,7 +81,9 @@ void AddDialogs(eng::World& world) {
 }
 
 void AddRegistry(eng::World& world) {
-  FillBallRegistry(world.CreateObject("MonoUtils").AddComponent<Brivel::MonoUtils>());
+  auto& registry = world.CreateObject("MonoUtils").AddComponent<Brivel::MonoUtils>();
+  FillBallRegistry(registry);
+  FillItemRegistry(world, registry);
 }
 
 // ---------------------------------------------------------------- the board
@@ -261,6 +265,7 @@ void BuildGameScene(eng::World& world) {
   Hud hud = AddHud(world);
   Brivel::Compliment& compliment = AddCompliment(world);
   AddMatchController(world, hud, compliment);
+  AddBoosterBar(world);
   Brivel::BallShooter& shooter = AddCannon(world);
   AddTips(world);
   // The swap tutorial is done the first time the player swaps the balls.

@@ -1,0 +1,70 @@
+#include "shooter/FooterBooster.h"
+
+#include "core/GameState.h"
+#include "core/MonoUtils.h"
+#include "core/Utils.h"
+#include "match/MainController.h"
+#include "platform/engine/SceneObject.h"
+#include "shell/CUtils.h"
+#include "shooter/BallShooter.h"
+#include "shooter/BoosterNumber.h"
+
+namespace Brivel {
+namespace {
+
+Sphere* LoadedBall() { return BallShooter::instance ? BallShooter::instance->slots[0].sphere.get() : nullptr; }
+
+}  // namespace
+
+void FooterBooster::Awake() {
+  if (CUtils::BoostersForMatch < static_cast<int>(boosterID) && image) image->SetActive(false);
+}
+
+bool FooterBooster::IsOffered() const { return image && image->activeSelf(); }
+
+bool FooterBooster::ChangesLoadedBall() const {
+  return boosterID == BoosterType::Bomb || boosterID == BoosterType::Color || boosterID == BoosterType::Multicolor;
+}
+
+void FooterBooster::OnClick() {
+  MainController* match = MainController::instance;
+  if (!IsOffered() || !match || match->status == MainController::Status::Completed) return;
+  // Right after a shot the next ball is still sliding in: such a tap is not taken at all.
+  if (ChangesLoadedBall() && !LoadedBall()) return;
+  int countId = boosterNumber ? boosterNumber->boosterID : static_cast<int>(boosterID);
+  if (Utils::GetBoosterNumber(countId) >= 1 && Act()) Utils::ChangeBoosterNumber(countId, -1);
+  // Spent for the rest of the match, whether or not it acted.
+  image->SetActive(false);
+}
+
+bool FooterBooster::Act() {
+  BallShooter* shooter = BallShooter::instance;
+  Sphere* loaded = LoadedBall();
+  switch (boosterID) {
+    case BoosterType::Bomb:
+      if (loaded->type == Sphere::Type::Bomb) return false;
+      shooter->CreateBomb();
+      return true;
+    case BoosterType::Color:
+      if (loaded->type == Sphere::Type::Color) return false;
+      shooter->CreateColor();
+      return true;
+    case BoosterType::Multicolor:
+      if (loaded->type == Sphere::Type::MultiColor) return false;
+      shooter->CreateMultiColors();
+      return true;
+    case BoosterType::Time:
+      if (!GameState::IsNormal()) return false;
+      MainController::instance->Backward();
+      return true;
+    case BoosterType::Rain: {
+      MonoUtils* registry = MonoUtils::instance.get();
+      if (!registry || !GameState::IsNormal() || registry->GetBallPositions().size() < 2) return false;
+      registry->StartRoutine(registry->RainBomb());
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace Brivel
