@@ -1,6 +1,7 @@
 #pragma once
 // Tallies of bookkeeping faults that leave no other trace: an End of a motion state that had no Begin,
-// a ball destroyed a second time. The chain invariants read them; nothing in play does.
+// a ball destroyed a second time. Counted per match (GameState::Init starts them again); the chain
+// invariants read them, nothing in play does.
 #include <array>
 
 namespace Brivel {

@@ -11,6 +11,7 @@ namespace Brivel {
 void GameState::Init() {
   states = {State::Normal};
   pauseByItem = false;
+  ChainAudit::Reset();
 }
 
 void GameState::Begin(State state) { states.push_back(state); }
