@@ -251,10 +251,11 @@ void World::TakeEffect(Component& component) {
 }
 
 void World::ProcessDestroyQueues() {
-  std::vector<Ref<Object>> now;
-  now.swap(endOfFrameDestroys_);
-  for (const Ref<Object>& target : now)
+  // Two buffers that trade places keep their capacity: a frame that destroys things allocates nothing.
+  destroyingNow_.swap(endOfFrameDestroys_);
+  for (const Ref<Object>& target : destroyingNow_)
     if (Object* object = target.get()) TakeEffect(*object);
+  destroyingNow_.clear();
   for (std::size_t i = 0; i < delayedDestroys_.size(); ++i) {
     if (time_ + kClockTolerance < delayedDestroys_[i].due) continue;
     Ref<Object> target = delayedDestroys_[i].target;

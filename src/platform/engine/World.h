@@ -178,6 +178,7 @@ class World {
   std::vector<Component*> pendingStart_;
   std::vector<Component*> pendingAwake_;
   std::vector<Ref<Object>> endOfFrameDestroys_;
+  std::vector<Ref<Object>> destroyingNow_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<std::unique_ptr<RoutineState>> routines_;
   std::vector<std::unique_ptr<TimedCall>> timedCalls_;
