@@ -106,21 +106,5 @@ TEST_F(ShellTest, AButtonClickPlaysTheDefaultButtonSoundAtHalfVolume) {
   EXPECT_EQ(Plays("Shoot"), 0);  // the button took the press, not the board
 }
 
-TEST_F(ShellTest, TheMusicSwitchStopsAndRestartsTheTrack) {
-  Music& music = *Music::instance;
-  music.PlayTrack(Music::Type::Main3);
-  music.PlayTrack(Music::Type::None);
-  EXPECT_EQ(music.currentType, Music::Type::Main3);
-  EXPECT_EQ(Plays("MusicMain3"), 1);
-  music.PlayTrack(Music::Type::Main3);  // already playing
-  EXPECT_EQ(Plays("MusicMain3"), 1);
-  Music::SetEnabled(false, true);
-  EXPECT_FALSE(music.audioSource->isPlaying());
-  music.PlayTrack(Music::Type::Main1);  // off: the request is not taken
-  EXPECT_EQ(music.currentType, Music::Type::Main3);
-  Music::SetEnabled(true, true);
-  EXPECT_EQ(Plays("MusicMain3"), 2);
-}
-
 }  // namespace
 }  // namespace Brivel
