@@ -14,18 +14,29 @@ namespace Brivel::fixture {
 
 class SpecialsTest : public GameSceneTest {
  public:
-  // A level whose paths stay on screen (path 0 above, path 1 below it), holding these balls; steps
-  // until every path has spawned them all and the board is at rest.
+  // A level whose paths zigzag on screen (path 0 in the upper rows, path 1 below it), holding these
+  // balls and the wave's closing pusher; steps until every path has spawned them all, the heads have
+  // slowed from their entry speed to the level's and the board is at rest.
   void StartOnBoard(const std::string& balls, int paths = 1, float speed = 0.2f) {
-    std::string path0 = "[[-2.6, 4.2, 0], [2.6, 4.2, 0], [2.6, 2.2, 0], [-2.6, 2.2, 0]]";
-    std::string path1 = "[[-2.6, 1.2, 0], [2.6, 1.2, 0], [2.6, -0.8, 0], [-2.6, -0.8, 0]]";
     std::string json = R"({"speed": )" + std::to_string(speed) + R"(, "numPaths": )" + std::to_string(paths) +
                        R"(, "cannonPosition": [0, -3.5, 0], "attacks": [{"listBalls": ")" + balls +
-                       R"(", "delay": 0}], "paths": {"controlPoints": [)" + path0 +
-                       (paths == 2 ? ", " + path1 : std::string()) + "]}}";
+                       R"(", "delay": 0}], "paths": {"controlPoints": [)" + Zigzag({4.2f, 3.2f, 2.2f, 1.2f}) +
+                       (paths == 2 ? ", " + Zigzag({0.2f, -0.8f, -1.8f}) : std::string()) + "]}}";
     WriteLevel(1, json);
     StartMatchOnStoredLevel(1);
     ASSERT_TRUE(SettleBoard());
+  }
+
+  static std::string Zigzag(std::initializer_list<float> rows) {
+    std::string points;
+    bool rightwards = true;
+    for (float y : rows) {
+      for (float x : {rightwards ? -2.2f : 2.2f, rightwards ? 2.2f : -2.2f}) {
+        points += (points.empty() ? "[" : ", [") + std::to_string(x) + ", " + std::to_string(y) + ", 0]";
+      }
+      rightwards = !rightwards;
+    }
+    return "[" + points + "]";
   }
 
   bool SettleBoard() {
@@ -33,8 +44,11 @@ class SpecialsTest : public GameSceneTest {
         [&] {
           auto chains = SphereController::All();
           if (chains.empty()) return false;
-          for (auto* chain : chains)
+          for (auto* chain : chains) {
             if (!chain->completeSpawning) return false;
+            for (const auto& ball : chain->spheres)
+              if (ball->IsHeader() && ball->speed > chain->defaultSpeed) return false;
+          }
           return GameState::IsNormal();
         },
         60 * 30);
