@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/LevelLoader.h"
 #include "platform/tournament/TournamentPlatform.h"
 
 namespace Brivel {
@@ -52,6 +53,20 @@ std::optional<BallType> TableType(char first) {
 }
 
 BallType UniformColor() { return static_cast<BallType>(static_cast<int>(BallType::Sphere1) + R(0, kColorCount)); }
+
+// A wave's counts come from level data; beyond the level limits they would cost memory and time without
+// bound (and ballTo + 1 would overflow).
+void CheckCounts(const Attack& attack) {
+  const std::pair<const char*, int> counts[] = {{"ballFrom", attack.ballFrom}, {"ballTo", attack.ballTo},
+                                                {"numHidden", attack.numHidden}, {"numBlack", attack.numBlack},
+                                                {"numIce", attack.numIce}};
+  for (auto [name, count] : counts) {
+    if (count < 0 || count > LevelLimits::kMaxBallsPerWave) {
+      throw std::invalid_argument("random wave: " + std::string(name) + " (" + std::to_string(count) +
+                                  ") is not from 0 to " + std::to_string(LevelLimits::kMaxBallsPerWave));
+    }
+  }
+}
 
 void AppendCopies(std::vector<std::string>& tokens, int copies, const std::string& token) {
   for (int k = 0; k < copies; ++k) tokens.push_back(token);
@@ -123,6 +138,7 @@ std::vector<std::string> ExplicitWave(std::string_view listBalls) {
 }
 
 std::vector<std::string> RandomWave(const Attack& attack, int& lastSphere, WaveShuffle& shuffle) {
+  CheckCounts(attack);
   if (attack.ballTo < attack.ballFrom) {
     throw std::invalid_argument("random wave: ballTo (" + std::to_string(attack.ballTo) + ") is less than ballFrom (" +
                                 std::to_string(attack.ballFrom) + ")");

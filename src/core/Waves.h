@@ -57,7 +57,8 @@ std::vector<std::string> ExplicitWave(std::string_view listBalls);
 
 // Composes a random wave, then "p": resets the colour rule's `lastSphere`, draws the ball count and the
 // ice layers from the shared source, and orders the balls with `shuffle`.
-// Throws std::invalid_argument when ballTo < ballFrom, before any draw.
+// Throws std::invalid_argument when ballTo < ballFrom or a count lies outside 0 to
+// LevelLimits::kMaxBallsPerWave (core/LevelLoader.h), before any draw.
 std::vector<std::string> RandomWave(const Attack& attack, int& lastSphere, WaveShuffle& shuffle);
 
 // The token list of a wave as its path spawns it: explicit or random.

@@ -248,6 +248,15 @@ TEST(LevelLoader, RefusesSizesBeyondTheLimits) {
   EXPECT_NE(LoadError(std::string(LevelLimits::kMaxFileBytes + 1, ' ')).fault().find("bytes"), std::string::npos);
 }
 
+TEST(LevelLoader, RefusesAPathOfTenThousandControlPoints) {
+  auto level = ValidLevel();
+  auto& points = level["paths"]["controlPoints"][0];
+  while (points.size() < 10000) points.push_back({0, 0, 0});
+  LevelError error = LoadError(level.dump());
+  EXPECT_EQ(error.field(), "paths.controlPoints[0]");
+  EXPECT_NE(error.fault().find("10000 control points"), std::string::npos) << error.fault();
+}
+
 TEST(LevelLoader, AcceptsSizesAtTheLimits) {
   auto level = ValidLevel();
   std::string list = "1";

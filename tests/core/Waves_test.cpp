@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/LevelLoader.h"
 #include "platform/tournament/TournamentPlatform.h"
 
 namespace Brivel {
@@ -190,13 +192,25 @@ TEST(RandomWave, SpecialBallsBeyondTheCountAreAllKept) {
   EXPECT_EQ(tokens, (Tokens{"h", "h", "h", "p"}));
 }
 
-TEST(RandomWave, RefusesBallToBelowBallFromBeforeAnyDraw) {
-  ScriptedPlatform platform({0.5f, 0.5f});
-  WaveShuffle shuffle(7);
-  int lastSphere = 3;
-  EXPECT_THROW(RandomWave({.ballFrom = 5, .ballTo = 4}, lastSphere, shuffle), std::invalid_argument);
-  EXPECT_EQ(platform.draws(), 0u);
-  EXPECT_EQ(lastSphere, 3);
+TEST(RandomWave, RefusesBallToBelowBallFromAndCountsBeyondTheLimitsBeforeAnyDraw) {
+  const int most = LevelLimits::kMaxBallsPerWave;
+  const Attack refused[] = {
+      {.ballFrom = 5, .ballTo = 4},
+      {.ballFrom = 0, .ballTo = INT_MAX},  // ballTo + 1 would overflow
+      {.ballFrom = 0, .ballTo = most + 1},
+      {.ballFrom = -1, .ballTo = 3},
+      {.numHidden = 10'000'000},
+      {.numBlack = most + 1},
+      {.numIce = -5},
+  };
+  for (const Attack& wave : refused) {
+    ScriptedPlatform platform({0.5f, 0.5f});
+    WaveShuffle shuffle(7);
+    int lastSphere = 3;
+    EXPECT_THROW(RandomWave(wave, lastSphere, shuffle), std::invalid_argument) << wave.ballTo << " " << wave.numHidden;
+    EXPECT_EQ(platform.draws(), 0u);
+    EXPECT_EQ(lastSphere, 3);
+  }
 }
 
 TEST(RandomWave, OrderComesFromTheShuffleSeedAlone) {
