@@ -1,0 +1,4 @@
+// libFuzzer target: the protected store reading damaged entries.
+#include "fuzz/Target.h"
+
+ORB_FUZZ_TARGET(CheckProtectedStore)
