@@ -3,6 +3,7 @@
 #include "core/GameState.h"
 #include "core/SphereController.h"
 #include "match/MainController.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/World.h"
 #include "shell/DialogController.h"
 #include "shooter/BallShooter.h"
@@ -46,6 +47,12 @@ BoardView BoardWatcher::Observe(const eng::World& world) {
     return view;
   }
   view.motionKnown = !previous_.empty();
+  view.overInterface = [&world](eng::Vec3 point) {
+    const eng::Camera* camera = eng::Camera::main();
+    if (!camera) return false;
+    eng::Vec3 screen = camera->WorldToScreenPoint(point);
+    return world.pointerEvents().RaycastUi({screen.x, screen.y}) != nullptr;
+  };
 
   std::map<std::uint64_t, eng::Vec3> seen;
   float step = world.unscaledDeltaTime();

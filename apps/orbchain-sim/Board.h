@@ -2,6 +2,7 @@
 // The board as a player sees it: the balls on each path with their colours, places and motion, the
 // cannon with its loaded and next ball, and whether the cannon would fire now.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -36,6 +37,9 @@ struct BoardView {
   eng::Vec3 cannon{};
   std::optional<Brivel::Sphere::Type> loaded, next;
   std::vector<PathView> paths;
+  // Whether a press at this world point would land on a button or other part of the interface, which
+  // takes the pointer from the board. Valid for the frame it was looked at.
+  std::function<bool(eng::Vec3)> overInterface = [](eng::Vec3) { return false; };
 };
 
 // Watches the board frame after frame; motion comes from the change since the previous look.

@@ -117,6 +117,16 @@ float Value(const std::vector<BallView>& balls, int at, Type type, int& run) {
   return value;
 }
 
+// Where to hold the finger to aim along `direction`: as far out as `preferred` when that point is on the
+// board, else nearer or farther along the same line; none when the interface covers the whole line.
+std::optional<Vec3> PressPoint(const BoardView& board, Vec3 direction, float preferred) {
+  for (float distance : {std::max(preferred, kMinAimDistance), kMinAimDistance, 1.5f, 2.5f, 3.5f}) {
+    Vec3 point = board.cannon + direction * distance;
+    if (!board.overInterface(point)) return point;
+  }
+  return std::nullopt;
+}
+
 std::optional<ShotPlan> Evaluate(const BoardView& board, Vec3 aim, Type type) {
   Vec3 direction = (aim - board.cannon).Normalized();
   if (direction.SqrLength() == 0) return std::nullopt;
@@ -133,8 +143,9 @@ std::optional<ShotPlan> Evaluate(const BoardView& board, Vec3 aim, Type type) {
   plan.value = IsColour(type) ? Value(balls, at, type, plan.run) : 0;
   // Among equal shots, the ball nearest the hole is the most pressing.
   plan.value -= static_cast<float>(hit->ball) * 0.01f;
-  if ((aim - board.cannon).Length() < kMinAimDistance) aim = board.cannon + direction * kMinAimDistance;
-  plan.aim = aim;
+  std::optional<Vec3> press = PressPoint(board, direction, (aim - board.cannon).Length());
+  if (!press) return std::nullopt;
+  plan.aim = *press;
   return plan;
 }
 
@@ -146,7 +157,8 @@ std::optional<Vec3> FreeAim(const BoardView& board) {
     int step = (i + 1) / 2 * (i % 2 ? 1 : -1);
     float angle = std::numbers::pi_v<float> / 2 + static_cast<float>(step) * std::numbers::pi_v<float> / 18;
     Vec3 direction{std::cos(angle), std::sin(angle), 0};
-    if (!FirstTouched(board, direction)) return board.cannon + direction * kRandomAimDistance;
+    if (FirstTouched(board, direction)) continue;
+    if (std::optional<Vec3> press = PressPoint(board, direction, kRandomAimDistance)) return press;
   }
   return std::nullopt;
 }
@@ -258,7 +270,8 @@ void RandomBot::Act(const BoardView& board, std::uint64_t frame, std::vector<Inp
     return;
   }
   float angle = random_.NextUnit() * 2 * std::numbers::pi_v<float>;
-  finger_.Hold(board.cannon + Vec3{std::cos(angle), std::sin(angle), 0} * kRandomAimDistance, frame, out);
+  if (std::optional<Vec3> press = PressPoint(board, {std::cos(angle), std::sin(angle), 0}, kRandomAimDistance))
+    finger_.Hold(*press, frame, out);
 }
 
 }  // namespace sim
