@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ChainAudit.h"
 #include "core/SphereController.h"
 #include "orbchain-sim/SimMatch.h"
 #include "platform/engine/Log.h"
@@ -181,6 +182,26 @@ TEST(PlayMatch, TwoMatchesInOneRunEachReplayFromTheirRecordsWithTheColourCarried
     replay.replay = &run->record.inputs;
     EXPECT_EQ(FormatReport(PlayMatch(replay).report), FormatReport(run->report));
   }
+}
+
+TEST(PlayMatch, ABrokenInvariantStopsTheMatchAtItsFrameAndNamesIt) {
+  eng::LogCapture quiet;
+  eng::MemoryStore store;
+  MatchSettings settings = Settings(store, 1, 4);
+  settings.checkInvariants = true;
+  std::string firstEvent;
+  // A ball destroyed twice leaves only this tally behind; the checks after the frame must find it.
+  settings.onEvent = [&firstEvent](std::string_view line) {
+    if (!firstEvent.empty()) return;
+    firstEvent = line;
+    Brivel::ChainAudit::repeatedDestroys = 1;
+  };
+  MatchRun run = PlayMatch(settings);
+  ASSERT_TRUE(run.violation);
+  EXPECT_EQ(run.violation->invariant, "destroyed-twice");
+  EXPECT_EQ("frame " + std::to_string(run.violation->frame) + " ", firstEvent.substr(0, firstEvent.find('(')));
+  EXPECT_EQ(run.report.frames, run.violation->frame);
+  Brivel::ChainAudit::Reset();
 }
 
 // Every shipped level, a few seeds each: the greedy bot plays with the chain's checks on after every frame.
