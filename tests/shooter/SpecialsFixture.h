@@ -17,8 +17,9 @@ class SpecialsTest : public GameSceneTest {
   // A level whose paths zigzag on screen (path 0 in the upper rows, path 1 below it), holding these
   // balls and the wave's closing pusher; steps until every path has spawned them all, the heads have
   // slowed from their entry speed to the level's and the board is at rest.
-  void StartOnBoard(const std::string& balls, int paths = 1, float speed = 0.2f) {
-    std::string json = R"({"speed": )" + std::to_string(speed) + R"(, "numPaths": )" + std::to_string(paths) +
+  // `fields` adds level fields, each with a leading comma.
+  void StartOnBoard(const std::string& balls, int paths = 1, const std::string& fields = "") {
+    std::string json = R"({"speed": 0.2, "numPaths": )" + std::to_string(paths) + fields +
                        R"(, "cannonPosition": [0, -3.5, 0], "attacks": [{"listBalls": ")" + balls +
                        R"(", "delay": 0}], "paths": {"controlPoints": [)" + Zigzag({4.2f, 3.2f, 2.2f, 1.2f}) +
                        (paths == 2 ? ", " + Zigzag({0.2f, -0.8f, -1.8f}) : std::string()) + "]}}";
