@@ -53,7 +53,7 @@ using eng::Vec3;
 
 constexpr int kBallsPerPath = 150;
 constexpr int kWaveLength = 30;
-constexpr int kRows = 40;         // a serpentine of 40 rows of 10 units: 400 units of path
+constexpr int kRows = 40;  // a serpentine of 40 rows of 10 units: 400 units of path
 constexpr float kRowLength = 10;
 
 class FixedRandom final : public eng::TournamentPlatform {
@@ -138,7 +138,8 @@ void BM_ChainFrame(benchmark::State& state) {
   for (auto _ : state) board.world.Step();
   state.counters["allocs_per_frame"] =
       static_cast<double>(g_allocations.load() - allocations) / static_cast<double>(state.iterations());
-  state.counters["objects_changed"] = static_cast<double>(board.world.objectCount()) - static_cast<double>(objects);
+  state.counters["objects_changed"] =
+      static_cast<double>(board.world.objectCount()) - static_cast<double>(objects);
   state.counters["balls"] = static_cast<double>(SphereController::TotalBalls());
 }
 BENCHMARK(BM_ChainFrame)->Unit(benchmark::kMicrosecond);

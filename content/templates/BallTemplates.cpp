@@ -221,7 +221,8 @@ void RegisterBoard(eng::World& world) {
     return MakeSelfRemovingEffect(w, "HiddenReveal", "Sparkle", eng::Color::White(), 0.6f);
   });
   world.RegisterTemplate("SmokeHole", [](eng::World& w) -> eng::SceneObject& {
-    eng::SceneObject& object = MakeEffect(w, "SmokeHole", "Smoke", eng::Color::Rgb(0x8A8F99).WithAlpha(0.7f), 1.5f);
+    eng::SceneObject& object =
+        MakeEffect(w, "SmokeHole", "Smoke", eng::Color::Rgb(0x8A8F99).WithAlpha(0.7f), 1.5f);
     object.GetComponent<eng::Effect>()->loop = true;
     return object;
   });

@@ -16,9 +16,9 @@
 namespace Brivel {
 namespace {
 
-constexpr float kIntroDelay = 0.5f;      // before the runner
-constexpr float kRunnerLead = 3.0f;      // between the runner and the first wave
-constexpr float kRoomRetry = 1.0f;       // a wave that finds no room tries again after this long
+constexpr float kIntroDelay = 0.5f;  // before the runner
+constexpr float kRunnerLead = 3.0f;  // between the runner and the first wave
+constexpr float kRoomRetry = 1.0f;   // a wave that finds no room tries again after this long
 constexpr float kSmokeFirstCheck = 2.0f;
 constexpr float kSmokeCheckRate = 0.3f;
 constexpr eng::Vec3 kSmokeOffset{0, 0, -0.4f};
@@ -190,9 +190,11 @@ Sphere& SphereController::Spawn(std::optional<Sphere::Type> type) {
     return *world.Instantiate(name).GetComponent<Sphere>();
   };
   if (!type) {
-    int colour = currentTypes.empty()
-                     ? R(0, kColorCount)
-                     : static_cast<int>(currentTypes[static_cast<std::size_t>(R(0, static_cast<int>(currentTypes.size())))].type);
+    int colour =
+        currentTypes.empty()
+            ? R(0, kColorCount)
+            : static_cast<int>(
+                  currentTypes[static_cast<std::size_t>(R(0, static_cast<int>(currentTypes.size())))].type);
     return make(registry.spheres.at(static_cast<std::size_t>(colour)));
   }
   switch (*type) {
@@ -282,8 +284,8 @@ float SphereController::DistanceToLast() const {
   return eng::Distance(Waypoints().at(0), spheres.back()->transform().position());
 }
 
-std::optional<eng::Vec3> SphereController::GetPosition(eng::Vec3 marker, int pathMarker, int side, float distance,
-                                                       int& pathIndex) const {
+std::optional<eng::Vec3> SphereController::GetPosition(eng::Vec3 marker, int pathMarker, int side,
+                                                       float distance, int& pathIndex) const {
   const std::vector<eng::Vec3>& w = Waypoints();
   const int count = static_cast<int>(w.size());
   auto at = [&w](int k) -> const eng::Vec3& { return w[static_cast<std::size_t>(k)]; };
@@ -314,7 +316,8 @@ std::optional<eng::Vec3> SphereController::GetPosition(eng::Vec3 marker, int pat
 void SphereController::IUpdateSmokeHole() {
   if (spheres.empty()) return;
   if (spheres.front()->GetDistanceToEnd() < SMOKE_DISTANCE) {
-    if (!smokeHole) smokeHole = &world().Instantiate(MonoUtils::instance->smokeHole, Waypoints().back() + kSmokeOffset);
+    if (!smokeHole)
+      smokeHole = &world().Instantiate(MonoUtils::instance->smokeHole, Waypoints().back() + kSmokeOffset);
   } else if (smokeHole) {
     world().Destroy(*smokeHole);
     smokeHole = nullptr;

@@ -23,15 +23,15 @@ namespace Brivel {
 
 class SphereController : public eng::Component {
  public:
-  static constexpr float SPAWN_ROOM = 4 * Sphere::RADIUS;       // a new segment starts with this much room
-  static constexpr float FOLLOW_ROOM = 2 * Sphere::RADIUS;      // a follower needs one diameter
-  static constexpr float WAVE_SPEED = 2.0f;                     // first ball of a wave behind a chain
-  static constexpr float SMOKE_DISTANCE = 2.5f;                 // smoke at the hole while the front is nearer
-  static constexpr float REVERSE_DELAY = 0.3f;                  // an exploded gap stands still this long
-  static constexpr float BONUS_STEP = 2.0f;                     // path-clear bonuses along the rest of the path
+  static constexpr float SPAWN_ROOM = 4 * Sphere::RADIUS;   // a new segment starts with this much room
+  static constexpr float FOLLOW_ROOM = 2 * Sphere::RADIUS;  // a follower needs one diameter
+  static constexpr float WAVE_SPEED = 2.0f;                 // first ball of a wave behind a chain
+  static constexpr float SMOKE_DISTANCE = 2.5f;             // smoke at the hole while the front is nearer
+  static constexpr float REVERSE_DELAY = 0.3f;              // an exploded gap stands still this long
+  static constexpr float BONUS_STEP = 2.0f;                 // path-clear bonuses along the rest of the path
   static constexpr int PATH_BONUS = 1000;
   static constexpr int PUSHER_BONUS = 10000;
-  static constexpr float NO_BALL_DISTANCE = 2147483648.0f;      // room behind an empty chain
+  static constexpr float NO_BALL_DISTANCE = 2147483648.0f;  // room behind an empty chain
 
   Sphere::List spheres;
   int index = 0;  // path number, 0 or 1

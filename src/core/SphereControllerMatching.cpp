@@ -20,7 +20,7 @@ namespace {
 constexpr float kMatchVolume = 0.5f;
 constexpr float kCompleteDelay = 1.3f;  // the level ends no earlier than this after a path is cleared
 constexpr float kBonusInterval = 0.2f;
-constexpr int kScorePerPair = 13;       // a run of k balls scores 13 × k × (k + 1)
+constexpr int kScorePerPair = 13;  // a run of k balls scores 13 × k × (k + 1)
 
 bool IsType(const eng::Ref<Sphere>& sphere, Sphere::Type type) { return sphere && sphere->type == type; }
 
@@ -44,7 +44,8 @@ void SphereController::OnListSpheresChanged(Sphere& sphere, int minForExploding)
     group = sphere.GetTheSamesOfMultiColor();
   else
     group = sphere.GetTheSames();
-  if (group && static_cast<int>(group->size()) >= minForExploding && group->front()->type != Sphere::Type::Hidden) {
+  if (group && static_cast<int>(group->size()) >= minForExploding &&
+      group->front()->type != Sphere::Type::Hidden) {
     ExplodeBalls(std::move(*group));
     return;
   }
@@ -93,7 +94,8 @@ void SphereController::RevealHiddenSphere(const eng::Ref<Sphere>& sphere) {
   if (IsGone(sphere) || sphere->type != Sphere::Type::Hidden) return;
   const MonoUtils& registry = *MonoUtils::instance;
   std::size_t colour = static_cast<std::size_t>(sphere->hiddenType);
-  if (auto* renderer = sphere->GetComponent<eng::MeshRenderer>()) renderer->material = registry.sphereMaterials.at(colour);
+  if (auto* renderer = sphere->GetComponent<eng::MeshRenderer>())
+    renderer->material = registry.sphereMaterials.at(colour);
   sphere->type = sphere->hiddenType;
   ShowFollowingEffect(*sphere, registry.hiddenExplosion);
 }
@@ -154,9 +156,10 @@ void SphereController::Reverse(Sphere& tail, bool isExploding) {
 bool SphereController::ReversalUnderWay(Sphere& tail) const {
   eng::Ref<Sphere> head = Sphere::GetHead(tail);
   if (head->direction == -1) return true;
-  return std::any_of(pendingReversals_.begin(), pendingReversals_.end(), [&head](const PendingReversal& pending) {
-    return pending.tail && Sphere::GetHead(*pending.tail) == head;
-  });
+  return std::any_of(pendingReversals_.begin(), pendingReversals_.end(),
+                     [&head](const PendingReversal& pending) {
+                       return pending.tail && Sphere::GetHead(*pending.tail) == head;
+                     });
 }
 
 void SphereController::FinishPendingReversal(std::uint64_t id) {
@@ -192,7 +195,8 @@ void SphereController::Resume() {
     eng::Ref<Sphere> head = spheres[i];
     if (!head || !head->IsHeader()) continue;
     eng::Ref<Sphere> tail = Sphere::GetTail(*head);
-    if (tail->type == Sphere::Type::Pusher || eng::Distance(start, tail->transform().position()) < FOLLOW_ROOM) {
+    if (tail->type == Sphere::Type::Pusher ||
+        eng::Distance(start, tail->transform().position()) < FOLLOW_ROOM) {
       head->speed = defaultSpeed;
       head->OnHeadChanged();
     }
@@ -206,7 +210,8 @@ void SphereController::BeginBackwarding() {
 
 void SphereController::EndBackwarding() {
   for (std::size_t i = 0; i < spheres.size(); ++i)
-    if (eng::Ref<Sphere> ball = spheres[i]; ball && ball->IsHeader() && ball->direction == -1) ball->EndBackwarding();
+    if (eng::Ref<Sphere> ball = spheres[i]; ball && ball->IsHeader() && ball->direction == -1)
+      ball->EndBackwarding();
 }
 
 // ---------------------------------------------------------------- leaving the path
@@ -236,7 +241,8 @@ void SphereController::OnSphereDestroyed(Sphere& sphere) {
 
 void SphereController::GiveComplimentOnComplete(Sphere& last) {
   std::vector<eng::Vec3> points = BonusPoints(last.transform().position(), last.pathIndex);
-  MatchLink::SetCompleteTime(eng::Time::time() + kCompleteDelay + kBonusInterval * static_cast<float>(points.size()));
+  MatchLink::SetCompleteTime(eng::Time::time() + kCompleteDelay +
+                             kBonusInterval * static_cast<float>(points.size()));
   StartRoutine(IEGiveCompliment(std::move(points)));
 }
 
@@ -254,7 +260,8 @@ std::vector<eng::Vec3> SphereController::BonusPoints(eng::Vec3 position, int pat
     if (!next) break;
     points.push_back(*next);
     k = j;
-    bool longSegment = eng::Distance(w[static_cast<std::size_t>(k + 1)], w[static_cast<std::size_t>(k)]) >= BONUS_STEP;
+    bool longSegment =
+        eng::Distance(w[static_cast<std::size_t>(k + 1)], w[static_cast<std::size_t>(k)]) >= BONUS_STEP;
     marker = longSegment ? *next : w[static_cast<std::size_t>(k)];
   }
   return points;

@@ -25,8 +25,9 @@ namespace Brivel {
 namespace {
 
 constexpr float kDiameter = 2 * Sphere::RADIUS;
-constexpr float kJoinRoom = 4 * Sphere::RADIUS;  // a joining ball completes once its neighbours are this far apart
-constexpr float kStartGuard = 0.65f;             // a shot this close to the path start explodes
+constexpr float kJoinRoom =
+    4 * Sphere::RADIUS;               // a joining ball completes once its neighbours are this far apart
+constexpr float kStartGuard = 0.65f;  // a shot this close to the path start explodes
 constexpr float kCannonSpin = 500;
 constexpr float kFlightSpin = 200;
 constexpr float kJoinSpin = -200;  // degrees per second in the play plane
@@ -185,7 +186,8 @@ bool Sphere::UpdateLeaderPosition(float speed) {
   return true;
 }
 
-std::optional<eng::Vec3> Sphere::GetPosition(const Sphere& marker, int side, float distance, int& pathIndex) const {
+std::optional<eng::Vec3> Sphere::GetPosition(const Sphere& marker, int side, float distance,
+                                             int& pathIndex) const {
   return Controller().GetPosition(marker.transform().position(), marker.pathIndex, side, distance, pathIndex);
 }
 
@@ -303,8 +305,8 @@ void Sphere::Explode() {
   MyDestroy();
   const MonoUtils& registry = *MonoUtils::instance;
   auto kind = static_cast<std::size_t>(type);
-  const std::string& effect =
-      kind < registry.sphereExplosions.size() ? registry.sphereExplosions[kind] : registry.otherSphereExplosion;
+  const std::string& effect = kind < registry.sphereExplosions.size() ? registry.sphereExplosions[kind]
+                                                                      : registry.otherSphereExplosion;
   world().Instantiate(effect, transform().position());
 }
 
@@ -372,7 +374,8 @@ void Sphere::ShowFallCount() {
 
 // Chain neighbours on a bend touch all the time; only a head, a flying or a joining ball cares.
 void Sphere::OnTriggerEnter(eng::SceneObject& other) {
-  bool listens = status == Status::Flying || status == Status::Joining || (status == Status::Moving && IsHeader());
+  bool listens =
+      status == Status::Flying || status == Status::Joining || (status == Status::Moving && IsHeader());
   if (!listens || !other.CompareTag("Sphere")) return;
   Sphere* ball = other.GetComponent<Sphere>();
   if (!ball) return;
@@ -391,7 +394,8 @@ void Sphere::OnTriggerEnter(eng::SceneObject& other) {
 
 void Sphere::OnTriggerExit(eng::SceneObject& other) {
   if (status != Status::Flying || !other.CompareTag("Sphere")) return;
-  if (Sphere* ball = other.GetComponent<Sphere>(); ball && ball->type == Type::Pusher) touchedPusher = nullptr;
+  if (Sphere* ball = other.GetComponent<Sphere>(); ball && ball->type == Type::Pusher)
+    touchedPusher = nullptr;
 }
 
 // A fired ball touches a chain ball.
@@ -427,7 +431,8 @@ void Sphere::StrikeWithColor(Sphere& other) {
   const MonoUtils& registry = *MonoUtils::instance;
   const auto paint = static_cast<std::size_t>(colorIndex);
   for (const eng::Ref<Sphere>& ball : other.GetAroundSpheres(2)) {
-    if (auto* renderer = ball->GetComponent<eng::MeshRenderer>()) renderer->material = registry.sphereMaterials.at(paint);
+    if (auto* renderer = ball->GetComponent<eng::MeshRenderer>())
+      renderer->material = registry.sphereMaterials.at(paint);
     SphereController::ChangeSphereType(*ball, static_cast<Type>(colorIndex));
     world().Destroy(ShowFollowingEffect(*ball, registry.colorExplosions.at(paint)), kColorEffectLifetime);
   }
@@ -461,8 +466,8 @@ void Sphere::InsertInto(Sphere& other) {
     behind = at - along * kDiameter;
   }
   const eng::Vec3 p = transform().position();
-  bool goesAhead = GoesAhead((p - *ahead).SqrLength(), (p - *behind).SqrLength(), Angle(flyingDirection, *ahead - p),
-                             Angle(flyingDirection, *behind - p));
+  bool goesAhead = GoesAhead((p - *ahead).SqrLength(), (p - *behind).SqrLength(),
+                             Angle(flyingDirection, *ahead - p), Angle(flyingDirection, *behind - p));
 
   SphereController& chain = Controller();
   int index = other.IndexInSpheres();

@@ -144,15 +144,24 @@ class ChainTest : public ::testing::Test {
   // black, U pusher, O bomb, C colour ball (painting its colour next).
   static std::optional<Type> KindOf(char letter) {
     static constexpr std::string_view kColours = "RYGBP";
-    if (auto colour = kColours.find(letter); colour != std::string_view::npos) return static_cast<Type>(colour);
+    if (auto colour = kColours.find(letter); colour != std::string_view::npos)
+      return static_cast<Type>(colour);
     switch (letter) {
-      case 'J': return Type::MultiColor;
-      case 'H': return Type::Hidden;
-      case 'K': return Type::Black;
-      case 'U': return Type::Pusher;
-      case 'O': return Type::Bomb;
-      case 'C': return Type::Color;
-      default: ADD_FAILURE() << "no ball kind '" << letter << "'"; return Type::Sphere1;
+      case 'J':
+        return Type::MultiColor;
+      case 'H':
+        return Type::Hidden;
+      case 'K':
+        return Type::Black;
+      case 'U':
+        return Type::Pusher;
+      case 'O':
+        return Type::Bomb;
+      case 'C':
+        return Type::Color;
+      default:
+        ADD_FAILURE() << "no ball kind '" << letter << "'";
+        return Type::Sphere1;
     }
   }
   static char LetterOf(const Sphere& ball) {

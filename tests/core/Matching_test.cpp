@@ -184,7 +184,8 @@ struct GapCase {
 
 TEST_F(MatchingTest, AGapReversesBetweenEqualColoursAJokerOnEitherSideOrAPusherBehind) {
   const GapCase cases[] = {
-      {"Y B | B", true}, {"Y J | G", true}, {"Y G | J", true}, {"Y G | U", true}, {"Y G | B", false}, {"U | G B", false},
+      {"Y B | B", true}, {"Y J | G", true},  {"Y G | J", true},
+      {"Y G | U", true}, {"Y G | B", false}, {"U | G B", false},
   };
   for (const GapCase& c : cases) {
     Lay(c.chain, 10, 1);

@@ -117,7 +117,8 @@ TEST_F(SpawningTest, LaterWavesStartWithAHeadAtSpeedTwoOnceThereIsRoom) {
   EXPECT_EQ(second.type, Type::Sphere3);
   EXPECT_TRUE(second.IsHeader());
   EXPECT_NEAR(second.speed, 2.0f, 0.02f);
-  EXPECT_GE(eng::Distance(W().front(), chain().spheres[1]->transform().position()), SphereController::SPAWN_ROOM);
+  EXPECT_GE(eng::Distance(W().front(), chain().spheres[1]->transform().position()),
+            SphereController::SPAWN_ROOM);
 }
 
 TEST_F(SpawningTest, AnEmptyBoardStartsTheNextWaveWithoutItsDelay) {
