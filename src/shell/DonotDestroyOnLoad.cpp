@@ -8,7 +8,8 @@ DonotDestroyOnLoad* DonotDestroyOnLoad::instance = nullptr;
 
 void DonotDestroyOnLoad::Awake() {
   if (instance && instance != this) {
-    world().Destroy(gameObject());
+    // At once, before the copy's own fader and toast publish themselves over the live group's.
+    world().DestroyNow(gameObject());
     return;
   }
   instance = this;
