@@ -12,7 +12,12 @@
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/store/MemoryStore.h"
 #include "progress/CPlayerPrefs.h"
+#include "match/CompleteDialog.h"
+#include "progress/ShopDialog.h"
 #include "shell/OkDialog.h"
+#include "shell/PauseDialog.h"
+#include "shell/QuitGameDialog.h"
+#include "shell/RateDialog.h"
 #include "shell/Sound.h"
 #include "shell/Texts.h"
 #include "shell/YesNoDialog.h"
@@ -224,6 +229,36 @@ TEST_F(DialogTest, YesNoAndOkDialogsCarryTheirTextsAndListeners) {
   note->OnOkClick();
   EXPECT_EQ(ok, 1);
   EXPECT_EQ(world().audio().PlayCount("ButtonDefault"), 3);  // the ok button and the close both click
+}
+
+// Every dialog type has its template, holding the dialog class that type needs.
+TEST_F(DialogTest, EveryTypeHasATemplateOfItsClass) {
+  struct Case {
+    DialogType type;
+    bool (*isClass)(Dialog*);
+  };
+  auto any = [](Dialog* d) { return d != nullptr; };
+  const Case cases[] = {
+      {DialogType::QuitGame, [](Dialog* d) { return dynamic_cast<QuitGameDialog*>(d) != nullptr; }},
+      {DialogType::Pause, [](Dialog* d) { return dynamic_cast<PauseDialog*>(d) != nullptr; }},
+      {DialogType::Settings, any},
+      {DialogType::YesNo, [](Dialog* d) { return dynamic_cast<YesNoDialog*>(d) != nullptr; }},
+      {DialogType::Ok, [](Dialog* d) { return dynamic_cast<OkDialog*>(d) != nullptr; }},
+      {DialogType::Shop, [](Dialog* d) { return dynamic_cast<ShopDialog*>(d) != nullptr; }},
+      {DialogType::InviteFriends, any},
+      {DialogType::PromoteQuit, any},
+      {DialogType::Complete, [](Dialog* d) { return dynamic_cast<CompleteDialog*>(d) != nullptr; }},
+      {DialogType::Rate, [](Dialog* d) { return dynamic_cast<RateDialog*>(d) != nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    Dialog* dialog = manager().GetDialog(c.type);
+    EXPECT_TRUE(c.isClass(dialog));
+    if (!dialog) continue;
+    EXPECT_EQ(dialog->dialogType, c.type);
+    EXPECT_TRUE(dialog->overlay);
+    world().DestroyNow(dialog->gameObject());
+  }
 }
 
 }  // namespace
