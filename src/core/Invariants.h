@@ -36,8 +36,8 @@ struct ChainViolation {
 class ChainInvariants {
  public:
   // Frames that nothing may move for before the motion states must be [Normal] again: a flight that
-  // ends on an item is closed by the cannon's step on the next frame.
-  static constexpr int kSettleFrames = 2;
+  // ends on an item is closed by the cannon's next step, which waits for a slide or swap of 0.2 s.
+  static constexpr int kSettleFrames = 15;
 
   // The first invariant the board breaks now, or none. Keeps what it needs from frame to frame.
   std::optional<ChainViolation> Check(const eng::World& world);
