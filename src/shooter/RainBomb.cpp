@@ -1,7 +1,8 @@
 // The rain of bombs and the visible balls it aims at; members of the scene's template holder.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "core/GameState.h"
 #include "core/MonoUtils.h"
@@ -24,7 +25,8 @@ eng::Vec3 PickTarget(std::vector<eng::Vec3> positions) {
   eng::TournamentPlatform& source = eng::TournamentPlatform::Instance();
   float v = source.RandomValue();
   // Six chances in ten aim at the fifth or sixth ball from the front, when there are so many.
-  if (std::floor(10 * v) <= 5 && positions.size() >= 6) return positions[static_cast<std::size_t>(4 + source.RandomRange(0, 2))];
+  if (std::floor(10 * v) <= 5 && positions.size() >= 6)
+    return positions[static_cast<std::size_t>(4 + source.RandomRange(0, 2))];
   if (positions.size() == 2) return positions[0];
   positions.pop_back();
   return positions[static_cast<std::size_t>(source.RandomRange(0, static_cast<int>(positions.size())))];

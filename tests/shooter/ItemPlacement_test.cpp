@@ -70,7 +70,8 @@ class PlacementTest : public SpecialsTest {
 TEST_F(PlacementTest, OffPlaysAsBeforeAndOnAddsTwoDrawsForAnItem) {
   Outcome before = ShootIntoThePair("", 7);
   EXPECT_TRUE(before.items.empty());
-  Outcome off = ShootIntoThePair(R"(, "spawnItems": false, "itemConfig": {"randomCoef": 100, "minExplodeBalls": 3})", 7);
+  Outcome off =
+      ShootIntoThePair(R"(, "spawnItems": false, "itemConfig": {"randomCoef": 100, "minExplodeBalls": 3})", 7);
   EXPECT_EQ(off.draws, before.draws);
   EXPECT_EQ(off.score, before.score);
   EXPECT_TRUE(off.items.empty());
@@ -130,8 +131,8 @@ TEST_F(PlacementTest, AnItemNeedsABigEnoughGroupRoomAndTheChance) {
 
 // After an item: no other before gapTime, none on top of a live one, none beyond maxItems.
 TEST_F(PlacementTest, ItemsKeepTheirGapTheirRoomAndTheirNumber) {
-  StartOnBoard("1 2 3 4 5 1 2", 1,
-               R"(, "spawnItems": true, "itemConfig": {"randomCoef": 100, "minExplodeBalls": 1, "maxItems": 2, "gapTime": 1})");
+  StartOnBoard("1 2 3 4 5 1 2", 1, R"(, "spawnItems": true,
+      "itemConfig": {"randomCoef": 100, "minExplodeBalls": 1, "maxItems": 2, "gapTime": 1})");
   Script({});
   match().SpawnRandomItem(Group(0, 1));
   ASSERT_EQ(Items().size(), 1u);
