@@ -132,10 +132,10 @@ InputEvent ParseInput(Lines& lines, std::uint64_t previousFrame) {
   return event;
 }
 
-bool IsPlainId(std::string_view id) {
-  if (id.empty() || id.size() > 200) return false;
-  for (char c : id)
-    if (c <= ' ' || c == 0x7f) return false;
+bool IsVisible(std::string_view text, bool blanksInside) {
+  if (text.empty() || text.size() > 200 || text.front() == ' ' || text.back() == ' ') return false;
+  for (char c : text)
+    if (c < ' ' || c == 0x7f || (c == ' ' && !blanksInside)) return false;
   return true;
 }
 
@@ -191,6 +191,9 @@ MatchRecord ParseRecord(std::string_view text, const std::filesystem::path& sour
   if (magic != expected) lines.Fail(1, "not an orbchain-sim record (expected \"" + expected + "\")");
   MatchRecord record;
   record.program = std::string(lines.Field("program"));
+  // Control characters would not survive being written again (a line's last carriage return is dropped).
+  if (!IsVisible(record.program, true))
+    lines.Fail(lines.line(), "field \"program\" must be 1 to 200 visible characters, blanks only between words");
   constexpr std::int32_t kLow = std::numeric_limits<std::int32_t>::min();
   constexpr std::int32_t kHigh = std::numeric_limits<std::int32_t>::max();
   record.minLevel = lines.NumberField<std::int32_t>("minLevel", kLow, kHigh);
@@ -198,7 +201,8 @@ MatchRecord ParseRecord(std::string_view text, const std::filesystem::path& sour
   record.boosters = lines.NumberField<std::int32_t>("boosters", kLow, kHigh);
   record.seed = lines.NumberField<std::uint64_t>("seed", 0, std::numeric_limits<std::uint64_t>::max());
   record.matchId = std::string(lines.Field("matchId"));
-  if (!IsPlainId(record.matchId)) lines.Fail(lines.line(), "field \"matchId\" must be 1 to 200 visible characters");
+  if (!IsVisible(record.matchId, false))
+    lines.Fail(lines.line(), "field \"matchId\" must be 1 to 200 visible characters");
   record.shuffleSeed = lines.NumberField<std::uint64_t>("shuffleSeed", 0, std::numeric_limits<std::uint64_t>::max());
   record.lastSphere = lines.NumberField<std::int32_t>("lastSphere", 0, 4);
   record.maxSeconds = lines.NumberField<double>("maxSeconds", 0, kMaxSeconds);

@@ -55,6 +55,7 @@ TEST(MatchRecord, RefusesABadOrTruncatedRecordNamingTheLineAndField) {
       {"", "rec:1: the file ends early"},
       {"orbchain-sim record 2\n", "rec:1: format \"2\" is not the format this program reads"},
       {"something else\n", "rec:1: not an orbchain-sim record"},
+      {WithLine(2, "program orbchain-sim 1.0\r\r"), "rec:2: field \"program\" must be 1 to 200 visible"},
       {WithLine(3, "minLevel"), "rec:3: expected field \"minLevel\""},
       {WithLine(4, "maxlevel 2"), "rec:4: expected field \"maxLevel\""},
       {WithLine(5, "boosters 2147483648"), "rec:5: field \"boosters\" holds \"2147483648\""},
