@@ -219,6 +219,7 @@ TEST(PlayMatch, TheGreedyBotBreaksNoInvariantOnAnyShippedLevelAndWinsTheFirstOne
       MatchSettings settings = Settings(store, level, seed);
       settings.checkInvariants = true;
       settings.maxSeconds = 300;
+      settings.lastSphere = 0;  // the same match whichever tests ran before in this process
       MatchRun run = PlayMatch(settings);
       EXPECT_FALSE(run.violation) << "level " << level << " seed " << seed << ": " << run.violation->ToString();
       EXPECT_GT(run.report.shots, 0) << "level " << level << " seed " << seed;
