@@ -8,6 +8,7 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Camera.h"
+#include "shell/ClipHolders.h"
 #include "shell/DialogController.h"
 #include "shell/DonotDestroyOnLoad.h"
 #include "shell/JobWorker.h"
@@ -159,6 +160,8 @@ void AddSceneBasics(eng::World& world, unsigned background) {
   sound.buttonClips = {"ButtonDefault"};
   sound.otherClips = {"Shoot", "Hit", "Explosion", "Match", "FireBall", "MoveBack", "Pause", "Win", "Fail",
                       "ChangeColor"};
+  soundObject.AddComponent<Brivel::ButtonSound>().clips = {"ButtonDefault", "ButtonGratz"};
+  soundObject.AddComponent<Brivel::OtherSound>().clips = {"CoinCollected"};
 
   eng::SceneObject& musicObject = world.CreateObject("Music");
   auto& music = musicObject.AddComponent<Brivel::Music>();

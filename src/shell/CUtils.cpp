@@ -1,6 +1,7 @@
 #include "shell/CUtils.h"
 
 #include "platform/engine/World.h"
+#include "shell/BaseController.h"
 #include "shell/ScreenFader.h"
 
 namespace Brivel {
@@ -16,6 +17,11 @@ void CUtils::DoLoadScene(int sceneIndex) { eng::World::Current().LoadScene(scene
 
 void CUtils::ReloadScene(bool useScreenFader) {
   LoadScene(eng::World::Current().activeSceneIndex(), useScreenFader, nullptr);
+}
+
+BaseController* CUtils::GetGameController() {
+  eng::SceneObject* tagged = eng::World::Current().FindWithTag("GameController");
+  return tagged ? tagged->GetComponent<BaseController>() : nullptr;
 }
 
 }  // namespace Brivel

@@ -8,6 +8,8 @@ struct MatchInfo;
 
 namespace Brivel {
 
+class BaseController;
+
 class CUtils {
  public:
   CUtils() = delete;
@@ -18,6 +20,8 @@ class CUtils {
   static void DoLoadScene(int sceneIndex);
   // Loads the active scene again by its build index.
   static void ReloadScene(bool useScreenFader);
+  // The scene controller on the object tagged "GameController", or null.
+  static BaseController* GetGameController();
 
   // ---- saved progress: flags, counters, action timers and the wall clock (src/progress/CUtilsProgress.cpp)
   static int GetLeaderboardScore();

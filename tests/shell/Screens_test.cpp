@@ -176,11 +176,14 @@ TEST_F(ScreensTest, ReplayReloadsTheActiveSceneAfterTheQuestionAndThroughTheFade
 
 TEST_F(ScreensTest, PauseAndItsTutorialHoldTheGameInTurn) {
   EnterMatch();
+  EXPECT_EQ(CUtils::GetGameController(), MainController::instance);
   Click("Pause");
   auto* pause = dynamic_cast<PauseDialog*>(dialogs().current.get());
   ASSERT_NE(pause, nullptr);
   EXPECT_EQ(eng::Time::timeScale(), 0);
   driver.StepSeconds(0.5f);
+  pause->OnURL("https://store.example/orbchain-help");
+  EXPECT_EQ(browser.Requests().size(), 1u);
   Click("Tutorial");
   auto* tutorials = world().FindObjectOfType<ui::TutorialContainer>();
   ASSERT_NE(tutorials, nullptr);
