@@ -143,9 +143,7 @@ std::optional<ShotPlan> Evaluate(const BoardView& board, Vec3 aim, Type type) {
   plan.value = IsColour(type) ? Value(balls, at, type, plan.run) : 0;
   // Among equal shots, the ball nearest the hole is the most pressing.
   plan.value -= static_cast<float>(hit->ball) * 0.01f;
-  std::optional<Vec3> press = PressPoint(board, direction, (aim - board.cannon).Length());
-  if (!press) return std::nullopt;
-  plan.aim = *press;
+  plan.aim = aim;  // where it is held is settled once the shot is chosen
   return plan;
 }
 
@@ -186,20 +184,27 @@ std::unique_ptr<Bot> MakeBot(BotKind kind, std::uint64_t seed) {
 }
 
 std::optional<ShotPlan> BestShot(const BoardView& board, Type type) {
-  std::optional<ShotPlan> best;
+  std::vector<ShotPlan> plans;
   for (const PathView& path : board.paths) {
     for (const BallView& ball : path.balls) {
       if (ball.type == Type::Pusher) continue;
       Vec3 toBall = ball.position - board.cannon;
       Vec3 side = Vec3{-toBall.y, toBall.x, 0}.Normalized() * kAimOffset;
       Vec3 lead = ball.velocity * (toBall.Length() / kFlightSpeed);
-      for (Vec3 offset : {Vec3{}, side, -side}) {
-        std::optional<ShotPlan> plan = Evaluate(board, ball.position + lead + offset, type);
-        if (plan && (!best || plan->value > best->value)) best = plan;
-      }
+      for (Vec3 offset : {Vec3{}, side, -side})
+        if (std::optional<ShotPlan> plan = Evaluate(board, ball.position + lead + offset, type)) plans.push_back(*plan);
     }
   }
-  return best;
+  // Best first (the first found among equals); asking the interface is dear, so only until one is free.
+  std::stable_sort(plans.begin(), plans.end(), [](const ShotPlan& a, const ShotPlan& b) { return a.value > b.value; });
+  for (ShotPlan& plan : plans) {
+    Vec3 line = plan.aim - board.cannon;
+    if (std::optional<Vec3> press = PressPoint(board, line.Normalized(), line.Length())) {
+      plan.aim = *press;
+      return plan;
+    }
+  }
+  return std::nullopt;
 }
 
 void Finger::Hold(Vec3 point, std::uint64_t frame, std::vector<InputEvent>& out) {
