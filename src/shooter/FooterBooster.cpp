@@ -29,8 +29,9 @@ bool FooterBooster::ChangesLoadedBall() const {
 void FooterBooster::OnClick() {
   MainController* match = MainController::instance;
   if (!IsOffered() || !match || match->status == MainController::Status::Completed) return;
-  // Right after a shot the next ball is still sliding in: such a tap is not taken at all.
-  if (ChangesLoadedBall() && !LoadedBall()) return;
+  // Right after a shot the next ball is still sliding in: such a tap is not taken at all. Nor is one
+  // while a ball or bomb flies: the shooter closes a flight when it makes the ball, and would close that one.
+  if (ChangesLoadedBall() && (!LoadedBall() || GameState::IsFlying())) return;
   int countId = boosterNumber ? boosterNumber->boosterID : static_cast<int>(boosterID);
   if (Utils::GetBoosterNumber(countId) >= 1 && Act()) Utils::ChangeBoosterNumber(countId, -1);
   // Spent for the rest of the match, whether or not it acted.

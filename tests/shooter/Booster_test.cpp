@@ -146,15 +146,23 @@ TEST_F(BoosterTest, RainWithOneVisibleBallDropsNothingButSpendsTheButton) {
   EXPECT_EQ(Plays("FireBall"), 0);
 }
 
-// Right after a shot the cannon's loaded slot is empty: a ball booster is not taken at all.
-TEST_F(BoosterTest, BallBoostersWaitForTheLoadedBallAndClicksAfterTheEndAreIgnored) {
+// Right after a shot the cannon's loaded slot is empty, and until the shot lands its flight is open:
+// a ball booster is not taken at all, so the shot still joins the chain.
+TEST_F(BoosterTest, BallBoostersWaitForTheLoadedBallAndTheShotAndClicksAfterTheEndAreIgnored) {
   StartOnBoard("1 2 3");
-  shooter().Shoot({0, 3, 0});
-  for (Kind kind : {Kind::Bomb, Kind::Color, Kind::Multicolor}) {
-    Button(kind).OnClick();
-    EXPECT_TRUE(Offered(kind));
-    EXPECT_EQ(Utils::GetBoosterNumber(Id(kind)), 1);
+  Load(0, Type::Sphere1);
+  std::size_t chainBalls = Chain().spheres.size();
+  shooter().Shoot(Chain().spheres.at(2)->transform().position());
+  for (float wait : {0.0f, 0.25f}) {  // sliding; then loaded again while the shot still flies
+    driver.StepSeconds(wait);
+    ASSERT_TRUE(GameState::IsFlying());
+    for (Kind kind : {Kind::Bomb, Kind::Color, Kind::Multicolor}) {
+      Button(kind).OnClick();
+      EXPECT_TRUE(Offered(kind));
+      EXPECT_EQ(Utils::GetBoosterNumber(Id(kind)), 1);
+    }
   }
+  ASSERT_TRUE(driver.StepUntil([&] { return Chain().spheres.size() == chainBalls + 1; }, 60));
   match().status = MainController::Status::Completed;
   driver.StepSeconds(1);
   for (Kind kind : kKinds) {
