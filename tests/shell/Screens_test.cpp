@@ -80,6 +80,8 @@ TEST_F(ScreensTest, OneKeepAliveGroupLivesThroughEveryScene) {
   EXPECT_FALSE(stray);
   EXPECT_EQ(DonotDestroyOnLoad::instance, group);
   EXPECT_EQ(ScreenFader::instance->gameObject().transform().parent(), &group->transform());
+  CurrencyController::CreditBalance(3);  // only the live group's hub counts it
+  EXPECT_EQ(CUtils::GetLeaderboardScore(), 3);
 }
 
 TEST_F(ScreensTest, TheEventHubHearsSceneEntriesAndAddsCreditsToTheLeaderboard) {
