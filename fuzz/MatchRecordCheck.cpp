@@ -20,17 +20,10 @@ bool InputsInBounds(const sim::MatchRecord& record) {
   return true;
 }
 
-// A program field that ends in a carriage return does not survive being written again: the line reader
-// drops one before each newline, so the record reads back with one fewer, or with an empty field that is
-// refused. Left to the simulator's owner to mend; only such records skip the round trip, so that the
-// fuzzer goes on looking for other faults.
-bool ProgramEndsInCarriageReturn(const sim::MatchRecord& record) { return record.program.ends_with('\r'); }
-
 bool CheckAccepted(const sim::MatchRecord& record) {
   if (record.lastSphere < 0 || record.lastSphere > 4 || !(record.maxSeconds >= 0) || record.matchId.empty())
     return Fail("a record with fields out of bounds was accepted");
   if (!InputsInBounds(record)) return Fail("inputs out of order or off the board were accepted");
-  if (ProgramEndsInCarriageReturn(record)) return true;
   sim::MatchRecord again;
   try {
     again = sim::ParseRecord(sim::FormatRecord(record), kSource);
