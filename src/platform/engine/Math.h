@@ -56,13 +56,30 @@ inline constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 struct Quat {
   float x = 0, y = 0, z = 0, w = 1;
 
-  static Quat AngleAxis(float degrees, Vec3 axis);
+  static Quat AngleAxis(float degrees, Vec3 axis) {
+    Vec3 n = axis.Normalized();
+    float half = degrees * kDegToRadHalf;
+    float s = std::sin(half);
+    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+  }
   static Quat Euler(Vec3 degrees);
   Vec3 ToEuler() const;  // each angle in [0, 360)
   Quat Inverse() const { return {-x, -y, -z, w}; }
-  friend Quat operator*(Quat a, Quat b);
-  friend Vec3 operator*(Quat q, Vec3 v);
+  bool IsIdentity() const { return w == 1 && x == 0 && y == 0 && z == 0; }
+
+  friend Quat operator*(Quat a, Quat b) {
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+  }
+  friend Vec3 operator*(Quat q, Vec3 v) {
+    Vec3 u{q.x, q.y, q.z};
+    Vec3 t = Cross(u, v) * 2.0f;
+    return v + t * q.w + Cross(u, t);
+  }
   friend constexpr bool operator==(Quat a, Quat b) = default;
+
+ private:
+  static constexpr float kDegToRadHalf = kDegToRad * 0.5f;
 };
 
 }  // namespace eng

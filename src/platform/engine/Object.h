@@ -3,6 +3,7 @@
 // that id and reads as none once the target's destruction has taken effect.
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace eng {
 
@@ -29,10 +30,25 @@ class Object {
 };
 
 namespace detail {
-// The live object in a slot with that generation, or null when it was destroyed or reclaimed.
-Object* LiveObject(std::uint32_t slot, std::uint32_t generation);
+struct Slot {
+  Object* object = nullptr;
+  std::uint32_t generation = 1;
+};
+// Every object's slot; slot 0 stays empty so that a zero ref never resolves. Refs read it on every
+// test, so the look-ups below are inline.
+extern std::vector<Slot> g_slots;
+
 // The object in a slot with that generation even when destroyed, or null once reclaimed.
-Object* UnreclaimedObject(std::uint32_t slot, std::uint32_t generation);
+inline Object* UnreclaimedObject(std::uint32_t slot, std::uint32_t generation) {
+  if (slot >= g_slots.size()) return nullptr;
+  const Slot& entry = g_slots[slot];
+  return entry.generation == generation ? entry.object : nullptr;
+}
+// The live object in a slot with that generation, or null when it was destroyed or reclaimed.
+inline Object* LiveObject(std::uint32_t slot, std::uint32_t generation) {
+  Object* object = UnreclaimedObject(slot, generation);
+  return object && object->IsAlive() ? object : nullptr;
+}
 [[noreturn]] void FailReclaimedAccess();
 }  // namespace detail
 

@@ -31,7 +31,11 @@ class Transform {
   Vec3 localScale() const { return localScale_; }
   void SetLocalScale(Vec3 scale) { localScale_ = scale; }
 
-  Vec3 position() const;
+  Vec3 position() const {
+    Vec3 point = localPosition_;
+    for (const Transform* level = parent_; level; level = level->parent_) point = level->ApplyLocalFrame(point);
+    return point;
+  }
   void SetPosition(Vec3 position);
   Quat rotation() const;
   void SetRotation(Quat rotation);
@@ -62,6 +66,13 @@ class Transform {
 
  private:
   friend class World;
+  bool IsPlainFrame() const { return localRotation_.IsIdentity() && localScale_ == Vec3{1, 1, 1}; }
+  Vec3 ApplyLocalFrame(Vec3 point) const {
+    if (IsPlainFrame()) return localPosition_ + point;
+    return localPosition_ + localRotation_ * Scale(localScale_, point);
+  }
+  Vec3 UndoLocalFrame(Vec3 point) const;
+
   SceneObject& owner_;
   Vec3 localPosition_{};
   Quat localRotation_{};

@@ -5,19 +5,36 @@
 
 namespace eng {
 
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+// The world is reached by applying each level's local frame on the way up. Most objects hang under
+// plain holders (no turn, no scale), so those levels cost an add.
+Vec3 Transform::UndoLocalFrame(Vec3 point) const {
+  Vec3 offset = point - localPosition_;
+  if (IsPlainFrame()) return offset;
+  Vec3 unturned = localRotation_.Inverse() * offset;
+  auto divide = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
+  return {divide(unturned.x, localScale_.x), divide(unturned.y, localScale_.y), divide(unturned.z, localScale_.z)};
+}
 
 void Transform::SetPosition(Vec3 position) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+  Quat turn = localRotation_;
+  for (const Transform* level = parent_; level; level = level->parent_)
+    if (!level->localRotation_.IsIdentity()) turn = level->localRotation_ * turn;
+  return turn;
+}
 
 void Transform::SetRotation(Quat rotation) {
   localRotation_ = parent_ ? parent_->rotation().Inverse() * rotation : rotation;
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? Scale(parent_->lossyScale(), localScale_) : localScale_; }
+Vec3 Transform::lossyScale() const {
+  Vec3 scale = localScale_;
+  for (const Transform* level = parent_; level; level = level->parent_) scale = Scale(level->localScale_, scale);
+  return scale;
+}
 
 void Transform::Rotate(Vec3 eulerDegrees, Space space) {
   Quat turn = Quat::Euler(eulerDegrees);
@@ -36,15 +53,13 @@ void Transform::Rotate(Vec3 axis, float degrees, Space space) {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  Vec3 world = position() + rotation() * Scale(lossyScale(), local);
-  return world;
+  Vec3 point = ApplyLocalFrame(local);
+  for (const Transform* level = parent_; level; level = level->parent_) point = level->ApplyLocalFrame(point);
+  return point;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  Vec3 local = rotation().Inverse() * (world - position());
-  Vec3 scale = lossyScale();
-  auto divide = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
-  return {divide(local.x, scale.x), divide(local.y, scale.y), divide(local.z, scale.z)};
+  return UndoLocalFrame(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
