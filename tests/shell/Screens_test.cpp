@@ -114,23 +114,38 @@ TEST_F(ScreensTest, TheBackKeyInTheFirstSceneAsksToQuitUnlessADialogShows) {
   EXPECT_EQ(Application::quitRequests(), quits + 1);
 }
 
-TEST_F(ScreensTest, ABoundKeyChangesTheSceneAsAClickWouldButNotUnderADialog) {
-  auto& button = world().CreateObject("Bound").AddComponent<ButtonGotoScene>();
-  button.sceneIndex = content::kMapScene;
-  button.useKeyCode = true;
-  button.keyCode = eng::Key::M;
-  driver.Step();
-  dialogs().ShowDialog(DialogType::Settings, DialogShow::REPLACE_CURRENT);
-  driver.PressKey(eng::Key::M);
-  driver.Step(2);
-  EXPECT_EQ(world().activeSceneIndex(), content::kHomeScene);
-  dialogs().CloseCurrentDialog();
-  driver.StepSeconds(0.5f);
-  world().audio().Clear();
-  driver.PressKey(eng::Key::M);
-  driver.Step(2);
-  EXPECT_EQ(world().activeSceneIndex(), content::kMapScene);
-  EXPECT_EQ(Plays("ButtonDefault"), 1);
+// The button's key works as its click, sound included; the plain component only changes the scene.
+TEST_F(ScreensTest, ABoundKeyChangesTheSceneButNotUnderADialog) {
+  struct Case {
+    bool button;
+    int clicks;
+  };
+  for (Case c : {Case{true, 1}, Case{false, 0}}) {
+    SCOPED_TRACE(c.button);
+    driver.LoadScene(content::kHomeScene);
+    eng::SceneObject& object = world().CreateObject("Bound");
+    auto bind = [](auto& changer) {
+      changer.sceneIndex = content::kMapScene;
+      changer.useKeyCode = true;
+      changer.keyCode = eng::Key::M;
+    };
+    if (c.button)
+      bind(object.AddComponent<ButtonGotoScene>());
+    else
+      bind(object.AddComponent<GotoScene>());
+    driver.Step();
+    dialogs().ShowDialog(DialogType::Settings, DialogShow::REPLACE_CURRENT);
+    driver.PressKey(eng::Key::M);
+    driver.Step(2);
+    EXPECT_EQ(world().activeSceneIndex(), content::kHomeScene);
+    dialogs().CloseCurrentDialog();
+    driver.StepSeconds(0.5f);
+    world().audio().Clear();
+    driver.PressKey(eng::Key::M);
+    driver.Step(2);
+    EXPECT_EQ(world().activeSceneIndex(), content::kMapScene);
+    EXPECT_EQ(Plays("ButtonDefault"), c.clicks);
+  }
 }
 
 TEST_F(ScreensTest, MoreGamesOpensTheMakersStoreAndRateDoesNothing) {
