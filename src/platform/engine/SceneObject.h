@@ -23,18 +23,32 @@ class Transform {
   SceneObject& gameObject() const { return owner_; }
 
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 position) { localPosition_ = position; }
+  void SetLocalPosition(Vec3 position) {
+    localPosition_ = position;
+    FrameMoved();
+  }
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat rotation) { localRotation_ = rotation; }
+  void SetLocalRotation(Quat rotation) {
+    localRotation_ = rotation;
+    FrameMoved();
+  }
   Vec3 localEulerAngles() const { return localRotation_.ToEuler(); }
-  void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::Euler(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 scale) { localScale_ = scale; }
+  void SetLocalScale(Vec3 scale) {
+    localScale_ = scale;
+    FrameMoved();
+  }
 
+  // Kept until this transform or one above it changes: positions are read far more often than set.
   Vec3 position() const {
-    Vec3 point = localPosition_;
-    for (const Transform* level = parent_; level; level = level->parent_) point = level->ApplyLocalFrame(point);
-    return point;
+    if (!positionKnown_) {
+      Vec3 point = localPosition_;
+      for (const Transform* level = parent_; level; level = level->parent_) point = level->ApplyLocalFrame(point);
+      knownPosition_ = point;
+      positionKnown_ = true;
+    }
+    return knownPosition_;
   }
   void SetPosition(Vec3 position);
   Quat rotation() const;
@@ -66,6 +80,11 @@ class Transform {
 
  private:
   friend class World;
+  // Forgets the kept world position here and below.
+  void FrameMoved() {
+    positionKnown_ = false;
+    for (Transform* child : children_) child->FrameMoved();
+  }
   bool IsPlainFrame() const { return localRotation_.IsIdentity() && localScale_ == Vec3{1, 1, 1}; }
   Vec3 ApplyLocalFrame(Vec3 point) const {
     if (IsPlainFrame()) return localPosition_ + point;
@@ -79,6 +98,8 @@ class Transform {
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable Vec3 knownPosition_{};
+  mutable bool positionKnown_ = false;
 };
 
 class SceneObject : public Object {

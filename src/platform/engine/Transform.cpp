@@ -17,6 +17,7 @@ Vec3 Transform::UndoLocalFrame(Vec3 point) const {
 
 void Transform::SetPosition(Vec3 position) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+  FrameMoved();
 }
 
 Quat Transform::rotation() const {
@@ -28,6 +29,7 @@ Quat Transform::rotation() const {
 
 void Transform::SetRotation(Quat rotation) {
   localRotation_ = parent_ ? parent_->rotation().Inverse() * rotation : rotation;
+  FrameMoved();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -39,7 +41,7 @@ Vec3 Transform::lossyScale() const {
 void Transform::Rotate(Vec3 eulerDegrees, Space space) {
   Quat turn = Quat::Euler(eulerDegrees);
   if (space == Space::Self)
-    localRotation_ = localRotation_ * turn;
+    SetLocalRotation(localRotation_ * turn);
   else
     SetRotation(turn * rotation());
 }
@@ -47,7 +49,7 @@ void Transform::Rotate(Vec3 eulerDegrees, Space space) {
 void Transform::Rotate(Vec3 axis, float degrees, Space space) {
   Quat turn = Quat::AngleAxis(degrees, axis);
   if (space == Space::Self)
-    localRotation_ = localRotation_ * turn;
+    SetLocalRotation(localRotation_ * turn);
   else
     SetRotation(turn * rotation());
 }
@@ -75,13 +77,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  FrameMoved();
   if (worldPositionStays) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);
     Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
     auto divide = [](float v, float s) { return s != 0 ? v / s : v; };
-    localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
-                   divide(worldScale.z, parentScale.z)};
+    SetLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                   divide(worldScale.z, parentScale.z)});
   }
   owner_.world().RefreshActive(owner_);
 }

@@ -276,7 +276,10 @@ void World::Reclaim() {
   // Children before parents would be ideal; detaching first keeps every pointer valid meanwhile.
   for (auto& object : objects_) {
     if (object->IsAlive()) continue;
-    for (Transform* child : object->transform_.children_) child->parent_ = nullptr;
+    for (Transform* child : object->transform_.children_) {
+      child->parent_ = nullptr;
+      child->FrameMoved();
+    }
     object->transform_.children_.clear();
   }
   for (auto& object : objects_) {
@@ -286,6 +289,7 @@ void World::Reclaim() {
       siblings.erase(std::remove(siblings.begin(), siblings.end(), &object->transform_), siblings.end());
     }
     object->transform_.parent_ = nullptr;
+    object->transform_.FrameMoved();
   }
   EraseIf(objects_, [](const std::unique_ptr<SceneObject>& object) { return !object->IsAlive(); });
   EraseIf(sceneListeners_, [](const SceneListener& entry) { return !entry.owner; });
