@@ -80,10 +80,11 @@ void AddDialogs(eng::World& world) {
   world.CreateObject("DialogController").AddComponent<Brivel::DialogController>().baseDialogs = BaseDialogs();
 }
 
-void AddRegistry(eng::World& world) {
+Brivel::MonoUtils& AddRegistry(eng::World& world) {
   auto& registry = world.CreateObject("MonoUtils").AddComponent<Brivel::MonoUtils>();
   FillBallRegistry(registry);
   FillItemRegistry(world, registry);
+  return registry;
 }
 
 // ---------------------------------------------------------------- the board
@@ -232,7 +233,8 @@ void AddTips(eng::World& world) {
 
 // ---------------------------------------------------------------- the match controller
 
-void AddMatchController(eng::World& world, const Hud& hud, Brivel::Compliment& compliment) {
+void AddMatchController(eng::World& world, const Hud& hud, Brivel::Compliment& compliment,
+                        Brivel::MonoUtils& registry) {
   eng::SceneObject& chains = world.CreateObject("SphereControllers");
   eng::SceneObject& target = world.CreateObject("ScoreTarget");
   target.transform().SetPosition(kScoreTarget);
@@ -244,8 +246,8 @@ void AddMatchController(eng::World& world, const Hud& hud, Brivel::Compliment& c
   match.sphereControllersObject = &chains;
   match.progress = hud.progress;
   match.compliment = &compliment;
-  match.scoreMoveTarget = &target;
-  match.bonusText = kBonusText;
+  registry.scoreMoveTarget = &target;
+  registry.bonusText = kBonusText;
   match.matchClock = kMatchClock;
   auto& flight = object.AddComponent<Brivel::SpawnAndMoveObjects>();
   flight.objectTemplate = kFlightPoint;
@@ -258,13 +260,13 @@ void AddMatchController(eng::World& world, const Hud& hud, Brivel::Compliment& c
 
 void BuildGameScene(eng::World& world) {
   AddCamera(world);
-  AddRegistry(world);
+  Brivel::MonoUtils& registry = AddRegistry(world);
   AddSound(world);
   AddMusic(world);
   AddDialogs(world);
   Hud hud = AddHud(world);
   Brivel::Compliment& compliment = AddCompliment(world);
-  AddMatchController(world, hud, compliment);
+  AddMatchController(world, hud, compliment, registry);
   AddBoosterBar(world);
   Brivel::BallShooter& shooter = AddCannon(world);
   AddTips(world);

@@ -50,6 +50,10 @@ class MonoUtils : public eng::Component {
   std::string rainBomb;
   eng::Ref<eng::SceneObject> coinMoveTarget;
 
+  // Where bonus points fly to, and the popup that shows a bonus.
+  eng::Ref<eng::SceneObject> scoreMoveTarget;
+  std::string bonusText;
+
   void Awake() override { instance = this; }
 
   // The rain of bombs and the on-screen balls it aims at (shooter/RainBomb.cpp).

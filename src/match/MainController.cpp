@@ -1,5 +1,7 @@
 #include "match/MainController.h"
 
+#include "core/MonoUtils.h"
+
 #include <array>
 #include <string>
 
@@ -186,15 +188,17 @@ eng::Vec3 MainController::FlightControlPoint(eng::Vec3 from, eng::Vec3 to) {
 }
 
 void MainController::GiveCompliment(eng::Vec3 position, int bonus) {
-  eng::Vec3 target = scoreMoveTarget ? scoreMoveTarget->transform().position() : eng::Vec3{};
+  MonoUtils* registry = MonoUtils::instance.get();
+  eng::Vec3 target = registry && registry->scoreMoveTarget ? registry->scoreMoveTarget->transform().position()
+                                                           : eng::Vec3{};
   eng::Vec3 control = FlightControlPoint(position, target);
   if (auto* flight = GetComponent<SpawnAndMoveObjects>()) {
     flight->waypoints = std::vector<eng::Vec3>{position, control - eng::Vec3{0, 0, 1}, target - eng::Vec3{0.3f, 0, 0}};
     flight->StartRoutine(flight->DoTask());
   }
   if (ScoreNumber::instance) ScoreNumber::instance->AddScore(bonus);
-  if (bonusText.empty()) return;
-  eng::SceneObject& popup = world().Instantiate(bonusText, position);
+  if (!registry || registry->bonusText.empty()) return;
+  eng::SceneObject& popup = world().Instantiate(registry->bonusText, position);
   eng::Ref<BonusText> text = popup.GetComponent<BonusText>();
   if (!text) return;
   text->text = "+" + std::to_string(bonus);

@@ -51,8 +51,6 @@ class MainController : public BaseController {
   float completeTime = 0;
 
   // Where bonus points fly to and the popup that shows them; scene data.
-  eng::Ref<eng::SceneObject> scoreMoveTarget;
-  std::string bonusText;
   // The match clock a level may ask for, made from this template when it does; scene data.
   std::string matchClock;
   eng::Ref<TimerText> timerText;

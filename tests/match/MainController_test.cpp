@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/GameState.h"
+#include "core/MonoUtils.h"
 #include "core/SphereController.h"
 #include "core/Utils.h"
 #include "content/templates/MatchTemplates.h"
@@ -236,7 +237,7 @@ TEST_F(MatchTest, ABonusFliesToTheScoreAndPopsUpWhereItWasEarned) {
   auto& flight = *match().GetComponent<SpawnAndMoveObjects>();
   for (const FlightCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.from.x << "," << c.from.y);
-    match().scoreMoveTarget->transform().SetPosition(c.target);
+    MonoUtils::instance->scoreMoveTarget->transform().SetPosition(c.target);
     int before = Score();
     match().GiveCompliment(c.from, 500);
     EXPECT_EQ(Score() - before, 500);
