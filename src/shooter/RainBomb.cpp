@@ -37,8 +37,9 @@ void DropBomb(eng::World& world, const std::string& bombTemplate, eng::Vec3 targ
   Sound::Play(Sound::Others::FireBall, 0.5f);
   GameState::BeginFlying();
   eng::Ref<Sphere> bomb = object.GetComponent<Sphere>();
+  // A bomb that struck a ball on its last frame of falling has ended its flight already.
   world.tweens().MoveTo(object, target, {.time = kFallSeconds, .onComplete = [bomb] {
-                                           if (bomb) bomb->OnEndFlying();
+                                           if (bomb && bomb->status == Sphere::Status::Flying) bomb->OnEndFlying();
                                          }});
 }
 
