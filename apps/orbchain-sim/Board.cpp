@@ -1,12 +1,16 @@
 #include "orbchain-sim/Board.h"
 
+#include <algorithm>
+
 #include "core/GameState.h"
 #include "core/SphereController.h"
 #include "match/MainController.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 #include "shell/DialogController.h"
 #include "shooter/BallShooter.h"
+#include "shooter/FooterBooster.h"
 
 namespace sim {
 namespace {
@@ -29,6 +33,22 @@ bool CannonReady(const Brivel::BallShooter& shooter) {
          Brivel::GameState::IsNormal() && !(dialogs && dialogs->IsDialogShowing());
 }
 
+// The buttons a player could tap, at the world points of their faces.
+std::vector<BoosterView> OfferedBoosters(const eng::World& world) {
+  std::vector<BoosterView> offered;
+  const eng::Camera* camera = eng::Camera::main();
+  if (!camera) return offered;
+  for (const Brivel::FooterBooster* button : world.FindObjectsOfType<Brivel::FooterBooster>()) {
+    if (!button->IsOffered()) continue;
+    const auto* rect = button->image->GetComponent<eng::UiRect>();
+    if (!rect) continue;
+    eng::Vec3 at = camera->ScreenToWorldPoint(rect->screenRect().center());
+    offered.push_back({static_cast<int>(button->boosterID), {at.x, at.y, 0}});
+  }
+  std::sort(offered.begin(), offered.end(), [](const BoosterView& a, const BoosterView& b) { return a.id < b.id; });
+  return offered;
+}
+
 }  // namespace
 
 BoardView BoardWatcher::Observe(const eng::World& world) {
@@ -47,6 +67,7 @@ BoardView BoardWatcher::Observe(const eng::World& world) {
     return view;
   }
   view.motionKnown = !previous_.empty();
+  view.boosters = OfferedBoosters(world);
   view.overInterface = [&world](eng::Vec3 point) {
     const eng::Camera* camera = eng::Camera::main();
     if (!camera) return false;

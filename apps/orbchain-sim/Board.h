@@ -28,6 +28,12 @@ struct PathView {
   std::vector<BallView> balls;  // from the front (nearest the hole) to the rear
 };
 
+// A booster button the player can tap now: its booster id and the world point of its face.
+struct BoosterView {
+  int id = 0;
+  eng::Vec3 at{};
+};
+
 struct BoardView {
   bool playing = false;  // a match is on and its cannon stands
   bool ready = false;    // the cannon would fire at a held pointer now
@@ -37,6 +43,7 @@ struct BoardView {
   eng::Vec3 cannon{};
   std::optional<Brivel::Sphere::Type> loaded, next;
   std::vector<PathView> paths;
+  std::vector<BoosterView> boosters;  // offered and not yet used, by id; looked at while the cannon is ready
   // Whether a press at this world point would land on a button or other part of the interface, which
   // takes the pointer from the board. Valid for the frame it was looked at.
   std::function<bool(eng::Vec3)> overInterface = [](eng::Vec3) { return false; };

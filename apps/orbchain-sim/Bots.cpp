@@ -20,6 +20,11 @@ constexpr std::uint64_t kRandomSwapOneIn = 10;
 
 bool IsColour(Type type) { return static_cast<int>(type) < Brivel::kColorCount; }
 
+constexpr int kTimeBooster = 1;
+constexpr int kRainBooster = 2;
+constexpr std::size_t kRainBalls = 12;  // balls on the board before a booster is worth it
+constexpr std::size_t kTimeBalls = 20;
+
 struct Hit {
   int path = -1, ball = -1;
   Vec3 contact{};
@@ -221,9 +226,9 @@ void Finger::Release(std::uint64_t frame, std::vector<InputEvent>& out) {
 }
 
 void GreedyBot::Act(const BoardView& board, std::uint64_t frame, std::vector<InputEvent>& out) {
-  if (onCannon_ || !board.playing || !board.ready || !board.loaded) {
+  if (onCannon_ || onButton_ || !board.playing || !board.ready || !board.loaded) {
     finger_.Release(frame, out);
-    onCannon_ = false;
+    onCannon_ = onButton_ = false;
     return;
   }
   if (!board.motionKnown) return;  // one more look shows where the chain is going
@@ -232,8 +237,11 @@ void GreedyBot::Act(const BoardView& board, std::uint64_t frame, std::vector<Inp
     PressCannon(board, frame, out);
     return;
   }
-  // A ball that would only lengthen the chain is better sent off the board.
-  std::optional<Vec3> aim = shot && shot->run >= 2 ? shot->aim : FreeAim(board);
+  if (TapBooster(board, shot, frame, out)) return;
+  // A special ball goes at the ball nearest the hole; an ordinary one that would only lengthen the
+  // chain is better sent off the board.
+  bool special = !IsColour(*board.loaded);
+  std::optional<Vec3> aim = shot && (special || shot->run >= 2) ? shot->aim : FreeAim(board);
   if (!aim && shot) aim = shot->aim;
   if (!aim) {
     finger_.Release(frame, out);
@@ -260,6 +268,31 @@ void GreedyBot::PressCannon(const BoardView& board, std::uint64_t frame, std::ve
   finger_.Hold(board.cannon, frame, out);
   onCannon_ = true;
   swappedSinceShot_ = true;
+}
+
+// The rain on a full board, then the backward effect on a fuller one, when neither cannon ball would
+// make an explosion. The ball boosters are left alone: the shooter's step that makes their ball ends
+// a flight that none began, which the invariant checks count as a fault.
+bool GreedyBot::TapBooster(const BoardView& board, const std::optional<ShotPlan>& shot, std::uint64_t frame,
+                           std::vector<InputEvent>& out) {
+  if (board.boosters.empty() || !IsColour(*board.loaded) || (shot && shot->value >= kExplodes)) return false;
+  std::size_t balls = 0;
+  for (const PathView& path : board.paths) balls += path.balls.size();
+  for (int id : {kRainBooster, kTimeBooster}) {
+    if (balls < (id == kRainBooster ? kRainBalls : kTimeBalls)) continue;
+    for (const BoosterView& booster : board.boosters) {
+      if (booster.id != id) continue;
+      // A press needs a frame with the finger up before it.
+      if (finger_.held()) {
+        finger_.Release(frame, out);
+        return true;
+      }
+      finger_.Hold(booster.at, frame, out);
+      onButton_ = true;
+      return true;
+    }
+  }
+  return false;
 }
 
 void RandomBot::Act(const BoardView& board, std::uint64_t frame, std::vector<InputEvent>& out) {

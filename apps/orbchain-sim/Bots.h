@@ -2,7 +2,8 @@
 // Players that play through the pointer only: hold it at a point, release it, press on the cannon to
 // swap the balls. Each looks at the board once per frame and says what its finger does next frame.
 // The greedy bot aims where the fired ball would make the longest run (and a closing gap a second
-// one), swaps when only the next ball would explode, and sends a ball that would make no pair off
+// one), swaps when only the next ball would explode, taps the rain or time booster when neither ball would,
+// sends a special ball at the ball nearest the hole and an ordinary one that would make no pair off
 // the board. The random bot aims anywhere and now and then swaps.
 #include <cstdint>
 #include <memory>
@@ -62,10 +63,14 @@ class GreedyBot final : public Bot {
  private:
   bool WantsSwap(const BoardView& board, const std::optional<ShotPlan>& shot) const;
   void PressCannon(const BoardView& board, std::uint64_t frame, std::vector<InputEvent>& out);
+  // Taps a booster button (press now, release on the next frame); false when none is worth it.
+  bool TapBooster(const BoardView& board, const std::optional<ShotPlan>& shot, std::uint64_t frame,
+                  std::vector<InputEvent>& out);
 
   Finger finger_;
   bool swappedSinceShot_ = false;
   bool onCannon_ = false;
+  bool onButton_ = false;
 };
 
 class RandomBot final : public Bot {

@@ -3,12 +3,14 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "content/scenes/GameContent.h"
 #include "core/ChainAudit.h"
 #include "core/LevelLoader.h"
 #include "core/MatchLink.h"
 #include "core/SphereController.h"
+#include "core/Utils.h"
 #include "match/CProgress.h"
 #include "match/Compliment.h"
 #include "match/MainController.h"
@@ -78,7 +80,16 @@ class Installed {
 class Tally final : public Brivel::MatchProbe {
  public:
   Tally(const eng::World& world, const std::function<void(std::string_view)>& onEvent)
-      : world_(world), onEvent_(onEvent) {}
+      : world_(world), onEvent_(onEvent) {
+    // In a match only a booster button changes a count, and only to spend one.
+    boosterSubscription_ = Brivel::Utils::onBoosterNumberChanged.AddListener([this](int id) {
+      boostersUsed.push_back(id);
+      if (onEvent_) Event("booster " + std::to_string(id));
+    });
+  }
+  ~Tally() override { Brivel::Utils::onBoosterNumberChanged.RemoveListener(boosterSubscription_); }
+  Tally(const Tally&) = delete;
+  Tally& operator=(const Tally&) = delete;
 
   // Frames of the event lines count from here.
   void Begin(std::uint64_t startFrame) { startFrame_ = startFrame; }
@@ -126,6 +137,7 @@ class Tally final : public Brivel::MatchProbe {
   }
 
   int groups = 0, longestReaction = 0, shots = 0, fallen = 0, stars = 0, score = 0;
+  std::vector<int> boostersUsed;
   std::optional<bool> won;  // set when the match ends
 
  private:
@@ -161,6 +173,7 @@ class Tally final : public Brivel::MatchProbe {
   int reaction_ = 0;
   float lastShot_ = -1;
   bool wasTriggered_ = false, wasShowing_ = false;
+  Brivel::Event<int>::ListenerId boosterSubscription_ = 0;
 };
 
 // The bot's or the record's inputs for each frame.
@@ -265,6 +278,14 @@ MatchRecord RecordOf(const MatchSettings& settings, const eng::MatchInfo& match,
 
 std::filesystem::path DefaultLevelFolder() { return ORB_LEVEL_DIR; }
 
+namespace {
+std::string IdList(const std::vector<int>& ids) {
+  std::string text = "[";
+  for (std::size_t i = 0; i < ids.size(); ++i) text += (i ? "," : "") + std::to_string(ids[i]);
+  return text + "]";
+}
+}  // namespace
+
 std::string FormatReport(const MatchReport& r) {
   char checksum[17];
   std::snprintf(checksum, sizeof checksum, "%016llx", static_cast<unsigned long long>(r.checksum));
@@ -273,7 +294,7 @@ std::string FormatReport(const MatchReport& r) {
          ",\"frames\":" + std::to_string(r.frames) + ",\"seconds\":" + Fixed(r.seconds, 3) +
          ",\"shots\":" + std::to_string(r.shots) + ",\"fallen\":" + std::to_string(r.fallen) +
          ",\"groups\":" + std::to_string(r.groups) + ",\"longestReaction\":" + std::to_string(r.longestReaction) +
-         ",\"checksum\":\"" + checksum + "\"}";
+         ",\"boostersUsed\":" + IdList(r.boostersUsed) + ",\"checksum\":\"" + checksum + "\"}";
 }
 
 MatchRun PlayMatch(const MatchSettings& settings) {
@@ -343,6 +364,7 @@ MatchRun PlayMatch(const MatchSettings& settings) {
   run.report.fallen = tally.fallen;
   run.report.groups = tally.groups;
   run.report.longestReaction = tally.longestReaction;
+  run.report.boostersUsed = tally.boostersUsed;
   run.report.checksum = checksum.value();
   run.ledgerFailure = platform.LedgerFailure();
   return run;

@@ -57,7 +57,7 @@ TEST_F(SimTest, PrintsOneJsonLineWithItsFieldsInOrderAndTheSameOnEveryRun) {
   EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 1);
   std::size_t last = 0;
   for (const char* name : {"level", "seed", "outcome", "score", "stars", "frames", "seconds", "shots", "fallen",
-                           "groups", "longestReaction", "checksum"}) {
+                           "groups", "longestReaction", "boostersUsed", "checksum"}) {
     std::size_t at = first.out.find(std::string("\"") + name + "\":");
     ASSERT_NE(at, std::string::npos) << name;
     EXPECT_GT(at, last) << name;
@@ -205,6 +205,23 @@ TEST(PlayMatch, ABrokenInvariantStopsTheMatchAtItsFrameAndNamesIt) {
 }
 
 // Every shipped level, a few seeds each: the greedy bot plays with the chain's checks on after every frame.
+// The greedy bot taps the offered boosters as a player would; the line lists the ones spent.
+TEST_F(SimTest, TheGreedyBotUsesTheOfferedBoostersAndTheLineListsThem) {
+  for (const char* seed : {"1", "6", "7"}) {
+    Result played = Sim({"--min-level", "1", "--max-level", "4", "--boosters", "4", "--seed", seed, "--bot", "greedy",
+                         "--check-invariants"});
+    ASSERT_EQ(played.code, kExitPlayed) << played.err;
+    std::size_t at = played.out.find("\"boostersUsed\":[");
+    ASSERT_NE(at, std::string::npos) << played.out;
+    std::string used = played.out.substr(at + 15, played.out.find(']', at) - at - 15);
+    EXPECT_FALSE(used.empty()) << "seed " << seed;
+    for (char id : std::string("01234"))
+      EXPECT_LE(std::count(used.begin(), used.end(), id), 1) << "seed " << seed << ": " << used;
+  }
+  Result none = Sim({"--level", "1", "--boosters", "-1", "--seed", "1", "--bot", "greedy"});
+  EXPECT_NE(none.out.find("\"boostersUsed\":[]"), std::string::npos) << none.out;
+}
+
 TEST(PlayMatch, TheGreedyBotBreaksNoInvariantOnAnyShippedLevelAndWinsTheFirstOnes) {
   eng::LogCapture quiet;
   std::vector<int> levels;
