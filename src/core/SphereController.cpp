@@ -112,6 +112,7 @@ void SphereController::SetUp() {
   Paths& paths = *Paths::Create(world(), attacks.paths).GetComponent<Paths>();
   // The balls read the path every frame; the level's path object does not change once made.
   levelPath_ = paths.waypoints.at(static_cast<std::size_t>(index));
+  MeasureSegments();
 }
 
 eng::Routine SphereController::ScheduleSpawn() {
@@ -284,6 +285,30 @@ float SphereController::DistanceToLast() const {
   return eng::Distance(Waypoints().at(0), spheres.back()->transform().position());
 }
 
+void SphereController::SetWaypoints(std::vector<eng::Vec3> waypoints) {
+  ownPath_ = std::move(waypoints);
+  MeasureSegments();
+}
+
+void SphereController::MeasureSegments() {
+  segmentsCached_ = !ownPath_.empty() || !levelPath_.empty();
+  segments_.clear();
+  if (!segmentsCached_) return;
+  const std::vector<eng::Vec3>& w = Waypoints();
+  for (int j = 0; j + 1 < static_cast<int>(w.size()); ++j) {
+    auto at = [&w](int k) -> const eng::Vec3& { return w[static_cast<std::size_t>(k)]; };
+    segments_.push_back({eng::Distance(at(j), at(j + 1)), (at(j + 1) - at(j)).Normalized(),
+                         (at(j) - at(j + 1)).Normalized()});
+  }
+}
+
+SphereController::Segment SphereController::SegmentAt(const std::vector<eng::Vec3>& w, int j) const {
+  if (segmentsCached_) return segments_[static_cast<std::size_t>(j)];
+  const eng::Vec3& a = w[static_cast<std::size_t>(j)];
+  const eng::Vec3& b = w[static_cast<std::size_t>(j + 1)];
+  return {eng::Distance(a, b), (b - a).Normalized(), (a - b).Normalized()};
+}
+
 std::optional<eng::Vec3> SphereController::GetPosition(eng::Vec3 marker, int pathMarker, int side,
                                                        float distance, int& pathIndex) const {
   const std::vector<eng::Vec3>& w = Waypoints();
@@ -293,10 +318,10 @@ std::optional<eng::Vec3> SphereController::GetPosition(eng::Vec3 marker, int pat
     if (pathMarker < 0 || pathMarker + 1 >= count) return std::nullopt;
     float sum = eng::Distance(at(pathMarker), marker);
     for (int j = pathMarker; j >= 0; --j) {
-      if (j < pathMarker) sum += eng::Distance(at(j), at(j + 1));
+      if (j < pathMarker) sum += SegmentAt(w, j).length;
       if (sum >= distance) {
         pathIndex = j;
-        return at(j) + (at(j + 1) - at(j)).Normalized() * (sum - distance);
+        return at(j) + SegmentAt(w, j).ahead * (sum - distance);
       }
     }
     return std::nullopt;
@@ -304,10 +329,10 @@ std::optional<eng::Vec3> SphereController::GetPosition(eng::Vec3 marker, int pat
   if (pathMarker < 0 || pathMarker + 1 >= count) return std::nullopt;
   float sum = eng::Distance(at(pathMarker + 1), marker);
   for (int j = pathMarker; j + 1 < count; ++j) {
-    if (j > pathMarker) sum += eng::Distance(at(j + 1), at(j));
+    if (j > pathMarker) sum += SegmentAt(w, j).length;
     if (sum >= distance) {
       pathIndex = j;
-      return at(j + 1) + (at(j) - at(j + 1)).Normalized() * (sum - distance);
+      return at(j + 1) + SegmentAt(w, j).behind * (sum - distance);
     }
   }
   return std::nullopt;

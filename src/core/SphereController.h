@@ -79,7 +79,7 @@ class SphereController : public eng::Component {
   // Waypoint 0 is the path start, the last one the path end: the level's path `index`, as the path
   // object had it at set-up (before set-up, the path object's own), unless a path is set here.
   const std::vector<eng::Vec3>& Waypoints() const;
-  void SetWaypoints(std::vector<eng::Vec3> waypoints) { ownPath_ = std::move(waypoints); }
+  void SetWaypoints(std::vector<eng::Vec3> waypoints);
   float DistanceToLast() const;
   std::optional<eng::Vec3> GetPosition(eng::Vec3 marker, int pathMarker, int side, float distance,
                                        int& pathIndex) const;
@@ -124,8 +124,20 @@ class SphereController : public eng::Component {
     eng::Ref<Sphere> tail;
   };
 
+  // Every ball walks the path each frame: the segments of ownPath_ or levelPath_ (which only
+  // SetWaypoints and SetUp change) are measured once, with the walk's own expressions so that results
+  // stay bit-identical. The path object's waypoints can change under us, so those are not cached.
+  struct Segment {
+    float length;             // |w[j + 1] - w[j]|
+    eng::Vec3 ahead, behind;  // (w[j + 1] - w[j]).Normalized(), (w[j] - w[j + 1]).Normalized()
+  };
+  void MeasureSegments();
+  Segment SegmentAt(const std::vector<eng::Vec3>& w, int j) const;
+
   std::vector<eng::Vec3> ownPath_;
   std::vector<eng::Vec3> levelPath_;
+  std::vector<Segment> segments_;  // valid while segmentsCached_
+  bool segmentsCached_ = false;
   std::vector<PendingReversal> pendingReversals_;
   std::uint64_t nextReversal_ = 1;
 

@@ -258,6 +258,30 @@ TEST_F(SpawningTest, AWalkPastAnEndOfThePathFindsNothingAndLeavesThePathIndex) {
   EXPECT_EQ(pathIndex, 6);
 }
 
+// The walk keeps its segments measured: a path set after set-up, or dropped again, must be walked anew.
+TEST_F(SpawningTest, AWalkFollowsAPathSetAfterSetUpAndTheLevelPathOnceItIsDropped) {
+  Build(WithWaves({}));
+  int pathIndex = 0;
+  chain().SetWaypoints({{0, 0, 0}, {0, 2, 0}, {0, 4, 0}, {0, 6, 0}});
+  auto back = chain().GetPosition({0, 5, 0}, 2, -1, 2.0f, pathIndex);
+  ASSERT_TRUE(back);
+  EXPECT_NEAR(back->x, 0, 1e-4f);
+  EXPECT_NEAR(back->y, 3, 1e-4f);
+  EXPECT_EQ(pathIndex, 1);
+  auto ahead = chain().GetPosition({0, 1, 0}, 0, 1, 2.0f, pathIndex);
+  ASSERT_TRUE(ahead);
+  EXPECT_NEAR(ahead->x, 0, 1e-4f);
+  EXPECT_NEAR(ahead->y, 3, 1e-4f);
+  EXPECT_EQ(pathIndex, 1);
+
+  chain().SetWaypoints({});
+  back = chain().GetPosition({5.3f, 0, 0}, 4, -1, 2.0f, pathIndex);
+  ASSERT_TRUE(back);
+  EXPECT_NEAR(back->x, 3.3f, 1e-4f);
+  EXPECT_NEAR(back->y, 0, 1e-4f);
+  EXPECT_EQ(pathIndex, 2);
+}
+
 TEST_F(SpawningTest, SmokeShowsWhileTheFrontIsNearTheHoleAndStaysWhenThePathEmpties) {
   Build(WithWaves({}));
   auto smoke = [&] { return world.FindObjectsOfType<eng::Effect>().size(); };
