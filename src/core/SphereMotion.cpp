@@ -1,7 +1,10 @@
 // How a ball moves: its own step in the cannon and in flight, the chain step along the path, meeting
 // other balls, joining a chain, and leaving play.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "core/ChainAudit.h"
@@ -64,6 +67,21 @@ bool FallIsCounted(Sphere::Type type) {
   return type != Sphere::Type::Pusher && type != Sphere::Type::Trace && type != Sphere::Type::Color;
 }
 
+// Quat::Euler(degrees), remembered by the angles' exact bits: a rolling ball turns by the same angles
+// every frame while it keeps its segment and speed, but its neighbours on other segments do not.
+eng::Quat EulerTurn(eng::Vec3 degrees) {
+  struct Known {
+    std::uint32_t x, y, z;
+    eng::Quat turn;
+  };
+  static std::array<Known, 256> known{};  // all-zero bits: no angle, never looked up
+  const auto x = std::bit_cast<std::uint32_t>(degrees.x), y = std::bit_cast<std::uint32_t>(degrees.y),
+             z = std::bit_cast<std::uint32_t>(degrees.z);
+  Known& slot = known[(x * 0x9E3779B1u ^ y * 0x85EBCA77u ^ z * 0xC2B2AE3Du) >> 24];
+  if (slot.x != x || slot.y != y || slot.z != z) slot = {x, y, z, eng::Quat::Euler(degrees)};
+  return slot.turn;
+}
+
 // Turns a ball by Euler angles in world space. The balls of a rolling segment turn by the same angles
 // on each path segment, so the last turn is kept rather than built again; no angle, no turn.
 void TurnInWorld(eng::Transform& transform, eng::Vec3 degrees) {
@@ -71,7 +89,7 @@ void TurnInWorld(eng::Transform& transform, eng::Vec3 degrees) {
   static eng::Quat lastTurn{};
   if (degrees == eng::Vec3{}) return;
   if (!(degrees == lastDegrees)) {
-    lastTurn = eng::Quat::Euler(degrees);
+    lastTurn = EulerTurn(degrees);
     lastDegrees = degrees;
   }
   transform.SetRotation(lastTurn * transform.rotation());
