@@ -169,19 +169,15 @@ inline void TriggerSystem::Measure(Entry& entry, Rows rows) {
 
 void TriggerSystem::RefreshBounds() {
   const Rows rows{rowRadius_, rowScale_};
-  float widest = 0, largestInRows = 0;
-  std::size_t larger = 0;
+  float widest = 0;
+  Largest largest;
   Entry* all = sweep_.data();
   const std::size_t count = sweep_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Measure(all[i], rows);
     if (all[i].key != kOutOfSweep) {
-      if (all[i].r > rows.radius) {
-        ++larger;
-      } else {
-        largestInRows = std::max(largestInRows, all[i].r);
-        widest = std::max(widest, all[i].maxX - all[i].minX);
-      }
+      largest.Offer(all[i].r);
+      if (all[i].r <= rows.radius) widest = std::max(widest, all[i].maxX - all[i].minX);
     }
     // Things move little between steps, so the kept order is nearly sorted and inserting each
     // entry as it is measured is near-linear.
@@ -193,17 +189,15 @@ void TriggerSystem::RefreshBounds() {
     }
   }
   widest_ = widest * (1 + 1e-4f) + 1e-6f;
-  // The rows keep their size while it still fits: a volume of that size remains and no more than a
-  // few are larger. Otherwise they are sized again and every key moves.
-  if (larger <= kMostLarge && largestInRows == rows.radius) return;
-  Resize();
+  // The rows keep their size while it still fits the volumes now there, both ways: rows sized by a
+  // large volume that was alone at first would otherwise stay that tall, and every row would hold
+  // many neighbours to test. Otherwise they are sized again and every key moves.
+  if (largest.RowRadius() == rows.radius) return;
+  Resize(largest.RowRadius());
 }
 
-void TriggerSystem::Resize() {
-  Largest largest;
-  for (const Entry& entry : sweep_)
-    if (entry.key != kOutOfSweep) largest.Offer(entry.r);
-  rowRadius_ = largest.RowRadius();
+void TriggerSystem::Resize(float rowRadius) {
+  rowRadius_ = rowRadius;
   rowScale_ = 1 / (rowRadius_ > 0 ? 2.0 * rowRadius_ * (1 + 1e-4) : 1.0);
   const Rows rows{rowRadius_, rowScale_};
   float widest = 0;

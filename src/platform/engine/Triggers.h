@@ -96,7 +96,7 @@ class TriggerSystem {
   };
   void Renumber();
   void RefreshBounds();
-  void Resize();
+  void Resize(float rowRadius);
   static void Measure(Entry& entry, Rows rows);
   static std::uint64_t KeyOf(const Entry& entry, Rows rows);
   static std::uint32_t RowOf(float y, double scale);

@@ -172,6 +172,19 @@ TEST_F(TriggerTest, APairHoldsWhileTheVolumesThatSizedTheRowsShrink) {
   EXPECT_EQ(StepAndTake(), Journal{});
 }
 
+// A large volume alone at first sizes the rows to itself; once small ones follow, the rows shrink to
+// them and the large one is tested against everything: every pair must survive the change.
+TEST_F(TriggerTest, RowsSizedByALoneLargeVolumeShrinkForTheSmallOnesThatFollow) {
+  Ball("L", 0, 0, 6);
+  EXPECT_EQ(StepAndTake(), Journal{});
+  for (int k = 0; k < 10; ++k) Ball("s" + std::to_string(k), 1, 0.5f * static_cast<float>(k));  // neighbours overlap
+  Ball("far", 20, 0);
+  world.Step();
+  EXPECT_EQ(world.triggers().pairCount(), 10u + 9u) << "each small one with L, and each with the next";
+  world.Step();
+  EXPECT_EQ(world.triggers().pairCount(), 10u + 9u);
+}
+
 // A's first listener acts on B as soon as they meet; the rest of that delivery and the next step show
 // whether the engine noticed.
 TEST_F(TriggerTest, CallbacksMayRemoveOrMoveWhatTheyAreTold) {
