@@ -18,10 +18,7 @@ void GameState::Begin(State state) { states.push_back(state); }
 
 void GameState::End(State state) {
   auto first = std::find(states.begin(), states.end(), state);
-  if (first != states.end())
-    states.erase(first);
-  else
-    ++ChainAudit::unmatchedEnds[static_cast<std::size_t>(state)];
+  if (first != states.end()) states.erase(first);
 }
 
 bool GameState::Has(State state) { return std::find(states.begin(), states.end(), state) != states.end(); }

@@ -76,10 +76,6 @@ Found Violation(std::string invariant, std::string detail) {
 }
 
 Found CheckAudit() {
-  for (std::size_t state = 0; state < ChainAudit::unmatchedEnds.size(); ++state)
-    if (ChainAudit::unmatchedEnds[state] > 0)
-      return Violation("unmatched-end", "End of state " + std::to_string(state) + " without a Begin, " +
-                                            std::to_string(ChainAudit::unmatchedEnds[state]) + " time(s)");
   if (ChainAudit::repeatedDestroys > 0)
     return Violation("destroyed-twice",
                      std::to_string(ChainAudit::repeatedDestroys) + " repeated destruction(s)");

@@ -1,8 +1,11 @@
 #pragma once
 // Checks of the chain's bookkeeping that must hold between any two frames. Tests and the simulator
 // switch them on for every frame; the first violation names the invariant, the frame and what was seen.
+// An End of a motion state with no entry to remove is not one: the registry ignores it by design, and
+// the rules make it happen (a reversing head that first joins the segment in front ends the reversal
+// there, and the joined run's later meeting ends it again; a cannon swap closes a flight that may be
+// over already). Every Begin still needs its one End, which reversing-unowned and states-settled check.
 //
-//   unmatched-end      an End of a motion state found no entry of that state to remove
 //   destroyed-twice    a ball was destroyed a second time
 //   normal-entry       the motion states do not start with their one Normal entry
 //   reversing-unowned  more Reversing entries than reversals that can still end them
