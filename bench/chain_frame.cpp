@@ -131,15 +131,31 @@ class FullBoard {
   FixedRandom random_;
 };
 
+// Left to roll long enough, the chains reach the hole and the board empties: a fresh board is laid,
+// untimed, well before that, so every frame measured is one of a full board.
+constexpr std::int64_t kFramesPerBoard = 20000;
+
 void BM_ChainFrame(benchmark::State& state) {
-  FullBoard board;
-  std::size_t objects = board.world.objectCount();
-  std::uint64_t allocations = g_allocations.load();
-  for (auto _ : state) board.world.Step();
+  auto board = std::make_unique<FullBoard>();
+  std::size_t objects = board->world.objectCount();
+  std::uint64_t allocations = 0, counted = g_allocations.load();
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    if (++frames % kFramesPerBoard == 0) {
+      state.PauseTiming();
+      allocations += g_allocations.load() - counted;
+      board.reset();
+      board = std::make_unique<FullBoard>();
+      counted = g_allocations.load();
+      state.ResumeTiming();
+    }
+    board->world.Step();
+  }
+  allocations += g_allocations.load() - counted;
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations.load() - allocations) / static_cast<double>(state.iterations());
+      static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.counters["objects_changed"] =
-      static_cast<double>(board.world.objectCount()) - static_cast<double>(objects);
+      static_cast<double>(board->world.objectCount()) - static_cast<double>(objects);
   state.counters["balls"] = static_cast<double>(SphereController::TotalBalls());
 }
 BENCHMARK(BM_ChainFrame)->Unit(benchmark::kMicrosecond);
