@@ -16,12 +16,12 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/store/FileStore.h"
 #include "platform/store/MemoryStore.h"
-#include "progress/CPlayerPrefs.h"
+#include "progress/CProtectedPrefs.h"
 
 namespace {
 
-using Brivel::CPlayerPrefs;
-using Brivel::CPlayerPrefsSettings;
+using Brivel::CProtectedPrefs;
+using Brivel::CProtectedPrefsSettings;
 
 // A password of the store's shape (32 lowercase hex digits) and the store's 13-byte salt.
 const std::string PASSWORD = "75c65f19deae48943bce794ca319bd74";
@@ -29,7 +29,7 @@ const std::string PASSWORD = "75c65f19deae48943bce794ca319bd74";
 void BM_Pbkdf2Sha1_1000_48Bytes(benchmark::State& state) {
   for (auto _ : state) {
     auto derived = eng::crypto::Pbkdf2HmacSha1(eng::crypto::AsBytes(PASSWORD),
-                                               CPlayerPrefsSettings::DEFAULT_DERIVATION_SALT, 1000, 48);
+                                               CProtectedPrefsSettings::DEFAULT_DERIVATION_SALT, 1000, 48);
     benchmark::DoNotOptimize(derived.data());
   }
 }
@@ -38,7 +38,7 @@ BENCHMARK(BM_Pbkdf2Sha1_1000_48Bytes)->Unit(benchmark::kMicrosecond);
 void BM_Pbkdf2Sha1_1000_20Bytes(benchmark::State& state) {
   for (auto _ : state) {
     auto derived = eng::crypto::Pbkdf2HmacSha1(eng::crypto::AsBytes(PASSWORD),
-                                               CPlayerPrefsSettings::DEFAULT_DERIVATION_SALT, 1000, 20);
+                                               CProtectedPrefsSettings::DEFAULT_DERIVATION_SALT, 1000, 20);
     benchmark::DoNotOptimize(derived.data());
   }
 }
@@ -47,13 +47,13 @@ BENCHMARK(BM_Pbkdf2Sha1_1000_20Bytes)->Unit(benchmark::kMicrosecond);
 // The game's switches (encryption on) over a memory store holding one protected entry.
 struct ProtectedStore {
   ProtectedStore() {
-    CPlayerPrefs::SetStore(&store);
-    CPlayerPrefs::Configure();
-    CPlayerPrefs::SetInt("coins", 1234);
+    CProtectedPrefs::SetStore(&store);
+    CProtectedPrefs::Configure();
+    CProtectedPrefs::SetInt("coins", 1234);
   }
   ~ProtectedStore() {
-    CPlayerPrefs::SetStore(nullptr);
-    CPlayerPrefs::Configure();
+    CProtectedPrefs::SetStore(nullptr);
+    CProtectedPrefs::Configure();
   }
   eng::MemoryStore store;
 };
@@ -62,9 +62,9 @@ void BM_ProtectedGetInt_First(benchmark::State& state) {
   ProtectedStore prefs;
   for (auto _ : state) {
     state.PauseTiming();
-    CPlayerPrefs::Configure();  // a new run: nothing derived, nothing cached
+    CProtectedPrefs::Configure();  // a new run: nothing derived, nothing cached
     state.ResumeTiming();
-    benchmark::DoNotOptimize(CPlayerPrefs::GetInt("coins", 10));
+    benchmark::DoNotOptimize(CProtectedPrefs::GetInt("coins", 10));
   }
 }
 BENCHMARK(BM_ProtectedGetInt_First)->Unit(benchmark::kMicrosecond);
@@ -78,18 +78,18 @@ void BM_ProtectedGetInt_FirstOverPbkdf2(benchmark::State& state) {
   double deriveSeconds = 0;
   bool readFirst = false;
   for (auto _ : state) {
-    CPlayerPrefs::Configure();
+    CProtectedPrefs::Configure();
     readFirst = !readFirst;
     double read = 0;
     double derive = 0;
     for (int step = 0; step < 2; ++step) {
       auto start = Clock::now();
       if ((step == 0) == readFirst) {
-        benchmark::DoNotOptimize(CPlayerPrefs::GetInt("coins", 10));
+        benchmark::DoNotOptimize(CProtectedPrefs::GetInt("coins", 10));
         read = std::chrono::duration<double>(Clock::now() - start).count();
       } else {
         auto derived = eng::crypto::Pbkdf2HmacSha1(eng::crypto::AsBytes(PASSWORD),
-                                                   CPlayerPrefsSettings::DEFAULT_DERIVATION_SALT, 1000, 48);
+                                                   CProtectedPrefsSettings::DEFAULT_DERIVATION_SALT, 1000, 48);
         benchmark::DoNotOptimize(derived.data());
         derive = std::chrono::duration<double>(Clock::now() - start).count();
       }
@@ -105,8 +105,8 @@ BENCHMARK(BM_ProtectedGetInt_FirstOverPbkdf2)->Unit(benchmark::kMicrosecond)->Us
 
 void BM_ProtectedGetInt_Cached(benchmark::State& state) {
   ProtectedStore prefs;
-  CPlayerPrefs::GetInt("coins", 10);
-  for (auto _ : state) benchmark::DoNotOptimize(CPlayerPrefs::GetInt("coins", 10));
+  CProtectedPrefs::GetInt("coins", 10);
+  for (auto _ : state) benchmark::DoNotOptimize(CProtectedPrefs::GetInt("coins", 10));
 }
 BENCHMARK(BM_ProtectedGetInt_Cached);
 
@@ -115,9 +115,9 @@ void BM_ProtectedSetInt_First(benchmark::State& state) {
   std::int32_t value = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    CPlayerPrefs::Configure();
+    CProtectedPrefs::Configure();
     state.ResumeTiming();
-    CPlayerPrefs::SetInt("coins", ++value);
+    CProtectedPrefs::SetInt("coins", ++value);
   }
 }
 BENCHMARK(BM_ProtectedSetInt_First)->Unit(benchmark::kMicrosecond);
@@ -125,7 +125,7 @@ BENCHMARK(BM_ProtectedSetInt_First)->Unit(benchmark::kMicrosecond);
 void BM_ProtectedSetInt_Cached(benchmark::State& state) {
   ProtectedStore prefs;
   std::int32_t value = 0;
-  for (auto _ : state) CPlayerPrefs::SetInt("coins", ++value);
+  for (auto _ : state) CProtectedPrefs::SetInt("coins", ++value);
 }
 BENCHMARK(BM_ProtectedSetInt_Cached);
 

@@ -12,7 +12,7 @@
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/store/MemoryStore.h"
-#include "progress/CPlayerPrefs.h"
+#include "progress/CProtectedPrefs.h"
 #include "progress/LevelController.h"
 #include "shell/BaseController.h"
 #include "shell/CUtils.h"
@@ -133,7 +133,7 @@ bool CheckAccepted(const Outcome& outcome, std::int32_t min, std::int32_t max, s
 bool CheckGameParams(const std::uint8_t* data, std::size_t size) {
   ClearFailure();
   static MatchWorld world;
-  CPlayerPrefs::SetStore(&world.store);
+  CProtectedPrefs::SetStore(&world.store);
   ScriptedPlatform platform;
   PlatformScope installed(platform);
   eng::Log::SetSink([](eng::LogLevel, std::string_view) {});

@@ -12,7 +12,7 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/engine/Log.h"
 #include "platform/store/MemoryStore.h"
-#include "progress/CPlayerPrefs.h"
+#include "progress/CProtectedPrefs.h"
 
 namespace Brivel::fuzz {
 namespace {
@@ -39,7 +39,7 @@ void Store(eng::MemoryStore& store, const char* key, Entry entry, std::string_vi
       store.SetString(key, eng::crypto::Base64Encode(eng::crypto::AsBytes(payload)));
       break;
     case Entry::CipherOfUnits:
-      store.SetString(key, CPlayerPrefs::encrypt(key, Units(payload)));
+      store.SetString(key, CProtectedPrefs::encrypt(key, Units(payload)));
       break;
     case Entry::Integer: {
       ByteReader number(reinterpret_cast<const std::uint8_t*>(payload.data()), payload.size());
@@ -70,21 +70,21 @@ using Reader = std::function<std::string(const char* key, bool second, std::int3
 const std::array<Reader, 6>& Readers() {
   static const std::array<Reader, 6> readers = {
       [](const char* key, bool second, std::int32_t seed) {
-        return Bytes(CPlayerPrefs::GetInt(key, second ? ~seed : seed));
+        return Bytes(CProtectedPrefs::GetInt(key, second ? ~seed : seed));
       },
-      [](const char* key, bool second, std::int32_t) { return Bytes(CPlayerPrefs::GetBool(key, second)); },
+      [](const char* key, bool second, std::int32_t) { return Bytes(CProtectedPrefs::GetBool(key, second)); },
       [](const char* key, bool second, std::int32_t) {
-        return CPlayerPrefs::GetString(key, second ? "second default" : "first default");
+        return CProtectedPrefs::GetString(key, second ? "second default" : "first default");
       },
       [](const char* key, bool second, std::int32_t seed) {
-        return Bytes(CPlayerPrefs::GetLong(key, second ? -1 - std::int64_t{seed} : std::int64_t{seed}));
+        return Bytes(CProtectedPrefs::GetLong(key, second ? -1 - std::int64_t{seed} : std::int64_t{seed}));
       },
       [](const char* key, bool second, std::int32_t seed) {
-        return Bytes(CPlayerPrefs::GetFloat(
+        return Bytes(CProtectedPrefs::GetFloat(
             key, second ? -0.5f - static_cast<float>(seed & 0xFFFF) : static_cast<float>(seed & 0xFFFF)));
       },
       [](const char* key, bool second, std::int32_t seed) {
-        return Bytes(CPlayerPrefs::GetDouble(key, second ? -0.25 - seed : 0.0 + seed));
+        return Bytes(CProtectedPrefs::GetDouble(key, second ? -0.25 - seed : 0.0 + seed));
       },
   };
   return readers;
@@ -148,8 +148,8 @@ bool CheckReads(eng::MemoryStore& store, const Case& c, const std::u16string& un
 eng::MemoryStore& FuzzStore() {
   static eng::MemoryStore store;
   static bool configured = [] {
-    CPlayerPrefs::SetStore(&store);
-    CPlayerPrefs::Configure();
+    CProtectedPrefs::SetStore(&store);
+    CProtectedPrefs::Configure();
     return true;
   }();
   (void)configured;
@@ -161,7 +161,7 @@ eng::MemoryStore& FuzzStore() {
 bool CheckProtectedStore(const std::uint8_t* data, std::size_t size) {
   ClearFailure();
   eng::MemoryStore& store = FuzzStore();
-  CPlayerPrefs::SetStore(&store);
+  CProtectedPrefs::SetStore(&store);
   ByteReader in(data, size);
   std::uint8_t choice = in.Byte();
   std::int32_t seed = in.I32();
@@ -172,15 +172,15 @@ bool CheckProtectedStore(const std::uint8_t* data, std::size_t size) {
          seed,
          (switches & 1) == 0,
          (switches & 2) != 0};
-  CPlayerPrefs::useRijndael(c.encrypted);
-  CPlayerPrefs::useXor(c.scrambled);
+  CProtectedPrefs::useRijndael(c.encrypted);
+  CProtectedPrefs::useXor(c.scrambled);
   store.DeleteAll();
   store.SetString("neighbour", "left as it is");
   std::string_view payload = in.Rest();
   Store(store, c.key, c.entry, payload);
   bool held = CheckReads(store, c, Units(payload));
-  CPlayerPrefs::useRijndael(true);
-  CPlayerPrefs::useXor(false);
+  CProtectedPrefs::useRijndael(true);
+  CProtectedPrefs::useXor(false);
   return held;
 }
 

@@ -24,7 +24,7 @@
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/tournament/LocalPlatform.h"
 #include "platform/tournament/MatchIdHash.h"
-#include "progress/CPlayerPrefs.h"
+#include "progress/CProtectedPrefs.h"
 #include "progress/LevelController.h"
 
 namespace sim {
@@ -58,16 +58,16 @@ class Installed {
  public:
   Installed(eng::KeyValueStore& store, eng::TournamentPlatform& platform, Brivel::MatchProbe& probe)
       : previousProbe_(Brivel::MatchLink::probe) {
-    Brivel::CPlayerPrefs::SetStore(&store);
-    Brivel::CPlayerPrefs::Configure();
+    Brivel::CProtectedPrefs::SetStore(&store);
+    Brivel::CProtectedPrefs::Configure();
     eng::TournamentPlatform::SetInstance(&platform);
     Brivel::MatchLink::probe = &probe;
   }
   ~Installed() {
     Brivel::MatchLink::probe = previousProbe_;
     eng::TournamentPlatform::SetInstance(nullptr);
-    Brivel::CPlayerPrefs::SetStore(nullptr);
-    Brivel::CPlayerPrefs::Configure();
+    Brivel::CProtectedPrefs::SetStore(nullptr);
+    Brivel::CProtectedPrefs::Configure();
   }
   Installed(const Installed&) = delete;
   Installed& operator=(const Installed&) = delete;

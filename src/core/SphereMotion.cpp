@@ -21,7 +21,7 @@
 #include "platform/engine/World.h"
 #include "platform/services/Vibrator.h"
 #include "platform/store/KeyValueStore.h"
-#include "progress/CPlayerPrefs.h"
+#include "progress/CProtectedPrefs.h"
 #include "shell/Sound.h"
 
 namespace Brivel {
@@ -95,7 +95,7 @@ void TurnInWorld(eng::Transform& transform, eng::Vec3 degrees) {
   transform.SetRotation(lastTurn * transform.rotation());
 }
 
-bool VibrationIsOn() { return CPlayerPrefs::HasStore() && CPlayerPrefs::Store().GetInt("VIBRO", 0) == 1; }
+bool VibrationIsOn() { return CProtectedPrefs::HasStore() && CProtectedPrefs::Store().GetInt("VIBRO", 0) == 1; }
 
 }  // namespace
 

@@ -13,7 +13,7 @@ bool Utils::IsNormalBall(const Sphere& sphere) {
 
 #include <string>
 
-#include "progress/CPlayerPrefs.h"
+#include "progress/CProtectedPrefs.h"
 #include "shell/CUtils.h"
 
 namespace Brivel {
@@ -37,21 +37,21 @@ std::string TipKey(int level) { return "show_tip_level_" + std::to_string(level)
 constexpr const char* ASK_RATE_TIME = "ask_rate_time";
 }  // namespace
 
-int Utils::GetBoosterNumber(int boosterId) { return CPlayerPrefs::GetInt(BoosterKey(boosterId), 2); }
+int Utils::GetBoosterNumber(int boosterId) { return CProtectedPrefs::GetInt(BoosterKey(boosterId), 2); }
 
-void Utils::SetBoosterNumber(int boosterId, int count) { CPlayerPrefs::SetInt(BoosterKey(boosterId), count); }
+void Utils::SetBoosterNumber(int boosterId, int count) { CProtectedPrefs::SetInt(BoosterKey(boosterId), count); }
 
 void Utils::ChangeBoosterNumber(int boosterId, int change) {
   SetBoosterNumber(boosterId, GetBoosterNumber(boosterId) + change);
   onBoosterNumberChanged.Invoke(boosterId);
 }
 
-void Utils::IncreaseNumAttempts(int level) { CPlayerPrefs::SetInt(AttemptsKey(level), GetNumAttempts(level) + 1); }
-int Utils::GetNumAttempts(int level) { return CPlayerPrefs::GetInt(AttemptsKey(level), 0); }
-void Utils::ShowTip(int level) { CPlayerPrefs::SetBool(TipKey(level), true); }
-bool Utils::IsTipShown(int level) { return CPlayerPrefs::GetBool(TipKey(level), false); }
+void Utils::IncreaseNumAttempts(int level) { CProtectedPrefs::SetInt(AttemptsKey(level), GetNumAttempts(level) + 1); }
+int Utils::GetNumAttempts(int level) { return CProtectedPrefs::GetInt(AttemptsKey(level), 0); }
+void Utils::ShowTip(int level) { CProtectedPrefs::SetBool(TipKey(level), true); }
+bool Utils::IsTipShown(int level) { return CProtectedPrefs::GetBool(TipKey(level), false); }
 
-void Utils::SetAskRateTime() { CPlayerPrefs::SetDouble(ASK_RATE_TIME, CUtils::GetCurrentTime()); }
-double Utils::GetAskRateTime() { return CPlayerPrefs::GetDouble(ASK_RATE_TIME, 0.0); }
+void Utils::SetAskRateTime() { CProtectedPrefs::SetDouble(ASK_RATE_TIME, CUtils::GetCurrentTime()); }
+double Utils::GetAskRateTime() { return CProtectedPrefs::GetDouble(ASK_RATE_TIME, 0.0); }
 
 }  // namespace Brivel

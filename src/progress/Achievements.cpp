@@ -14,7 +14,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
-#include "progress/CPlayerPrefs.h"
+#include "progress/CProtectedPrefs.h"
 
 namespace Brivel {
 namespace {
@@ -209,9 +209,9 @@ Achievement* Achievements::GetAchievement(std::string_view id, int& index) {
 
 std::optional<Achievement> Achievements::GetAchievementFromPref(std::string_view id) const {
   std::string key = PrefKey(id);
-  if (!CPlayerPrefs::HasKey(key)) return std::nullopt;
+  if (!CProtectedPrefs::HasKey(key)) return std::nullopt;
   try {
-    return ReadGoal(ParseJson(CPlayerPrefs::GetString(key)));
+    return ReadGoal(ParseJson(CProtectedPrefs::GetString(key)));
   } catch (const BadRecord& error) {
     eng::Log::Error("achievements: saved record \"" + key + "\" not read: " + error.what());
     return std::nullopt;
@@ -266,8 +266,8 @@ std::vector<Achievement> Achievements::GetAchievementsToShow() const {
 // ---- saving
 
 void Achievements::SaveAchievement(const Achievement& achievement) {
-  CPlayerPrefs::SetString(PrefKey(achievement.id), ToRecord(achievement));
-  CPlayerPrefs::Save();
+  CProtectedPrefs::SetString(PrefKey(achievement.id), ToRecord(achievement));
+  CProtectedPrefs::Save();
 }
 
 void Achievements::SaveAchievement(std::string_view id) {

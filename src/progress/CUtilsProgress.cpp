@@ -8,7 +8,7 @@
 
 #include "platform/services/SystemBrowser.h"
 #include "platform/store/KeyValueStore.h"
-#include "progress/CPlayerPrefs.h"
+#include "progress/CProtectedPrefs.h"
 #include "shell/CUtils.h"
 
 namespace Brivel {
@@ -38,8 +38,8 @@ double LocalClockSeconds() {
 std::string ActionKey(std::string_view action) { return std::string(action) + "_time"; }
 std::string EnterSceneKey(std::string_view sceneName) { return "numof_enter_scene_" + std::string(sceneName); }
 
-bool PlainFlag(std::string_view key) { return CPlayerPrefs::Store().GetInt(key, 0) == 1; }
-void SetPlainFlag(std::string_view key, bool on) { CPlayerPrefs::Store().SetInt(key, on ? 1 : 0); }
+bool PlainFlag(std::string_view key) { return CProtectedPrefs::Store().GetInt(key, 0) == 1; }
+void SetPlainFlag(std::string_view key, bool on) { CProtectedPrefs::Store().SetInt(key, on ? 1 : 0); }
 
 bool IsSocialAppInstalled(const SocialPageSettings& settings) {
   return std::any_of(settings.appPackages.begin(), settings.appPackages.end(), [&](const std::string& package) {
@@ -50,10 +50,10 @@ bool IsSocialAppInstalled(const SocialPageSettings& settings) {
 
 }  // namespace
 
-int CUtils::GetLeaderboardScore() { return CPlayerPrefs::GetInt("leaderboard_score", 0); }
-void CUtils::SetLeaderboardScore(int score) { CPlayerPrefs::SetInt("leaderboard_score", score); }
-int CUtils::GetAutoSigninGPS() { return CPlayerPrefs::GetInt("auto_sign_in_gps", 0); }
-void CUtils::SetAutoSigninGPS(int value) { CPlayerPrefs::SetInt("auto_sign_in_gps", value); }
+int CUtils::GetLeaderboardScore() { return CProtectedPrefs::GetInt("leaderboard_score", 0); }
+void CUtils::SetLeaderboardScore(int score) { CProtectedPrefs::SetInt("leaderboard_score", score); }
+int CUtils::GetAutoSigninGPS() { return CProtectedPrefs::GetInt("auto_sign_in_gps", 0); }
+void CUtils::SetAutoSigninGPS(int value) { CProtectedPrefs::SetInt("auto_sign_in_gps", value); }
 
 bool CUtils::IsGameRated() { return PlainFlag("is_game_rated"); }
 void CUtils::IsGameRated(bool rated) { SetPlainFlag("is_game_rated", rated); }
@@ -70,9 +70,9 @@ void CUtils::LikeFacebookPage() {
 void CUtils::SetSocialPageSettings(SocialPageSettings settings) { S().socialPage = std::move(settings); }
 const SocialPageSettings& CUtils::GetSocialPageSettings() { return S().socialPage; }
 
-void CUtils::SetActionTime(std::string_view action) { CPlayerPrefs::SetDouble(ActionKey(action), GetCurrentTime()); }
+void CUtils::SetActionTime(std::string_view action) { CProtectedPrefs::SetDouble(ActionKey(action), GetCurrentTime()); }
 
-double CUtils::GetActionTime(std::string_view action) { return CPlayerPrefs::GetDouble(ActionKey(action), 0.0); }
+double CUtils::GetActionTime(std::string_view action) { return CProtectedPrefs::GetDouble(ActionKey(action), 0.0); }
 
 double CUtils::GetActionDeltaTime(std::string_view action) {
   double start = GetActionTime(action);
@@ -80,7 +80,7 @@ double CUtils::GetActionDeltaTime(std::string_view action) {
 }
 
 bool CUtils::IsActionAvailable(std::string_view action, int time, bool availableFirstTime) {
-  if (CPlayerPrefs::Store().HasKey(ActionKey(action))) {
+  if (CProtectedPrefs::Store().HasKey(ActionKey(action))) {
     // An unreadable start reads as 0.0, long ago, so a damaged entry never blocks the action for good.
     return std::trunc(GetCurrentTime() - GetActionTime(action)) >= time;
   }
@@ -93,10 +93,10 @@ double CUtils::GetCurrentTimeInDays() { return GetCurrentTime() / SECONDS_PER_DA
 double CUtils::GetCurrentTimeInMills() { return GetCurrentTime() * 1000.0; }
 void CUtils::SetClock(WallClock clock) { S().clock = std::move(clock); }
 
-int CUtils::GetNumofEnterScene(std::string_view sceneName) { return CPlayerPrefs::GetInt(EnterSceneKey(sceneName), 0); }
+int CUtils::GetNumofEnterScene(std::string_view sceneName) { return CProtectedPrefs::GetInt(EnterSceneKey(sceneName), 0); }
 
 void CUtils::SetNumofEnterScene(std::string_view sceneName, int value) {
-  CPlayerPrefs::SetInt(EnterSceneKey(sceneName), value);
+  CProtectedPrefs::SetInt(EnterSceneKey(sceneName), value);
 }
 
 int CUtils::IncreaseNumofEnterScene(std::string_view sceneName) {

@@ -2,15 +2,15 @@
 
 #include <cstdint>
 
-#include "progress/CPlayerPrefs.h"
+#include "progress/CProtectedPrefs.h"
 
 namespace Brivel {
 
-int CurrencyController::GetBalance() { return CPlayerPrefs::GetInt(CURRENCY, DEFAULT_CURRENCY); }
+int CurrencyController::GetBalance() { return CProtectedPrefs::GetInt(CURRENCY, DEFAULT_CURRENCY); }
 
 void CurrencyController::SetBalance(int value) {
-  CPlayerPrefs::SetInt(CURRENCY, value);
-  CPlayerPrefs::Save();
+  CProtectedPrefs::SetInt(CURRENCY, value);
+  CProtectedPrefs::Save();
 }
 
 void CurrencyController::CreditBalance(int amount) {

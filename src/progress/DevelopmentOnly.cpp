@@ -1,6 +1,6 @@
 #include "progress/DevelopmentOnly.h"
 
-#include "progress/CPlayerPrefs.h"
+#include "progress/CProtectedPrefs.h"
 #include "progress/CurrencyController.h"
 #include "progress/LevelController.h"
 
@@ -11,8 +11,8 @@ void DevelopmentOnly::Start() {
   if (setUnlockLevel) LevelController::SetUnlockLevel(unlockLevel);
   // Last, so a wipe also takes what was just set: a clean first run.
   if (clearAllPrefs) {
-    CPlayerPrefs::DeleteAll();
-    CPlayerPrefs::Save();
+    CProtectedPrefs::DeleteAll();
+    CProtectedPrefs::Save();
   }
 }
 

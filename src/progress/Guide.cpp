@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/engine/World.h"
-#include "progress/CPlayerPrefs.h"
+#include "progress/CProtectedPrefs.h"
 #include "shell/Timer.h"
 
 namespace Brivel {
@@ -24,8 +24,8 @@ std::string_view Guide::TypeName(Type type) {
   return "SwitchBalls";
 }
 
-void Guide::SetDone(Type type, bool isDone) { CPlayerPrefs::SetBool(DoneKey(type), isDone); }
-bool Guide::IsDone(Type type) { return CPlayerPrefs::GetBool(DoneKey(type), false); }
+void Guide::SetDone(Type type, bool isDone) { CProtectedPrefs::SetBool(DoneKey(type), isDone); }
+bool Guide::IsDone(Type type) { return CProtectedPrefs::GetBool(DoneKey(type), false); }
 
 void Guide::Start() {
   if (showOnStartUntilDone && !IsDone(type)) Show();

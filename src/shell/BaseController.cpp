@@ -3,7 +3,7 @@
 #include "match/MainController.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
-#include "progress/CPlayerPrefs.h"
+#include "progress/CProtectedPrefs.h"
 #include "shell/CUtils.h"
 #include "shell/DialogController.h"
 #include "shell/DonotDestroyOnLoad.h"
@@ -14,13 +14,13 @@ namespace Brivel {
 void BaseController::Awake() {
   if (!DonotDestroyOnLoad::instance && !donotDestroyOnLoad.empty()) world().Instantiate(donotDestroyOnLoad);
   // The tweens here are all two-dimensional already; there is no mode to switch.
-  CPlayerPrefs::useRijndael(true);
-  if (!CPlayerPrefs::HasStore()) return;
+  CProtectedPrefs::useRijndael(true);
+  if (!CProtectedPrefs::HasStore()) return;
   numofEnterScene = CUtils::IncreaseNumofEnterScene(sceneName);
 }
 
 void BaseController::Start() {
-  if (CPlayerPrefs::HasStore()) CPlayerPrefs::Save();
+  if (CProtectedPrefs::HasStore()) CProtectedPrefs::Save();
   if (JobWorker::instance && JobWorker::instance->onEnterScene) JobWorker::instance->onEnterScene(sceneName);
   Music::Play(music);
 }
@@ -28,7 +28,7 @@ void BaseController::Start() {
 // Both edges of the pause event count: on resume a fresh pause dialog replaces the open one.
 void BaseController::OnApplicationPause(bool) {
   eng::Log::Info("On Application Pause");
-  if (CPlayerPrefs::HasStore()) CPlayerPrefs::Save();
+  if (CProtectedPrefs::HasStore()) CProtectedPrefs::Save();
   if (world().activeSceneIndex() != kGameSceneIndex) return;
   MainController* match = MainController::instance;
   if (match && match->status == MainController::Status::Playing && DialogController::instance)

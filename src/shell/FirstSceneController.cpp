@@ -3,7 +3,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/services/Analytics.h"
-#include "progress/CPlayerPrefs.h"
+#include "progress/CProtectedPrefs.h"
 #include "shell/Application.h"
 #include "shell/DialogController.h"
 #include "ui/TutorialContainer.h"
@@ -17,7 +17,7 @@ void FirstSceneController::Awake() {
   instance = this;
   Application::targetFrameRate = kFrameRate;
   eng::Log::SetEnabled(false);
-  CPlayerPrefs::useRijndael(true);
+  CProtectedPrefs::useRijndael(true);
 }
 
 void FirstSceneController::OnDestroy() {

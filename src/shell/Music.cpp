@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/engine/World.h"
-#include "progress/CPlayerPrefs.h"
+#include "progress/CProtectedPrefs.h"
 
 namespace Brivel {
 
@@ -52,10 +52,10 @@ void Music::Stop() {
   if (audioSource) audioSource->Stop();
 }
 
-bool Music::IsEnabled() { return !CPlayerPrefs::HasStore() || CPlayerPrefs::GetBool("music_enabled", true); }
+bool Music::IsEnabled() { return !CProtectedPrefs::HasStore() || CProtectedPrefs::GetBool("music_enabled", true); }
 
 void Music::SetEnabled(bool enabled, bool updateNow) {
-  CPlayerPrefs::SetBool("music_enabled", enabled);
+  CProtectedPrefs::SetBool("music_enabled", enabled);
   if (updateNow && instance) instance->UpdateSetting();
 }
 

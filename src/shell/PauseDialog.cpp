@@ -4,7 +4,7 @@
 #include "platform/engine/World.h"
 #include "platform/services/SystemBrowser.h"
 #include "platform/store/KeyValueStore.h"
-#include "progress/CPlayerPrefs.h"
+#include "progress/CProtectedPrefs.h"
 #include "shell/Music.h"
 #include "shell/Sound.h"
 #include "ui/TutorialContainer.h"
@@ -20,7 +20,7 @@ void PauseDialog::Start() {
   // Without notification: showing the stored switches is not a change by the player.
   if (music) music->SetIsOnWithoutNotify(Music::IsEnabled());
   if (sound) sound->SetIsOnWithoutNotify(Sound::IsEnabled());
-  if (vibro) vibro->SetIsOnWithoutNotify(CPlayerPrefs::Store().GetInt(kVibroKey, 1) == 1);
+  if (vibro) vibro->SetIsOnWithoutNotify(CProtectedPrefs::Store().GetInt(kVibroKey, 1) == 1);
   eng::Time::SetTimeScale(0);
 }
 
@@ -54,7 +54,7 @@ void PauseDialog::OnToggleChanged() {
 void PauseDialog::SaveSettings() {
   if (music) Music::SetEnabled(music->isOn(), true);
   if (sound) Sound::SetEnabled(sound->isOn());
-  if (vibro) CPlayerPrefs::Store().SetInt(kVibroKey, vibro->isOn() ? 1 : 0);
+  if (vibro) CProtectedPrefs::Store().SetInt(kVibroKey, vibro->isOn() ? 1 : 0);
 }
 
 }  // namespace Brivel

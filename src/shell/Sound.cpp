@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "progress/CPlayerPrefs.h"
+#include "progress/CProtectedPrefs.h"
 
 namespace Brivel {
 
@@ -69,10 +69,10 @@ void Sound::StopLooping() {
   if (loopAudioSource) loopAudioSource->Stop();
 }
 
-bool Sound::IsEnabled() { return !CPlayerPrefs::HasStore() || CPlayerPrefs::GetBool("sound_enabled", true); }
+bool Sound::IsEnabled() { return !CProtectedPrefs::HasStore() || CProtectedPrefs::GetBool("sound_enabled", true); }
 
 void Sound::SetEnabled(bool enabled) {
-  CPlayerPrefs::SetBool("sound_enabled", enabled);
+  CProtectedPrefs::SetBool("sound_enabled", enabled);
   if (instance) instance->UpdateSetting();
 }
 

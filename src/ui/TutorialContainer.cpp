@@ -2,14 +2,14 @@
 
 #include "platform/engine/World.h"
 #include "platform/store/KeyValueStore.h"
-#include "progress/CPlayerPrefs.h"
+#include "progress/CProtectedPrefs.h"
 #include "shell/Sound.h"
 
 namespace Brivel::ui {
 
 bool TutorialContainer::OpenFirstTime() {
-  if (!CPlayerPrefs::HasStore() || CPlayerPrefs::Store().GetInt(kFirstTutorialKey, 0) != 0) return false;
-  CPlayerPrefs::Store().SetInt(kFirstTutorialKey, 1);
+  if (!CProtectedPrefs::HasStore() || CProtectedPrefs::Store().GetInt(kFirstTutorialKey, 0) != 0) return false;
+  CProtectedPrefs::Store().SetInt(kFirstTutorialKey, 1);
   Open();
   return true;
 }

@@ -9,7 +9,7 @@
 #include "platform/engine/Render.h"
 #include "platform/services/Vibrator.h"
 #include "platform/store/MemoryStore.h"
-#include "progress/CPlayerPrefs.h"
+#include "progress/CProtectedPrefs.h"
 #include "tests/core/ChainFixture.h"
 
 namespace Brivel::chain {
@@ -232,7 +232,7 @@ TEST_F(InsertionTest, ABombExplodesTheBallItTouchesWithTwoOnEachSide) {
 
 TEST_F(InsertionTest, AShotLeavingThePlayAreaIsDestroyedItsFlightEndsAndThePhoneVibrates) {
   eng::MemoryStore store;
-  CPlayerPrefs::SetStore(&store);
+  CProtectedPrefs::SetStore(&store);
   store.SetInt("VIBRO", 1);
   eng::LoggingVibrator vibrator;
   eng::Vibrator::SetInstance(&vibrator);
@@ -247,7 +247,7 @@ TEST_F(InsertionTest, AShotLeavingThePlayAreaIsDestroyedItsFlightEndsAndThePhone
   EXPECT_TRUE(log.Contains("VIBRATION"));
 
   eng::Vibrator::SetInstance(nullptr);
-  CPlayerPrefs::SetStore(nullptr);
+  CProtectedPrefs::SetStore(nullptr);
 }
 
 }  // namespace

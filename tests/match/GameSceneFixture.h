@@ -22,7 +22,7 @@
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/tournament/TournamentPlatform.h"
-#include "progress/CPlayerPrefs.h"
+#include "progress/CProtectedPrefs.h"
 #include "progress/LevelController.h"
 #include "shell/DialogController.h"
 #include "shooter/BallShooter.h"
@@ -69,8 +69,8 @@ struct TestLevel {
 class GameSceneTest : public ::testing::Test {
  public:
   GameSceneTest() {
-    CPlayerPrefs::SetStore(&store);
-    CPlayerPrefs::Configure();
+    CProtectedPrefs::SetStore(&store);
+    CProtectedPrefs::Configure();
     eng::TournamentPlatform::SetInstance(&platform);
     content::RegisterGameContent(world(), {.levelFolder = levels.Path()});
     world().RegisterScene(kEmptyScene, "Empty", [](eng::World&) {});
@@ -80,8 +80,8 @@ class GameSceneTest : public ::testing::Test {
     world().LoadScene(kEmptyScene);
     driver.Step();
     eng::TournamentPlatform::SetInstance(nullptr);
-    CPlayerPrefs::SetStore(nullptr);
-    CPlayerPrefs::Configure();
+    CProtectedPrefs::SetStore(nullptr);
+    CProtectedPrefs::Configure();
   }
 
   eng::World& world() { return driver.world(); }

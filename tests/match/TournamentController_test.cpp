@@ -21,7 +21,7 @@
 #include "platform/tournament/LocalPlatform.h"
 #include "platform/tournament/MatchIdHash.h"
 #include "platform/tournament/SplitMix64.h"
-#include "progress/CPlayerPrefs.h"
+#include "progress/CProtectedPrefs.h"
 #include "progress/LevelController.h"
 #include "shell/CUtils.h"
 
@@ -38,8 +38,8 @@ Params Match(std::string min, std::string max, std::string boosters = "4") {
 class MatchEntryTest : public ::testing::Test {
  public:
   MatchEntryTest() {
-    CPlayerPrefs::SetStore(&store);
-    CPlayerPrefs::Configure();
+    CProtectedPrefs::SetStore(&store);
+    CProtectedPrefs::Configure();
     eng::TournamentPlatform::SetInstance(&platform);
     content::RegisterGameContent(world(), {.levelFolder = ORB_CONTENT_DIR "/levels"});
     world().RegisterScene(kEmptyScene, "Empty", [](eng::World&) {});
@@ -49,8 +49,8 @@ class MatchEntryTest : public ::testing::Test {
     world().LoadScene(kEmptyScene);
     driver.Step();
     eng::TournamentPlatform::SetInstance(nullptr);
-    CPlayerPrefs::SetStore(nullptr);
-    CPlayerPrefs::Configure();
+    CProtectedPrefs::SetStore(nullptr);
+    CProtectedPrefs::Configure();
   }
 
   eng::World& world() { return driver.world(); }

@@ -93,7 +93,7 @@ TEST_F(AchievementsTest, SavedRecordIsWrittenExactly) {
 
   int flushes = store.FlushCount();
   goals.SaveAchievement(goal);
-  EXPECT_EQ(CPlayerPrefs::GetString("achievement_a\"b"), expected);
+  EXPECT_EQ(CProtectedPrefs::GetString("achievement_a\"b"), expected);
   EXPECT_EQ(store.FlushCount(), flushes + 1);
   std::optional<Achievement> back = goals.GetAchievementFromPref("a\"b");
   ASSERT_TRUE(back);
@@ -259,8 +259,8 @@ TEST_F(AchievementsTest, BadDefinitionsLeaveTheListEmptyAndSayWhatIsWrong) {
 }
 
 TEST_F(AchievementsTest, BadSavedRecordIsNotReadAndTheGoalStaysAsDefined) {
-  CPlayerPrefs::SetString("achievement_combo_5", R"({"id": "combo_5", "currentStep": "2"})");
-  CPlayerPrefs::SetString("achievement_play_100", "{truncated");
+  CProtectedPrefs::SetString("achievement_combo_5", R"({"id": "combo_5", "currentStep": "2"})");
+  CProtectedPrefs::SetString("achievement_play_100", "{truncated");
   eng::LogCapture log;
   goals.UpdateData();
   EXPECT_EQ(goals.GetAchievement("combo_5")->currentStep, 4);
@@ -268,7 +268,7 @@ TEST_F(AchievementsTest, BadSavedRecordIsNotReadAndTheGoalStaysAsDefined) {
   EXPECT_TRUE(log.Contains("\"achievement_combo_5\" not read: member \"description\" is missing"));
   EXPECT_TRUE(log.Contains("\"achievement_play_100\" not read: not valid JSON"));
   EXPECT_FALSE(log.Contains("truncated")) << "saved text stays out of the log";
-  EXPECT_EQ(CPlayerPrefs::GetString("achievement_play_100"), "{truncated") << "left in place";
+  EXPECT_EQ(CProtectedPrefs::GetString("achievement_play_100"), "{truncated") << "left in place";
 
   EXPECT_FALSE(Achievements::ParseAchievement(std::string_view("[]")));
   EXPECT_FALSE(goals.GetAchievementFromPref("first_win")) << "nothing saved";

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/store/MemoryStore.h"
-#include "progress/CPlayerPrefs.h"
+#include "progress/CProtectedPrefs.h"
 #include "progress/CurrencyController.h"
 #include "shell/CUtils.h"
 
@@ -14,8 +14,8 @@ class ProgressTest : public ::testing::Test {
   static constexpr double START = 1'700'000'000.25;  // seconds since 1970, local time
 
   void SetUp() override {
-    CPlayerPrefs::SetStore(&store);
-    CPlayerPrefs::Configure();
+    CProtectedPrefs::SetStore(&store);
+    CProtectedPrefs::Configure();
     CUtils::SetClock([this] { return now; });
     CUtils::SetSocialPageSettings({});
   }
@@ -24,8 +24,8 @@ class ProgressTest : public ::testing::Test {
     CurrencyController::onBallanceIncreased.RemoveAllListeners();
     CUtils::SetClock({});
     CUtils::SetSocialPageSettings({});
-    CPlayerPrefs::SetStore(nullptr);
-    CPlayerPrefs::Configure();
+    CProtectedPrefs::SetStore(nullptr);
+    CProtectedPrefs::Configure();
   }
 
   eng::MemoryStore store;

@@ -90,9 +90,9 @@ TEST_F(SavedProgressTest, EachValueLandsUnderItsKeyInItsStore) {
     } else {
       EXPECT_EQ(store.GetInt(c.key, -1), -1) << c.key << " is kept in clear";
       if (std::holds_alternative<bool>(c.stored))
-        EXPECT_EQ(CPlayerPrefs::GetBool(c.key), std::get<bool>(c.stored)) << c.key;
+        EXPECT_EQ(CProtectedPrefs::GetBool(c.key), std::get<bool>(c.stored)) << c.key;
       else
-        EXPECT_EQ(CPlayerPrefs::GetInt(c.key), std::get<int>(c.stored)) << c.key;
+        EXPECT_EQ(CProtectedPrefs::GetInt(c.key), std::get<int>(c.stored)) << c.key;
     }
   }
   EXPECT_EQ(PrefKeys::CURRENCY, CurrencyController::CURRENCY);

@@ -11,7 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/store/MemoryStore.h"
-#include "progress/CPlayerPrefs.h"
+#include "progress/CProtectedPrefs.h"
 #include "match/CompleteDialog.h"
 #include "progress/ShopDialog.h"
 #include "shell/OkDialog.h"
@@ -31,7 +31,7 @@ constexpr float kSettle = 0.5f;  // longer than a show or close animation
 class DialogTest : public ::testing::Test {
  public:
   DialogTest() {
-    CPlayerPrefs::SetStore(&store);
+    CProtectedPrefs::SetStore(&store);
     content::RegisterDialogTemplates(world());
     world().RegisterScene(0, "Dialogs", [](eng::World& w) { Build(w); });
     world().RegisterScene(1, "Other", [](eng::World& w) { Build(w); });
@@ -41,7 +41,7 @@ class DialogTest : public ::testing::Test {
     world().RegisterScene(9, "Empty", [](eng::World&) {});
     world().LoadScene(9);
     driver.Step();
-    CPlayerPrefs::SetStore(nullptr);
+    CProtectedPrefs::SetStore(nullptr);
   }
 
   static void Build(eng::World& w) {

@@ -227,8 +227,8 @@ TEST(SceneEntries, CountOnAcrossARestartOfTheStore) {
   eng::testing::TempFolder folder;
   auto run = [&folder](int entries) {
     eng::FileStore store({.folder = folder.Path()});
-    CPlayerPrefs::SetStore(&store);
-    CPlayerPrefs::Configure();
+    CProtectedPrefs::SetStore(&store);
+    CProtectedPrefs::Configure();
     std::vector<int> counts;
     {
       eng::HeadlessDriver driver;
@@ -238,8 +238,8 @@ TEST(SceneEntries, CountOnAcrossARestartOfTheStore) {
         counts.push_back(driver.world().FindObjectOfType<HomeController>()->numofEnterScene);
       }
     }
-    CPlayerPrefs::SetStore(nullptr);
-    CPlayerPrefs::Configure();
+    CProtectedPrefs::SetStore(nullptr);
+    CProtectedPrefs::Configure();
     return counts;
   };
   EXPECT_EQ(run(3), (std::vector<int>{1, 2, 3}));

@@ -15,7 +15,7 @@
 #include "platform/services/SystemBrowser.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/tournament/LocalPlatform.h"
-#include "progress/CPlayerPrefs.h"
+#include "progress/CProtectedPrefs.h"
 
 namespace Brivel::fixture {
 
@@ -24,8 +24,8 @@ class ShellGameTest : public ::testing::Test {
   static constexpr int kEmptyScene = 99;
 
   ShellGameTest() {
-    CPlayerPrefs::SetStore(&store);
-    CPlayerPrefs::Configure();
+    CProtectedPrefs::SetStore(&store);
+    CProtectedPrefs::Configure();
     eng::TournamentPlatform::SetInstance(&platform);
     eng::Analytics::SetInstance(&analytics);
     eng::SystemBrowser::SetInstance(&browser);
@@ -38,8 +38,8 @@ class ShellGameTest : public ::testing::Test {
     eng::SystemBrowser::SetInstance(nullptr);
     eng::Analytics::SetInstance(nullptr);
     eng::TournamentPlatform::SetInstance(nullptr);
-    CPlayerPrefs::SetStore(nullptr);
-    CPlayerPrefs::Configure();
+    CProtectedPrefs::SetStore(nullptr);
+    CProtectedPrefs::Configure();
     eng::Log::SetEnabled(true);
     eng::Time::SetTimeScale(1);
   }

@@ -5,7 +5,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
 #include "platform/store/KeyValueStore.h"
-#include "progress/CPlayerPrefs.h"
+#include "progress/CProtectedPrefs.h"
 #include "shell/DialogController.h"
 #include "shell/Music.h"
 #include "shell/MyButton.h"
@@ -40,7 +40,7 @@ TEST_F(ShellTest, ThePauseDialogHoldsTheGameUntilContinueAndSavesTheSwitches) {
   EXPECT_TRUE(pause.vibro->isOn());  // nothing stored yet
   pause.vibro->SetIsOn(false);
   pause.sound->SetIsOn(false);
-  EXPECT_EQ(CPlayerPrefs::Store().GetInt("VIBRO", 1), 0);
+  EXPECT_EQ(CProtectedPrefs::Store().GetInt("VIBRO", 1), 0);
   EXPECT_TRUE(Sound::instance->audioSource->mute);
   pause.music->SetIsOnWithoutNotify(true);
   pause.ContinueClick();

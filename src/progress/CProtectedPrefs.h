@@ -28,7 +28,7 @@ namespace Brivel {
 
 // The store's built-in keys, moved to settings with their built-in values as defaults. Entries are read
 // back only under the values they were written with, so these never change once the game ships.
-struct CPlayerPrefsSettings {
+struct CProtectedPrefsSettings {
   static constexpr std::int32_t DEFAULT_SALT = 1583027469;
   // "orbchain:salt", the 13 bytes of the key derivation's salt.
   static constexpr std::array<std::uint8_t, 13> DEFAULT_DERIVATION_SALT = {
@@ -43,7 +43,7 @@ struct CPlayerPrefsSettings {
   bool useHashKey = false;
 };
 
-class CPlayerPrefs {
+class CProtectedPrefs {
  public:
   // The engine store every operation goes through; the program installs it before the game runs (tests a
   // MemoryStore or a temporary FileStore). Not owned. Operations throw std::logic_error while none is set.
@@ -53,8 +53,8 @@ class CPlayerPrefs {
 
   // Starts a run: takes the settings, puts `salt` and the switches at their defaults (encryption on,
   // scrambling off, key hashing as the settings say) and empties every cache. Without a call the defaults
-  // of CPlayerPrefsSettings apply. The installed store stays.
-  static void Configure(const CPlayerPrefsSettings& settings = {});
+  // of CProtectedPrefsSettings apply. The installed store stays.
+  static void Configure(const CProtectedPrefsSettings& settings = {});
 
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);

@@ -1,4 +1,4 @@
-#include "progress/CPlayerPrefs.h"
+#include "progress/CProtectedPrefs.h"
 
 #include <charconv>
 #include <limits>
@@ -20,13 +20,13 @@ namespace crypto = eng::crypto;
 constexpr int PBKDF2_ITERATIONS = 1000;
 
 struct State {
-  CPlayerPrefsSettings settings;
+  CProtectedPrefsSettings settings;
   eng::KeyValueStore* store = nullptr;
 
   // The store's static state.
   std::map<std::string, std::string, std::less<>> keyHashs;
   std::map<std::string, std::int32_t, std::less<>> xorOperands;
-  std::int32_t salt = CPlayerPrefsSettings::DEFAULT_SALT;
+  std::int32_t salt = CProtectedPrefsSettings::DEFAULT_SALT;
   bool _useRijndael = true;
   bool _useHashKey = false;
   bool _useXor = false;
@@ -44,13 +44,13 @@ State& S() {
 }
 
 eng::KeyValueStore& StoreOrThrow() {
-  if (!S().store) throw std::logic_error("CPlayerPrefs: no key-value store is installed");
+  if (!S().store) throw std::logic_error("CProtectedPrefs: no key-value store is installed");
   return *S().store;
 }
 
 // One warning per bad read, naming the caller's key and what is wrong, never the value or a password.
 void WarnBadEntry(std::string_view key, std::string_view problem) {
-  std::string line = "CPlayerPrefs: the entry \"";
+  std::string line = "CProtectedPrefs: the entry \"";
   line += key;
   line += "\" ";
   line += problem;
@@ -216,7 +216,7 @@ crypto::Aes256Cbc& CipherFor(std::string_view storedKey) {
   State& state = S();
   if (auto known = state.cipherOfStoredKey.find(storedKey); known != state.cipherOfStoredKey.end())
     return *known->second;
-  std::string password = CPlayerPrefs::getEncryptionPassword(storedKey);
+  std::string password = CProtectedPrefs::getEncryptionPassword(storedKey);
   auto it = state.ciphers.find(password);
   if (it == state.ciphers.end()) {
     crypto::Bytes derived = crypto::Pbkdf2HmacSha1(crypto::AsBytes(password), state.settings.derivationSalt,
@@ -257,15 +257,15 @@ struct Operands {
 };
 
 Operands ScrambleOperands(std::string_view key, std::string_view storedKey) {
-  auto x = static_cast<std::uint32_t>(CPlayerPrefs::computeXorOperand(key, storedKey));
-  auto p = static_cast<std::uint32_t>(CPlayerPrefs::computePlusOperand(static_cast<std::int32_t>(x)));
+  auto x = static_cast<std::uint32_t>(CProtectedPrefs::computeXorOperand(key, storedKey));
+  auto p = static_cast<std::uint32_t>(CProtectedPrefs::computePlusOperand(static_cast<std::int32_t>(x)));
   return {x, p};
 }
 
 // GetInt's read, none for a bad entry (after its warning).
 std::optional<std::int32_t> TryGetInt(std::string_view key) {
   State& state = S();
-  std::string storedKey = CPlayerPrefs::hashedKey(key);
+  std::string storedKey = CProtectedPrefs::hashedKey(key);
   std::optional<std::int32_t> raw;
   if (state._useRijndael) {
     const char* problem = nullptr;
@@ -325,7 +325,7 @@ std::optional<std::u16string> TryGetUnits(std::string_view key, const std::strin
 // GetLong and GetFloat: the number text through the string path, the default's text as its default.
 template <typename Number>
 Number GetNumberThroughString(std::string_view key, Number defaultValue, const char* kind) {
-  std::string text = CPlayerPrefs::GetString(key, NumberText(defaultValue));
+  std::string text = CProtectedPrefs::GetString(key, NumberText(defaultValue));
   if (std::optional<Number> value = ParseNumber<Number>(text)) return *value;
   WarnBadEntry(key, std::string("does not hold ") + kind);
   return defaultValue;
@@ -333,11 +333,11 @@ Number GetNumberThroughString(std::string_view key, Number defaultValue, const c
 
 }  // namespace
 
-void CPlayerPrefs::SetStore(eng::KeyValueStore* store) { S().store = store; }
-bool CPlayerPrefs::HasStore() { return S().store != nullptr; }
-eng::KeyValueStore& CPlayerPrefs::Store() { return StoreOrThrow(); }
+void CProtectedPrefs::SetStore(eng::KeyValueStore* store) { S().store = store; }
+bool CProtectedPrefs::HasStore() { return S().store != nullptr; }
+eng::KeyValueStore& CProtectedPrefs::Store() { return StoreOrThrow(); }
 
-void CPlayerPrefs::Configure(const CPlayerPrefsSettings& settings) {
+void CProtectedPrefs::Configure(const CProtectedPrefsSettings& settings) {
   State& state = S();
   eng::KeyValueStore* store = state.store;
   state = State{};
@@ -347,12 +347,12 @@ void CPlayerPrefs::Configure(const CPlayerPrefsSettings& settings) {
   state._useHashKey = settings.useHashKey;
 }
 
-bool CPlayerPrefs::HasKey(std::string_view key) { return StoreOrThrow().HasKey(hashedKey(key)); }
-void CPlayerPrefs::DeleteKey(std::string_view key) { StoreOrThrow().DeleteKey(hashedKey(key)); }
-void CPlayerPrefs::DeleteAll() { StoreOrThrow().DeleteAll(); }
-void CPlayerPrefs::Save() { StoreOrThrow().Flush(); }
+bool CProtectedPrefs::HasKey(std::string_view key) { return StoreOrThrow().HasKey(hashedKey(key)); }
+void CProtectedPrefs::DeleteKey(std::string_view key) { StoreOrThrow().DeleteKey(hashedKey(key)); }
+void CProtectedPrefs::DeleteAll() { StoreOrThrow().DeleteAll(); }
+void CProtectedPrefs::Save() { StoreOrThrow().Flush(); }
 
-void CPlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
+void CProtectedPrefs::SetInt(std::string_view key, std::int32_t value) {
   State& state = S();
   eng::KeyValueStore& store = StoreOrThrow();
   std::string storedKey = hashedKey(key);
@@ -366,20 +366,20 @@ void CPlayerPrefs::SetInt(std::string_view key, std::int32_t value) {
     store.SetInt(storedKey, value);
 }
 
-std::int32_t CPlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {
+std::int32_t CProtectedPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {
   if (!HasKey(key)) return defaultValue;
   return TryGetInt(key).value_or(defaultValue);
 }
 
-void CPlayerPrefs::SetBool(std::string_view key, bool value) { SetInt(key, value ? 1 : 0); }
+void CProtectedPrefs::SetBool(std::string_view key, bool value) { SetInt(key, value ? 1 : 0); }
 
-bool CPlayerPrefs::GetBool(std::string_view key, bool defaultValue) {
+bool CProtectedPrefs::GetBool(std::string_view key, bool defaultValue) {
   if (!HasKey(key)) return defaultValue;
   std::optional<std::int32_t> value = TryGetInt(key);
   return value ? *value == 1 : defaultValue;
 }
 
-void CPlayerPrefs::SetString(std::string_view key, std::string_view value) {
+void CProtectedPrefs::SetString(std::string_view key, std::string_view value) {
   State& state = S();
   eng::KeyValueStore& store = StoreOrThrow();
   std::string storedKey = hashedKey(key);
@@ -394,7 +394,7 @@ void CPlayerPrefs::SetString(std::string_view key, std::string_view value) {
     store.SetString(storedKey, EncodeWtf8(units));
 }
 
-std::string CPlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+std::string CProtectedPrefs::GetString(std::string_view key, std::string_view defaultValue) {
   std::string storedKey = hashedKey(key);
   if (!StoreOrThrow().HasKey(storedKey)) return std::string(defaultValue);
   std::optional<std::u16string> units = TryGetUnits(key, storedKey);
@@ -402,23 +402,23 @@ std::string CPlayerPrefs::GetString(std::string_view key, std::string_view defau
   return EncodeWtf8(*units);
 }
 
-void CPlayerPrefs::SetLong(std::string_view key, std::int64_t value) { SetString(key, NumberText(value)); }
+void CProtectedPrefs::SetLong(std::string_view key, std::int64_t value) { SetString(key, NumberText(value)); }
 
-std::int64_t CPlayerPrefs::GetLong(std::string_view key, std::int64_t defaultValue) {
+std::int64_t CProtectedPrefs::GetLong(std::string_view key, std::int64_t defaultValue) {
   return GetNumberThroughString<std::int64_t>(key, defaultValue, "a 64-bit integer");
 }
 
-void CPlayerPrefs::SetFloat(std::string_view key, float value) { SetString(key, NumberText(value)); }
+void CProtectedPrefs::SetFloat(std::string_view key, float value) { SetString(key, NumberText(value)); }
 
-float CPlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+float CProtectedPrefs::GetFloat(std::string_view key, float defaultValue) {
   return GetNumberThroughString<float>(key, defaultValue, "a float");
 }
 
-void CPlayerPrefs::SetDouble(std::string_view key, double value) {
+void CProtectedPrefs::SetDouble(std::string_view key, double value) {
   StoreOrThrow().SetString(key, DoubleToString(value));
 }
 
-double CPlayerPrefs::GetDouble(std::string_view key, double defaultValue) {
+double CProtectedPrefs::GetDouble(std::string_view key, double defaultValue) {
   eng::KeyValueStore& store = StoreOrThrow();
   if (!store.HasKey(key)) return StringToDouble(DoubleToString(defaultValue));
   std::optional<std::string> text = TextEntry(key);
@@ -432,22 +432,22 @@ double CPlayerPrefs::GetDouble(std::string_view key, double defaultValue) {
   return defaultValue;
 }
 
-std::string CPlayerPrefs::DoubleToString(double value) { return NumberText(value); }
+std::string CProtectedPrefs::DoubleToString(double value) { return NumberText(value); }
 
-double CPlayerPrefs::StringToDouble(std::string_view text) {
+double CProtectedPrefs::StringToDouble(std::string_view text) {
   if (text.empty()) return 0.0;
   if (std::optional<double> value = ParseNumber<double>(text)) return *value;
-  throw std::invalid_argument("CPlayerPrefs::StringToDouble: not the text of a double");
+  throw std::invalid_argument("CProtectedPrefs::StringToDouble: not the text of a double");
 }
 
-void CPlayerPrefs::setSalt(std::int32_t salt) {
+void CProtectedPrefs::setSalt(std::int32_t salt) {
   S().salt = salt;
   S().cipherOfStoredKey.clear();
 }
-void CPlayerPrefs::useRijndael(bool use) { S()._useRijndael = use; }
-void CPlayerPrefs::useXor(bool use) { S()._useXor = use; }
+void CProtectedPrefs::useRijndael(bool use) { S()._useRijndael = use; }
+void CProtectedPrefs::useXor(bool use) { S()._useXor = use; }
 
-std::string CPlayerPrefs::hashedKey(std::string_view key) {
+std::string CProtectedPrefs::hashedKey(std::string_view key) {
   State& state = S();
   if (!state._useHashKey) return std::string(key);
   auto it = state.keyHashs.find(key);
@@ -455,19 +455,19 @@ std::string CPlayerPrefs::hashedKey(std::string_view key) {
   return it->second;
 }
 
-std::string CPlayerPrefs::hashSum(std::string_view text) {
+std::string CProtectedPrefs::hashSum(std::string_view text) {
   // MD5 gives exactly 16 bytes, so 32 digits: a left padding to 32 never adds anything.
   crypto::Md5Digest digest = crypto::Md5(text);
   return crypto::ToHex(digest);
 }
 
-std::string CPlayerPrefs::getEncryptionPassword(std::string_view storedKey) {
+std::string CProtectedPrefs::getEncryptionPassword(std::string_view storedKey) {
   std::string text(storedKey);
   text += NumberText(S().salt);
   return hashSum(text);
 }
 
-std::int32_t CPlayerPrefs::computeXorOperand(std::string_view key, std::string_view storedKey) {
+std::int32_t CProtectedPrefs::computeXorOperand(std::string_view key, std::string_view storedKey) {
   State& state = S();
   if (auto it = state.xorOperands.find(key); it != state.xorOperands.end()) return it->second;
   auto sum = static_cast<std::uint32_t>(state.salt);
@@ -477,23 +477,23 @@ std::int32_t CPlayerPrefs::computeXorOperand(std::string_view key, std::string_v
   return operand;
 }
 
-std::int32_t CPlayerPrefs::computePlusOperand(std::int32_t xorOperand) {
+std::int32_t CProtectedPrefs::computePlusOperand(std::int32_t xorOperand) {
   auto x = static_cast<std::uint32_t>(xorOperand);
   return static_cast<std::int32_t>(x & (x << 1));
 }
 
-std::string CPlayerPrefs::encrypt(std::string_view storedKey, std::u16string_view text) {
+std::string CProtectedPrefs::encrypt(std::string_view storedKey, std::u16string_view text) {
   crypto::Aes256Cbc& cipher = CipherFor(storedKey);
   return crypto::Base64Encode(cipher.Encrypt(ToUtf16LeBytes(text)));
 }
 
-std::optional<std::u16string> CPlayerPrefs::decrypt(std::string_view storedKey) {
+std::optional<std::u16string> CProtectedPrefs::decrypt(std::string_view storedKey) {
   if (!StoreOrThrow().HasKey(storedKey)) return std::nullopt;
   const char* problem = nullptr;
   return Decrypt(storedKey, problem);
 }
 
-std::u16string CPlayerPrefs::ToUtf16(std::string_view utf8) { return *DecodeUtf8(utf8, /*strict=*/false); }
-std::string CPlayerPrefs::ToUtf8(std::u16string_view utf16) { return EncodeWtf8(utf16); }
+std::u16string CProtectedPrefs::ToUtf16(std::string_view utf8) { return *DecodeUtf8(utf8, /*strict=*/false); }
+std::string CProtectedPrefs::ToUtf8(std::u16string_view utf16) { return EncodeWtf8(utf16); }
 
 }  // namespace Brivel
