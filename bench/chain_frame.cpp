@@ -7,7 +7,6 @@
 // the global operator new replaced below).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -20,30 +19,7 @@
 #include "core/SphereController.h"
 #include "platform/engine/World.h"
 #include "platform/tournament/TournamentPlatform.h"
-
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-}
-
-// The replacements below pair malloc with free; inlined library code makes the compiler see a free of
-// memory from operator new.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size ? size : 1)) return memory;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+#include "CountingAllocator.h"
 
 namespace {
 
@@ -138,20 +114,20 @@ constexpr std::int64_t kFramesPerBoard = 20000;
 void BM_ChainFrame(benchmark::State& state) {
   auto board = std::make_unique<FullBoard>();
   std::size_t objects = board->world.objectCount();
-  std::uint64_t allocations = 0, counted = g_allocations.load();
+  std::uint64_t allocations = 0, counted = bench::g_allocations;
   std::int64_t frames = 0;
   for (auto _ : state) {
     if (++frames % kFramesPerBoard == 0) {
       state.PauseTiming();
-      allocations += g_allocations.load() - counted;
+      allocations += bench::g_allocations - counted;
       board.reset();
       board = std::make_unique<FullBoard>();
-      counted = g_allocations.load();
+      counted = bench::g_allocations;
       state.ResumeTiming();
     }
     board->world.Step();
   }
-  allocations += g_allocations.load() - counted;
+  allocations += bench::g_allocations - counted;
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.counters["objects_changed"] =

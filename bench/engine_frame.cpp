@@ -7,37 +7,7 @@
 #include <new>
 
 #include "platform/engine/World.h"
-
-// ---------------------------------------------------------------- allocation counting
-
-namespace {
-std::uint64_t g_allocations = 0;
-
-void* Allocate(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  ++g_allocations;
-  std::size_t alignment = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "CountingAllocator.h"
 
 namespace {
 
@@ -56,9 +26,9 @@ void BM_EngineFrame(benchmark::State& state) {
   world.Step(3);  // Start has run and every list has reached its size
   std::uint64_t allocations = 0;
   for (auto _ : state) {
-    std::uint64_t before = g_allocations;
+    std::uint64_t before = bench::g_allocations;
     world.Step();
-    allocations += g_allocations - before;
+    allocations += bench::g_allocations - before;
   }
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.counters["components"] = static_cast<double>(objects * perObject);

@@ -17,36 +17,8 @@
 
 #include "platform/engine/World.h"
 
-// ---------------------------------------------------------------- allocation counting
+#include "CountingAllocator.h"
 
-namespace {
-std::uint64_t g_allocations = 0;
-
-void* Allocate(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  ++g_allocations;
-  std::size_t alignment = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -244,11 +216,11 @@ void RunBoard(benchmark::State& state, Board& board, auto step, auto pairs) {
   std::uint64_t allocations = 0, events = board.Events(), pairTotal = 0;
   for (auto _ : state) {
     board.Advance();  // moving the balls is not part of the step
-    std::uint64_t before = g_allocations;
+    std::uint64_t before = bench::g_allocations;
     auto start = std::chrono::steady_clock::now();
     step();
     auto end = std::chrono::steady_clock::now();
-    allocations += g_allocations - before;
+    allocations += bench::g_allocations - before;
     pairTotal += pairs();
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
   }
@@ -297,9 +269,9 @@ void BM_OverlapPoint(benchmark::State& state) {
   std::uint64_t allocations = 0;
   float x = -8;
   for (auto _ : state) {
-    std::uint64_t before = g_allocations;
+    std::uint64_t before = bench::g_allocations;
     board.world.triggers().OverlapCircle({x, 0.5f}, 0, found);
-    allocations += g_allocations - before;
+    allocations += bench::g_allocations - before;
     benchmark::DoNotOptimize(found.data());
     x = x > 8 ? -8 : x + 0.01f;
   }
