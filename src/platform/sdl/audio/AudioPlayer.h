@@ -1,0 +1,30 @@
+#pragma once
+// Sound through SDL_mixer: plays what the world's audio log asked for, from clips synthesized once in
+// memory. Without an audio device it plays nothing and the game goes on.
+#include <memory>
+#include <string>
+
+#include "platform/engine/Audio.h"
+
+namespace eng::sdl {
+
+class AudioPlayer {
+ public:
+  AudioPlayer();  // opens the device and makes the clips; never throws for a missing device
+  ~AudioPlayer();
+  AudioPlayer(const AudioPlayer&) = delete;
+  AudioPlayer& operator=(const AudioPlayer&) = delete;
+
+  bool hasDevice() const;
+  // Carries out the requests logged since the last call (play, one-shot, stop; volume, loop, mute), then
+  // clears the log so that it does not grow over a long session.
+  void Play(AudioLog& log);
+  // Pauses and resumes everything (the window lost or regained focus).
+  void SetPaused(bool paused);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace eng::sdl
