@@ -297,18 +297,49 @@ std::string FormatReport(const MatchReport& r) {
          ",\"boostersUsed\":" + IdList(r.boostersUsed) + ",\"checksum\":\"" + checksum + "\"}";
 }
 
-MatchRun PlayMatch(const MatchSettings& settings) {
-  if (!settings.store) throw std::logic_error("PlayMatch needs a store");
-  eng::LocalPlatform platform(
-      {.ledgerPath = settings.ledger.value_or(std::filesystem::path{}), .writeLedger = settings.ledger.has_value()});
-  eng::HeadlessDriver driver;
-  eng::World& world = driver.world();
-  content::RegisterGameContent(world, {.levelFolder = settings.levelFolder});
-  world.RegisterScene(kUnloadScene, "Unload", [](eng::World&) {});
+struct MatchSession::State {
+  State(const MatchSettings& settings, eng::HeadlessDriver& driver)
+      : settings(settings),
+        driver(driver),
+        platform({.ledgerPath = settings.ledger.value_or(std::filesystem::path{}),
+                  .writeLedger = settings.ledger.has_value()}),
+        registered(Register(driver.world(), settings)),
+        tally(driver.world(), settings.onEvent),
+        installed(*settings.store, platform, tally),
+        unload(driver),
+        source(settings) {}
 
-  Tally tally(world, settings.onEvent);
-  Installed installed(*settings.store, platform, tally);
-  Unload unload(driver);
+  static bool Register(eng::World& world, const MatchSettings& settings) {
+    content::RegisterGameContent(world, {.levelFolder = settings.levelFolder});
+    world.RegisterScene(kUnloadScene, "Unload", [](eng::World&) {});
+    return true;
+  }
+
+  void Enter();
+  bool Step(const std::vector<InputEvent>& playerInputs);
+  MatchRun Result() const;
+
+  const MatchSettings& settings;
+  eng::HeadlessDriver& driver;
+  eng::LocalPlatform platform;
+  bool registered;
+  Tally tally;
+  Installed installed;
+  Unload unload;
+  InputSource source;
+  StateChecksum checksum;
+  Brivel::ChainInvariants invariants;
+  MatchRun run;
+  double startTime = 0;
+  std::uint64_t maxFrames = 0;
+  std::uint64_t frame = 0;
+  bool reported = false;
+  bool ended = false;
+  std::vector<InputEvent> inputs;
+};
+
+void MatchSession::State::Enter() {
+  eng::World& world = driver.world();
   Brivel::ChainAudit::Reset();
   if (settings.lastSphere) Brivel::SphereController::lastSphere = *settings.lastSphere;
   int lastSphere = Brivel::SphereController::lastSphere;
@@ -317,8 +348,7 @@ MatchRun PlayMatch(const MatchSettings& settings) {
   driver.LoadScene(content::kReturnScene);
   platform.LaunchPlatform(std::make_unique<Brivel::TournamentController>());
   tally.Begin(world.frameCount());
-  double startTime = world.time();
-  MatchRun run;
+  startTime = world.time();
   try {
     eng::MatchInfo match = platform.StartMatch(settings.gameParams, settings.seed, settings.matchId);
     run.record = RecordOf(settings, match, lastSphere);
@@ -329,45 +359,75 @@ MatchRun PlayMatch(const MatchSettings& settings) {
   run.report.level = Brivel::LevelController::GetCurrentLevel();
   run.report.seed = settings.seed;
   CheckLevel(world, run.report.level);
+  maxFrames = static_cast<std::uint64_t>(std::ceil(settings.maxSeconds / eng::kFixedStep - 1e-6));
+  ended = maxFrames == 0;
+}
 
-  InputSource source(settings);
-  StateChecksum checksum;
-  Brivel::ChainInvariants invariants;
-  auto maxFrames = static_cast<std::uint64_t>(std::ceil(settings.maxSeconds / eng::kFixedStep - 1e-6));
-  std::vector<InputEvent> inputs;
-  bool reported = false;
-  for (std::uint64_t frame = 1; frame <= maxFrames; ++frame) {
-    inputs.clear();
-    source.For(frame, world, inputs);
-    for (const InputEvent& event : inputs) Apply(driver, event);
-    run.record.inputs.insert(run.record.inputs.end(), inputs.begin(), inputs.end());
-    driver.Step();
-    checksum.Fold(world, frame);
-    tally.AfterFrame();
-    run.report.frames = frame;
-    if (settings.checkInvariants && LevelStarted()) {
-      if ((run.violation = invariants.Check(world))) {
-        run.violation->frame = frame;
-        break;
-      }
+bool MatchSession::State::Step(const std::vector<InputEvent>& playerInputs) {
+  if (ended) return false;
+  eng::World& world = driver.world();
+  ++frame;
+  inputs.clear();
+  if (settings.player && !settings.replay) {
+    for (InputEvent event : playerInputs) {
+      event.frame = frame;
+      inputs.push_back(event);
     }
-    if (!platform.CurrentMatch() && platform.LastResult()) {
-      reported = true;
-      break;
+  } else {
+    source.For(frame, world, inputs);
+  }
+  for (const InputEvent& event : inputs) Apply(driver, event);
+  run.record.inputs.insert(run.record.inputs.end(), inputs.begin(), inputs.end());
+  driver.Step();
+  checksum.Fold(world, frame);
+  tally.AfterFrame();
+  run.report.frames = frame;
+  if (settings.checkInvariants && LevelStarted()) {
+    if ((run.violation = invariants.Check(world))) {
+      run.violation->frame = frame;
+      ended = true;
     }
   }
-  run.report.seconds = world.time() - startTime;
-  run.report.outcome = reported ? (tally.won.value_or(false) ? "won" : "lost") : "unfinished";
-  run.report.score = reported ? platform.LastResult()->score : tally.score;
-  run.report.stars = tally.stars;
-  run.report.shots = tally.shots;
-  run.report.fallen = tally.fallen;
-  run.report.groups = tally.groups;
-  run.report.longestReaction = tally.longestReaction;
-  run.report.boostersUsed = tally.boostersUsed;
-  run.report.checksum = checksum.value();
-  run.ledgerFailure = platform.LedgerFailure();
-  return run;
+  if (!platform.CurrentMatch() && platform.LastResult()) reported = ended = true;
+  if (frame >= maxFrames) ended = true;
+  return !ended;
+}
+
+MatchRun MatchSession::State::Result() const {
+  MatchRun result = run;
+  result.report.seconds = driver.world().time() - startTime;
+  result.report.outcome = reported ? (tally.won.value_or(false) ? "won" : "lost") : "unfinished";
+  result.report.score = reported ? platform.LastResult()->score : tally.score;
+  result.report.stars = tally.stars;
+  result.report.shots = tally.shots;
+  result.report.fallen = tally.fallen;
+  result.report.groups = tally.groups;
+  result.report.longestReaction = tally.longestReaction;
+  result.report.boostersUsed = tally.boostersUsed;
+  result.report.checksum = checksum.value();
+  result.ledgerFailure = platform.LedgerFailure();
+  return result;
+}
+
+MatchSession::MatchSession(const MatchSettings& settings, eng::HeadlessDriver& driver) {
+  if (!settings.store) throw std::logic_error("a match needs a store");
+  state_ = std::make_unique<State>(settings, driver);
+  state_->Enter();
+}
+
+MatchSession::~MatchSession() = default;
+
+bool MatchSession::Step(const std::vector<InputEvent>& playerInputs) { return state_->Step(playerInputs); }
+bool MatchSession::ended() const { return state_->ended; }
+std::uint64_t MatchSession::frame() const { return state_->frame; }
+MatchRun MatchSession::Result() const { return state_->Result(); }
+
+MatchRun PlayMatch(const MatchSettings& settings) {
+  eng::HeadlessDriver driver;
+  MatchSession session(settings, driver);
+  while (session.Step()) {
+  }
+  return session.Result();
 }
 
 }  // namespace sim

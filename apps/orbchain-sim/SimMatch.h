@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,7 @@
 #include "orbchain-sim/SimTypes.h"
 
 namespace eng {
+class HeadlessDriver;
 class KeyValueStore;
 }
 
@@ -38,6 +40,7 @@ struct MatchSettings {
   double maxSeconds = kDefaultMaxSeconds;
   BotKind bot = BotKind::Greedy;
   const std::vector<InputEvent>* replay = nullptr;  // when set, these inputs play instead of a bot
+  bool player = false;  // when set (and not replaying), the caller's inputs play instead of a bot
   bool checkInvariants = false;
   std::filesystem::path levelFolder = DefaultLevelFolder();
   eng::KeyValueStore* store = nullptr;  // required; the program owns it
@@ -77,7 +80,30 @@ class MatchRefused : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Throws MatchRefused; the match's scene is gone when it returns or throws.
+// One match frame by frame, on a world the caller steps through this session, so that a window can draw
+// between frames. Constructing it registers the game, enters the match through the local platform and
+// throws MatchRefused; destroying it unloads the match's scene.
+class MatchSession {
+ public:
+  MatchSession(const MatchSettings& settings, eng::HeadlessDriver& driver);
+  ~MatchSession();
+  MatchSession(const MatchSession&) = delete;
+  MatchSession& operator=(const MatchSession&) = delete;
+
+  // Plays one frame with the bot's or the record's inputs, or with `playerInputs` (frames are set here)
+  // for a player's match. False once the match has ended (reported, time limit, broken invariant).
+  bool Step(const std::vector<InputEvent>& playerInputs = {});
+  bool ended() const;
+  std::uint64_t frame() const;  // frames played so far
+  // The report as things stand, and what a replay needs; call once the match has ended.
+  MatchRun Result() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Plays a whole match headless. Throws MatchRefused; the match's scene is gone when it returns or throws.
 MatchRun PlayMatch(const MatchSettings& settings);
 
 }  // namespace sim
