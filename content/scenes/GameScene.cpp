@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "content/scenes/BoardView.h"
 #include "content/scenes/BoosterBar.h"
 #include "content/scenes/GameContent.h"
 #include "content/templates/BallTemplates.h"
@@ -276,6 +277,8 @@ void BuildGameScene(eng::World& world) {
   });
   // The play area: a shot that leaves it is gone.
   world.Instantiate("Bound");
+  world.CreateObject("Grooves").AddComponent<PathGrooves>();
+  world.CreateObject("AimLine").AddComponent<AimLine>().cannon = &shooter.transform().parent()->gameObject();
 }
 
 }  // namespace content

@@ -69,7 +69,9 @@ Kind& MakeBall(eng::World& world, const std::string& name, BallType type, const 
   eng::SceneObject& object = world.CreateObject(name);
   object.SetTag("Sphere");
   object.AddComponent<eng::TriggerVolume>().radius = Sphere::RADIUS;
-  object.AddComponent<eng::MeshRenderer>().material = material;
+  auto& mesh = object.AddComponent<eng::MeshRenderer>();
+  mesh.material = material;
+  mesh.diameter = 2 * Sphere::RADIUS;
   Kind& ball = object.AddComponent<Kind>();
   ball.type = type;
   return ball;
@@ -144,6 +146,7 @@ void RegisterBalls(eng::World& world) {
     auto& fuse = object.AddComponent<eng::SpriteRenderer>();
     fuse.sprite = "BombFuse";
     fuse.color = kFuse;
+    fuse.size = {2 * Sphere::RADIUS, 2 * Sphere::RADIUS};
     return object;
   });
   world.RegisterTemplate("Hidden", [](eng::World& w) -> eng::SceneObject& {
@@ -167,7 +170,9 @@ void RegisterTraces(eng::World& world) {
     world.RegisterTemplate(TraceTemplate(paths), [paths](eng::World& w) -> eng::SceneObject& {
       eng::SceneObject& object = w.CreateObject(TraceTemplate(paths));
       object.SetTag("Sphere");
-      object.AddComponent<eng::MeshRenderer>().material = {"TraceSpark", eng::Color::White()};
+      auto& spark = object.AddComponent<eng::MeshRenderer>();
+      spark.material = {"TraceSpark", eng::Color::White()};
+      spark.diameter = 2 * Sphere::RADIUS;
       auto& trace = object.AddComponent<Brivel::Trace>();
       trace.type = BallType::Trace;
       trace.speed = kTraceSpeed;
@@ -184,10 +189,14 @@ void RegisterTraces(eng::World& world) {
 
 void RegisterBallVisuals(eng::World& world) {
   world.RegisterTemplate("BallShadow", [](eng::World& w) -> eng::SceneObject& {
-    return MakeSprite(w, "BallShadow", "BallShadow", eng::Color::Black().WithAlpha(0.35f), -1);
+    eng::SceneObject& shadow = MakeSprite(w, "BallShadow", "BallShadow", eng::Color::Black().WithAlpha(0.35f), -1);
+    shadow.GetComponent<eng::SpriteRenderer>()->size = {2.2f * Sphere::RADIUS, 2.2f * Sphere::RADIUS};
+    return shadow;
   });
   world.RegisterTemplate("IceCover", [](eng::World& w) -> eng::SceneObject& {
-    return MakeSprite(w, "IceCover", IceSprite(1), kIce.WithAlpha(0.6f), 1);
+    eng::SceneObject& ice = MakeSprite(w, "IceCover", IceSprite(1), kIce.WithAlpha(0.6f), 1);
+    ice.GetComponent<eng::SpriteRenderer>()->size = {2.3f * Sphere::RADIUS, 2.3f * Sphere::RADIUS};
+    return ice;
   });
   for (int layersLeft = 0; layersLeft < kIceLayers; ++layersLeft)
     world.RegisterTemplate(BreakIceTemplate(layersLeft), [layersLeft](eng::World& w) -> eng::SceneObject& {

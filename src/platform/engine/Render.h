@@ -2,6 +2,7 @@
 // What is shown, as data on components; a backend draws it, the headless one ignores it. Nothing here
 // says how: sprites, materials and effects are names the backend's procedural art knows.
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -42,9 +43,21 @@ struct Material {
   friend bool operator==(const Material&, const Material&) = default;
 };
 
+// A ball-like body: drawn as the material's shaded disc, `diameter` world units across before the scale.
 class MeshRenderer : public Component {
  public:
   Material material;
+  float diameter = 1;
+  int sortingOrder = 0;
+  bool visible = true;
+};
+
+// A band along a polyline in the world (a path's groove, an aim line); the material says how it looks.
+class LineRenderer : public Component {
+ public:
+  std::vector<Vec3> points;  // world space
+  Material material;
+  float width = 0.1f;  // world units
   int sortingOrder = 0;
   bool visible = true;
 };

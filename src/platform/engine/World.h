@@ -69,6 +69,8 @@ class World {
   template <class T>
   std::vector<T*> FindObjectsOfType() const;
   std::size_t objectCount() const { return objects_.size(); }
+  // Every object in creation order, those destroyed this frame included (check IsAlive).
+  const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
 
   // --- scenes
   void RegisterScene(int buildIndex, std::string name, SceneBuilder build);

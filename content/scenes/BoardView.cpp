@@ -1,0 +1,78 @@
+#include "content/scenes/BoardView.h"
+
+#include <cmath>
+
+#include "core/Sphere.h"
+#include "core/SphereController.h"
+#include "platform/engine/World.h"
+
+namespace content {
+namespace {
+
+constexpr int kGrooveOrder = -5;  // above the play field, under the shadows and balls
+constexpr int kHoleOrder = -4;
+constexpr float kGrooveWidth = 2.5f * Brivel::Sphere::RADIUS;
+constexpr float kHoleSize = 3.2f * Brivel::Sphere::RADIUS;
+constexpr eng::Color kHoleColor{0.10f, 0.10f, 0.14f, 1};
+constexpr eng::Color kDangerColor{0.85f, 0.12f, 0.10f, 1};
+constexpr float kAimFrom = 0.75f, kAimTo = 3.4f;  // along the barrel, world units
+
+eng::Color Mix(eng::Color a, eng::Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+}  // namespace
+
+void PathGrooves::Build() {
+  for (const Brivel::SphereController* controller : Brivel::SphereController::All()) {
+    const std::vector<eng::Vec3>& points = controller->Waypoints();
+    if (points.size() < 2) return;  // not laid yet: try again next frame
+  }
+  for (const Brivel::SphereController* controller : Brivel::SphereController::All()) {
+    const std::vector<eng::Vec3>& points = controller->Waypoints();
+    eng::SceneObject& groove = world().CreateObject("Groove", &transform());
+    auto& line = groove.AddComponent<eng::LineRenderer>();
+    line.points = points;
+    line.material = {"Groove", eng::Color::Black()};
+    line.width = kGrooveWidth;
+    line.sortingOrder = kGrooveOrder;
+
+    eng::SceneObject& hole = world().CreateObject("Hole", &transform());
+    hole.transform().SetPosition(points.back());
+    auto& sprite = hole.AddComponent<eng::SpriteRenderer>();
+    sprite.sprite = "HoleVortex";
+    sprite.color = kHoleColor;
+    sprite.size = {kHoleSize, kHoleSize};
+    sprite.sortingOrder = kHoleOrder;
+    grooves_.push_back({&sprite, controller->index});
+  }
+  built_ = !grooves_.empty();
+}
+
+void PathGrooves::Update() {
+  if (!built_) Build();
+  auto controllers = Brivel::SphereController::All();
+  float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(world().time()) * 6.0f);
+  for (Groove& groove : grooves_) {
+    if (!groove.hole) continue;
+    bool smoking = false;
+    for (const Brivel::SphereController* controller : controllers)
+      if (controller->index == groove.path && controller->smokeHole) smoking = true;
+    groove.hole->color = smoking ? Mix(kHoleColor, kDangerColor, pulse) : kHoleColor;
+  }
+}
+
+void AimLine::Awake() {
+  line_ = &gameObject().AddComponent<eng::LineRenderer>();
+  line_->material = {"AimLine", eng::Color::White().WithAlpha(0.35f)};
+  line_->width = 0.09f;
+  line_->sortingOrder = 2;
+}
+
+void AimLine::Update() {
+  if (!line_ || !cannon) return;
+  eng::Vec3 from = cannon->transform().position(), along = cannon->transform().up();
+  line_->points = {from + along * kAimFrom, from + along * kAimTo};
+}
+
+}  // namespace content
