@@ -40,16 +40,6 @@ MatchSettings FromRecord(const MatchRecord& record, const SimOptions& options) {
   return settings;
 }
 
-std::unique_ptr<eng::KeyValueStore> OpenStore(const SimOptions& options) {
-  if (!options.store) return std::make_unique<eng::MemoryStore>();
-  std::filesystem::path file = *options.store;
-  eng::FileStoreSettings settings;
-  settings.folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-  settings.fileName = file.filename().string();
-  if (settings.fileName.empty()) throw eng::StoreError(file, "names a folder, not a store file");
-  return std::make_unique<eng::FileStore>(settings);
-}
-
 int Play(const SimOptions& options, std::ostream& out, std::ostream& err) {
   MatchRecord replayed;
   MatchSettings settings;
@@ -62,7 +52,7 @@ int Play(const SimOptions& options, std::ostream& out, std::ostream& err) {
   } else {
     settings = FromOptions(options);
   }
-  std::unique_ptr<eng::KeyValueStore> store = OpenStore(options);
+  std::unique_ptr<eng::KeyValueStore> store = OpenStore(options.store);
   settings.store = store.get();
   settings.checkInvariants = options.checkInvariants;
   settings.ledger = options.ledger;
@@ -97,6 +87,15 @@ int Play(const SimOptions& options, std::ostream& out, std::ostream& err) {
 }
 
 }  // namespace
+
+std::unique_ptr<eng::KeyValueStore> OpenStore(const std::optional<std::filesystem::path>& file) {
+  if (!file) return std::make_unique<eng::MemoryStore>();
+  eng::FileStoreSettings settings;
+  settings.folder = file->has_parent_path() ? file->parent_path() : std::filesystem::path(".");
+  settings.fileName = file->filename().string();
+  if (settings.fileName.empty()) throw eng::StoreError(*file, "names a folder, not a store file");
+  return std::make_unique<eng::FileStore>(settings);
+}
 
 int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   SimOptions options;

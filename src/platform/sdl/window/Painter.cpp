@@ -1,0 +1,270 @@
+#include "platform/sdl/window/Painter.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Log.h"
+
+namespace eng::sdl {
+namespace {
+
+constexpr std::uint64_t kTextFrames = 120;  // a text texture unused this long is dropped
+
+// Pixel sizes round up to a step, so that a growing or shrinking object reuses a few textures.
+int Quantize(float pixels) {
+  int size = std::max(1, static_cast<int>(std::ceil(pixels)));
+  int step = size <= 32 ? 2 : size <= 128 ? 8 : 32;
+  return (size + step - 1) / step * step;
+}
+
+std::uint32_t Packed(Color color) {
+  auto channel = [](float value) { return static_cast<std::uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f); };
+  return channel(color.r) << 24 | channel(color.g) << 16 | channel(color.b) << 8 | channel(color.a);
+}
+
+SDL_Color ToSdl(Color color) {
+  auto channel = [](float value) { return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f); };
+  return {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
+}
+
+void Tint(SDL_Texture* texture, const Texture& info, Color tint) {
+  SDL_Color c = ToSdl(info.tinted ? tint : Color{1, 1, 1, tint.a});
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+}
+
+SDL_Vertex Vertex(Vec2 at, SDL_Color color) { return {{at.x, at.y}, color, {0, 0}}; }
+
+// Unit normals of a polyline, averaged at the inner points so bands stay joined along curves.
+std::vector<Vec2> Normals(const std::vector<Vec2>& points) {
+  std::vector<Vec2> normals(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    Vec2 before = points[i > 0 ? i - 1 : i], after = points[i + 1 < points.size() ? i + 1 : i];
+    Vec2 along{after.x - before.x, after.y - before.y};
+    float length = std::sqrt(along.x * along.x + along.y * along.y);
+    normals[i] = length > 0 ? Vec2{along.y / length, -along.x / length} : Vec2{0, 0};
+  }
+  return normals;
+}
+
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer, PainterSettings settings)
+    : renderer_(renderer), settings_(std::move(settings)) {
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    fontsMissing_ = true;
+    Log::Warning(std::string("text: cannot start the font engine: ") + TTF_GetError());
+  }
+}
+
+Painter::~Painter() {
+  for (auto& [key, texture] : sprites_) SDL_DestroyTexture(texture.texture);
+  for (auto& [key, ball] : balls_)
+    for (Texture* part : {&ball.body, &ball.turning, &ball.gloss}) SDL_DestroyTexture(part->texture);
+  for (auto& [key, texture] : shapes_) SDL_DestroyTexture(texture.texture);
+  for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture.texture);
+  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  if (TTF_WasInit()) TTF_Quit();
+}
+
+void Painter::SetColourSymbols(bool on) {
+  if (on == settings_.colourSymbols) return;
+  settings_.colourSymbols = on;
+  for (auto& [key, ball] : balls_)
+    for (Texture* part : {&ball.body, &ball.turning, &ball.gloss}) SDL_DestroyTexture(part->texture);
+  balls_.clear();
+}
+
+void Painter::WarnOnce(const std::string& what) {
+  if (std::find(warned_.begin(), warned_.end(), what) != warned_.end()) return;
+  warned_.push_back(what);
+  Log::Warning("art: " + what);
+}
+
+Texture Painter::Upload(const art::Image& image, bool tinted) {
+  Texture result{nullptr, image.width, image.height, tinted};
+  if (image.width <= 0 || image.height <= 0) return result;
+  result.texture =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+  if (!result.texture) return result;
+  SDL_UpdateTexture(result.texture, nullptr, image.rgba.data(), image.width * 4);
+  SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
+  return result;
+}
+
+const Texture* Painter::Sprite(std::string_view name, float width, float height) {
+  int w = Quantize(width), h = Quantize(height);
+  auto key = std::make_tuple(std::string(name), w, h);
+  if (auto found = sprites_.find(key); found != sprites_.end()) return found->second.texture ? &found->second : nullptr;
+  std::optional<art::Sprite> painted = art::PaintSprite(name, w, h);
+  if (!painted) WarnOnce("no sprite \"" + std::string(name) + "\"");
+  Texture texture = painted ? Upload(painted->image, painted->tinted) : Texture{};
+  auto [at, inserted] = sprites_.emplace(std::move(key), texture);
+  return at->second.texture ? &at->second : nullptr;
+}
+
+const BallTextures* Painter::Ball(const Material& material, float pixels) {
+  int size = Quantize(pixels);
+  auto key = std::make_tuple(material.name, Packed(material.color), size, settings_.colourSymbols);
+  if (auto found = balls_.find(key); found != balls_.end())
+    return found->second.body.texture ? &found->second : nullptr;
+  std::optional<art::BallLook> look = art::PaintBall(material.name, material.color, size, settings_.colourSymbols);
+  if (!look) WarnOnce("no ball material \"" + material.name + "\"");
+  BallTextures textures;
+  if (look) textures = {Upload(look->body, false), Upload(look->turning, false), Upload(look->gloss, false)};
+  auto [at, inserted] = balls_.emplace(std::move(key), textures);
+  return at->second.body.texture ? &at->second : nullptr;
+}
+
+const Texture* Painter::Shape(art::Shape shape, float pixels) {
+  int size = Quantize(pixels);
+  auto key = std::make_pair(static_cast<int>(shape), size);
+  if (auto found = shapes_.find(key); found != shapes_.end()) return &found->second;
+  return &shapes_.emplace(key, Upload(art::PaintShape(shape, size), true)).first->second;
+}
+
+TTF_Font* Painter::Font(int pixels, bool bold) {
+  auto key = std::make_pair(pixels, bold);
+  if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
+  const std::filesystem::path& file = bold ? settings_.boldFont : settings_.regularFont;
+  TTF_Font* font = TTF_OpenFont(file.string().c_str(), pixels);
+  if (!font) {
+    WarnOnce("cannot open the font " + file.string() + ": " + TTF_GetError());
+    return nullptr;
+  }
+  fonts_.emplace(key, font);
+  return font;
+}
+
+const Texture* Painter::Text(std::string_view text, float pixels, bool bold, int wrapWidth) {
+  if (text.empty() || fontsMissing_) return nullptr;
+  // A font's point size is about 0.85 of its line height in pixels.
+  int size = std::clamp(static_cast<int>(std::lround(pixels * 0.85f)), 4, 400);
+  auto key = std::make_tuple(std::string(text), size, bold, wrapWidth);
+  if (auto found = texts_.find(key); found != texts_.end()) {
+    found->second.lastUsed = frame_;
+    return found->second.texture.texture ? &found->second.texture : nullptr;
+  }
+  Texture texture;
+  if (TTF_Font* font = Font(size, bold)) {
+    std::string line(text);
+    bool wrapped = wrapWidth > 0 || line.find('\n') != std::string::npos;  // 0 wraps at line breaks only
+    SDL_Surface* surface = wrapped
+                               ? TTF_RenderUTF8_Blended_Wrapped(font, line.c_str(), {255, 255, 255, 255}, wrapWidth)
+                               : TTF_RenderUTF8_Blended(font, line.c_str(), {255, 255, 255, 255});
+    if (surface) {
+      texture = {SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h, true};
+      SDL_FreeSurface(surface);
+    }
+  }
+  auto [at, inserted] = texts_.emplace(std::move(key), CachedText{texture, frame_});
+  return at->second.texture.texture ? &at->second.texture : nullptr;
+}
+
+void Painter::Draw(const Texture& texture, Vec2 center, Vec2 size, float degrees, Color tint, bool flipX,
+                   bool flipY) {
+  if (!texture.texture || tint.a <= 0) return;
+  Tint(texture.texture, texture, tint);
+  SDL_FRect target{center.x - size.x / 2, center.y - size.y / 2, size.x, size.y};
+  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(renderer_, texture.texture, nullptr, &target, -degrees, nullptr,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+void Painter::DrawIn(const Texture& texture, const PixelRect& rect, Color tint) {
+  Draw(texture, {rect.x + rect.width / 2, rect.y + rect.height / 2}, {rect.width, rect.height}, 0, tint);
+}
+
+void Painter::DrawPart(const Texture& texture, const PixelRect& rect, Color tint, float fraction, bool horizontal) {
+  if (!texture.texture || tint.a <= 0) return;
+  fraction = std::clamp(fraction, 0.0f, 1.0f);
+  if (fraction <= 0) return;
+  Tint(texture.texture, texture, tint);
+  SDL_Rect source{0, 0, texture.width, texture.height};
+  SDL_FRect target{rect.x, rect.y, rect.width, rect.height};
+  if (horizontal) {
+    source.w = std::max(1, static_cast<int>(std::lround(texture.width * fraction)));
+    target.w = rect.width * fraction;
+  } else {  // fills from the bottom up
+    source.h = std::max(1, static_cast<int>(std::lround(texture.height * fraction)));
+    source.y = texture.height - source.h;
+    target.h = rect.height * fraction;
+    target.y = rect.y + rect.height - target.h;
+  }
+  SDL_RenderCopyF(renderer_, texture.texture, &source, &target);
+}
+
+void Painter::Fill(const PixelRect& rect, Color color) {
+  if (color.a <= 0) return;
+  SDL_Color c = ToSdl(color);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_FRect target{rect.x, rect.y, rect.width, rect.height};
+  SDL_RenderFillRectF(renderer_, &target);
+}
+
+void Painter::Band(const std::vector<Vec2>& points, float from, float to, Color color) {
+  if (points.size() < 2 || color.a <= 0) return;
+  std::vector<Vec2> normals = Normals(points);
+  SDL_Color c = ToSdl(color);
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  vertices.reserve(points.size() * 2);
+  indices.reserve((points.size() - 1) * 6);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    Vec2 p = points[i], n = normals[i];
+    vertices.push_back(Vertex({p.x + n.x * from, p.y + n.y * from}, c));
+    vertices.push_back(Vertex({p.x + n.x * to, p.y + n.y * to}, c));
+    if (i == 0) continue;
+    int a = static_cast<int>(2 * i - 2);
+    indices.insert(indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+  }
+  SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+void Painter::Ribbon(const std::vector<Vec2>& points, float headHalfWidth, Color color) {
+  if (points.size() < 2) return;
+  std::vector<Vec2> normals = Normals(points);
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    float along = static_cast<float>(i) / static_cast<float>(points.size() - 1);  // 0 tail, 1 head
+    SDL_Color c = ToSdl(color.WithAlpha(color.a * along));
+    float half = headHalfWidth * along;
+    Vec2 p = points[i], n = normals[i];
+    vertices.push_back(Vertex({p.x + n.x * half, p.y + n.y * half}, c));
+    vertices.push_back(Vertex({p.x - n.x * half, p.y - n.y * half}, c));
+    if (i == 0) continue;
+    int a = static_cast<int>(2 * i - 2);
+    indices.insert(indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+  }
+  SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+void Painter::Clip(const PixelRect* rect) {
+  if (!rect) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  SDL_Rect clip{static_cast<int>(std::floor(rect->x)), static_cast<int>(std::floor(rect->y)),
+                static_cast<int>(std::ceil(rect->width)), static_cast<int>(std::ceil(rect->height))};
+  SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void Painter::EndFrame() {
+  ++frame_;
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (frame_ - it->second.lastUsed > kTextFrames) {
+      SDL_DestroyTexture(it->second.texture.texture);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,99 @@
+#pragma once
+// Drawing primitives over one SDL renderer: textures made once from the procedural art and from text,
+// cached by what they show and their size in pixels; quads, bands along polylines and rectangles.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Render.h"
+#include "platform/sdl/art/Art.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng::sdl {
+
+struct PainterSettings {
+  std::filesystem::path regularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  std::filesystem::path boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  bool colourSymbols = true;  // each ball colour also carries its own symbol
+};
+
+struct Texture {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+  bool tinted = true;
+};
+
+struct BallTextures {
+  Texture body, turning, gloss;
+};
+
+// A rectangle in window pixels, top-left origin.
+struct PixelRect {
+  float x = 0, y = 0, width = 0, height = 0;
+};
+
+class Painter {
+ public:
+  Painter(SDL_Renderer* renderer, PainterSettings settings);
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  const PainterSettings& settings() const { return settings_; }
+  void SetColourSymbols(bool on);
+
+  // --- textures; null when the art does not know the name (said once)
+  const Texture* Sprite(std::string_view name, float width, float height);
+  const BallTextures* Ball(const Material& material, float pixels);
+  const Texture* Shape(art::Shape shape, float pixels);
+  // Text on one line, or wrapped to `wrapWidth` pixels when it is given; null for empty text or no font.
+  const Texture* Text(std::string_view text, float pixels, bool bold, int wrapWidth = 0);
+
+  // --- drawing, window pixels
+  // A texture centred at `center`, turned `degrees` counter-clockwise, tinted when the texture is.
+  void Draw(const Texture& texture, Vec2 center, Vec2 size, float degrees, Color tint, bool flipX = false,
+            bool flipY = false);
+  void DrawIn(const Texture& texture, const PixelRect& rect, Color tint);
+  // Part of a texture: the fraction [from, to] of its width or height (a filled bar).
+  void DrawPart(const Texture& texture, const PixelRect& rect, Color tint, float fraction, bool horizontal);
+  void Fill(const PixelRect& rect, Color color);
+  // The band between two offsets (pixels, left of the direction of travel positive) along a polyline.
+  void Band(const std::vector<Vec2>& points, float from, float to, Color color);
+  // A ribbon whose half width and alpha fall from the head (last point) to the tail (first point).
+  void Ribbon(const std::vector<Vec2>& points, float headHalfWidth, Color color);
+  void Clip(const PixelRect* rect);
+
+  // Forgets text textures unused for a while, so that changing numbers do not pile up.
+  void EndFrame();
+
+ private:
+  Texture Upload(const art::Image& image, bool tinted);
+  TTF_Font* Font(int pixels, bool bold);
+  void WarnOnce(const std::string& what);
+
+  SDL_Renderer* renderer_;
+  PainterSettings settings_;
+  std::map<std::tuple<std::string, int, int>, Texture, std::less<>> sprites_;
+  std::map<std::tuple<std::string, std::uint32_t, int, bool>, BallTextures, std::less<>> balls_;
+  std::map<std::pair<int, int>, Texture> shapes_;
+  struct CachedText {
+    Texture texture;
+    std::uint64_t lastUsed = 0;
+  };
+  std::map<std::tuple<std::string, int, bool, int>, CachedText, std::less<>> texts_;
+  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  std::vector<std::string> warned_;
+  std::uint64_t frame_ = 0;
+  bool fontsMissing_ = false;
+};
+
+}  // namespace eng::sdl

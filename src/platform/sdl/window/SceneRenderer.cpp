@@ -1,0 +1,292 @@
+#include "platform/sdl/window/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeindex>
+#include <unordered_map>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Render.h"
+#include "platform/engine/Ui.h"
+
+namespace eng::sdl {
+namespace {
+
+enum class Kind { None, Sprite, Mesh, Text, Trail, Effect, Line };
+
+// Components are sorted into kinds by their dynamic type once per type, not with a cast per frame.
+Kind KindOf(Component& component) {
+  static std::unordered_map<std::type_index, Kind> kinds;
+  std::type_index type(typeid(component));
+  if (auto found = kinds.find(type); found != kinds.end()) return found->second;
+  Kind kind = dynamic_cast<SpriteRenderer*>(&component) ? Kind::Sprite
+              : dynamic_cast<MeshRenderer*>(&component) ? Kind::Mesh
+              : dynamic_cast<TextMesh*>(&component)     ? Kind::Text
+              : dynamic_cast<TrailRenderer*>(&component) ? Kind::Trail
+              : dynamic_cast<Effect*>(&component)       ? Kind::Effect
+              : dynamic_cast<LineRenderer*>(&component) ? Kind::Line
+                                                        : Kind::None;
+  kinds.emplace(type, kind);
+  return kind;
+}
+
+int OrderOf(Component& component, Kind kind) {
+  switch (kind) {
+    case Kind::Sprite: return static_cast<SpriteRenderer&>(component).sortingOrder;
+    case Kind::Mesh: return static_cast<MeshRenderer&>(component).sortingOrder;
+    case Kind::Text: return static_cast<TextMesh&>(component).sortingOrder;
+    case Kind::Trail: return static_cast<TrailRenderer&>(component).sortingOrder;
+    case Kind::Effect: return static_cast<Effect&>(component).sortingOrder;
+    case Kind::Line: return static_cast<LineRenderer&>(component).sortingOrder;
+    case Kind::None: break;
+  }
+  return 0;
+}
+
+float TurnOf(const Transform& transform) { return transform.eulerAngles().z; }
+
+Color Scaled(Color color, float alpha) { return color.WithAlpha(color.a * alpha); }
+
+}  // namespace
+
+Vec2 SceneRenderer::ToWindow(const Camera& camera, Vec3 world) const {
+  Vec3 screen = camera.WorldToScreenPoint(world);
+  return letterbox_.ToWindow({screen.x, screen.y});
+}
+
+float SceneRenderer::PixelsPerUnit(const Camera& camera) const {
+  return camera.screenSize().y / (2 * camera.orthographicSize) * letterbox_.scale;
+}
+
+PixelRect SceneRenderer::ToWindow(const ScreenRect& rect) const {
+  Vec2 topLeft = letterbox_.ToWindow({rect.x, rect.y + rect.height});
+  return {topLeft.x, topLeft.y, rect.width * letterbox_.scale, rect.height * letterbox_.scale};
+}
+
+void SceneRenderer::Draw(World& world) {
+  ++frame_;
+  UpdateTrails(world);
+  std::vector<Camera*> cameras = world.display().cameras();
+  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  bool collected = false;
+  for (Camera* camera : cameras) {
+    if (!camera->isActiveAndEnabled()) continue;
+    if (!collected) Collect(world);
+    collected = true;
+    DrawWorld(world, *camera);
+  }
+  DrawUi(world);
+  painter_.EndFrame();
+}
+
+void SceneRenderer::Collect(World& world) {
+  drawables_.clear();
+  for (const auto& object : world.objects()) {
+    if (!object->IsAlive() || !object->activeInHierarchy()) continue;
+    for (const auto& component : object->components()) {
+      if (!component->IsAlive() || !component->enabled()) continue;
+      Kind kind = KindOf(*component);
+      if (kind != Kind::None) drawables_.push_back({OrderOf(*component, kind), component->sequence(), component.get()});
+    }
+  }
+  std::sort(drawables_.begin(), drawables_.end(), [](const Drawable& a, const Drawable& b) {
+    return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+  });
+}
+
+void SceneRenderer::DrawWorld(World& world, const Camera& camera) {
+  Vec2 board = camera.screenSize();
+  PixelRect all = ToWindow(ScreenRect{0, 0, board.x, board.y});
+  painter_.Fill(all, camera.backgroundColor.WithAlpha(1));
+  for (const Drawable& drawable : drawables_) DrawComponent(world, camera, *drawable.component);
+}
+
+void SceneRenderer::DrawComponent(World& world, const Camera& camera, Component& component) {
+  const Transform& transform = component.transform();
+  float ppu = PixelsPerUnit(camera);
+  Vec3 scale = transform.lossyScale();
+  Vec2 center = ToWindow(camera, transform.position());
+  switch (KindOf(component)) {
+    case Kind::Sprite: {
+      auto& sprite = static_cast<SpriteRenderer&>(component);
+      if (!sprite.visible || sprite.sprite.empty()) return;
+      Vec2 size{std::abs(sprite.size.x * scale.x) * ppu, std::abs(sprite.size.y * scale.y) * ppu};
+      if (const Texture* texture = painter_.Sprite(sprite.sprite, size.x, size.y))
+        painter_.Draw(*texture, center, size, TurnOf(transform), sprite.color, sprite.flipX, sprite.flipY);
+      else
+        painter_.Fill({center.x - size.x / 2, center.y - size.y / 2, size.x, size.y}, sprite.color);
+      return;
+    }
+    case Kind::Mesh: {
+      auto& mesh = static_cast<MeshRenderer&>(component);
+      if (!mesh.visible) return;
+      float pixels = mesh.diameter * std::abs(scale.x) * ppu;
+      const BallTextures* ball = painter_.Ball(mesh.material, pixels);
+      if (!ball) {
+        painter_.Fill({center.x - pixels / 2, center.y - pixels / 2, pixels, pixels}, mesh.material.color);
+        return;
+      }
+      Vec2 size{pixels, pixels};
+      painter_.Draw(ball->body, center, size, 0, Color::White());
+      painter_.Draw(ball->turning, center, size, TurnOf(transform), Color::White());
+      painter_.Draw(ball->gloss, center, size, 0, Color::White());
+      return;
+    }
+    case Kind::Text: {
+      auto& text = static_cast<TextMesh&>(component);
+      if (!text.visible) return;
+      const Texture* texture = painter_.Text(text.text, text.fontSize * std::abs(scale.y) * ppu, text.bold);
+      if (!texture) return;
+      Vec2 size{static_cast<float>(texture->width), static_cast<float>(texture->height)};
+      float shift = text.alignment == TextAlignment::Left ? size.x / 2 : text.alignment == TextAlignment::Right ? -size.x / 2 : 0;
+      // A dark copy under the text keeps it readable over the balls.
+      painter_.Draw(*texture, {center.x + shift + 2, center.y + 2}, size, 0, Color::Black().WithAlpha(0.6f * text.color.a));
+      painter_.Draw(*texture, {center.x + shift, center.y}, size, 0, text.color);
+      return;
+    }
+    case Kind::Trail: {
+      auto& trail = static_cast<TrailRenderer&>(component);
+      auto found = trails_.find(trail.sequence());
+      if (found == trails_.end() || found->second.points.size() < 2) return;
+      std::vector<Vec2> points;
+      points.reserve(found->second.points.size());
+      for (const TrailPoint& point : found->second.points)
+        points.push_back(ToWindow(camera, {point.position.x, point.position.y, 0}));
+      painter_.Ribbon(points, trail.width * ppu / 2, trail.color);
+      return;
+    }
+    case Kind::Effect: {
+      auto& effect = static_cast<Effect&>(component);
+      if (!effect.isPlaying()) return;
+      particles_.clear();
+      art::EffectParticles(effect.effect, effect.color, effect.elapsed(), effect.duration,
+                           static_cast<std::uint32_t>(effect.sequence() * 2654435761u + effect.playCount()),
+                           particles_);
+      for (const art::Particle& particle : particles_) {
+        float pixels = 2 * particle.radius * ppu;
+        if (pixels < 0.5f || particle.color.a <= 0) continue;
+        const Texture* shape = painter_.Shape(particle.shape, pixels);
+        Vec2 at{center.x + particle.offset.x * ppu, center.y - particle.offset.y * ppu};
+        painter_.Draw(*shape, at, {pixels, pixels}, particle.rotation, particle.color);
+      }
+      return;
+    }
+    case Kind::Line: {
+      auto& line = static_cast<LineRenderer&>(component);
+      if (!line.visible || line.points.size() < 2) return;
+      std::vector<Vec2> points;
+      points.reserve(line.points.size());
+      for (Vec3 point : line.points) points.push_back(ToWindow(camera, point));
+      float half = line.width * ppu / 2;
+      if (line.material.name == "Groove") {
+        // A carved groove: a dark band, darker inside, with a lighter inner edge on both sides.
+        painter_.Band(points, -half, half, Color::Black().WithAlpha(0.42f));
+        painter_.Band(points, -half * 0.72f, half * 0.72f, Color::Black().WithAlpha(0.22f));
+        painter_.Band(points, half * 0.72f, half * 0.84f, Color::White().WithAlpha(0.10f));
+        painter_.Band(points, -half * 0.84f, -half * 0.72f, Color::White().WithAlpha(0.10f));
+      } else if (line.material.name == "AimLine") {
+        const Texture* dot = painter_.Sprite("AimDot", half * 2, half * 2);
+        float gap = half * 5, carried = 0;
+        for (std::size_t i = 1; i < points.size(); ++i) {
+          Vec2 a = points[i - 1], b = points[i];
+          float length = std::hypot(b.x - a.x, b.y - a.y);
+          for (float at = carried; at < length; at += gap) {
+            Vec2 p{a.x + (b.x - a.x) * at / length, a.y + (b.y - a.y) * at / length};
+            if (dot) painter_.Draw(*dot, p, {half * 2, half * 2}, 0, line.material.color);
+            carried = at + gap - length;
+          }
+        }
+      } else {
+        painter_.Band(points, -half, half, line.material.color);
+      }
+      return;
+    }
+    case Kind::None:
+      return;
+  }
+  (void)world;
+}
+
+// Trails keep the points their objects passed for their time, in game time.
+void SceneRenderer::UpdateTrails(World& world) {
+  double now = world.time();
+  for (TrailRenderer* trail : world.FindObjectsOfType<TrailRenderer>()) {
+    Trail& kept = trails_[trail->sequence()];
+    kept.lastFrame = frame_;
+    if (kept.clearCount != trail->clearCount()) {
+      kept.clearCount = trail->clearCount();
+      kept.points.clear();
+    }
+    while (!kept.points.empty() && now - kept.points.front().time > trail->time) kept.points.pop_front();
+    if (!trail->enabled() || !trail->emitting) continue;
+    Vec3 at = trail->transform().position();
+    Vec2 here{at.x, at.y};
+    if (kept.points.empty() || kept.points.back().position.x != here.x || kept.points.back().position.y != here.y)
+      kept.points.push_back({here, now});
+  }
+  std::erase_if(trails_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
+}
+
+void SceneRenderer::DrawUi(World& world) {
+  for (UiCanvas* canvas : world.display().canvasesInDrawOrder()) {
+    const SceneObject& object = canvas->gameObject();
+    if (!canvas->isActiveAndEnabled()) continue;
+    std::optional<UiFrame> frame = FrameOf(object);
+    if (frame) DrawUiObject(object, *frame, 1);
+  }
+  painter_.Clip(nullptr);
+}
+
+void SceneRenderer::DrawUiObject(const SceneObject& object, const UiFrame& frame, float alpha) {
+  if (!object.IsAlive() || !object.activeInHierarchy()) return;
+  if (auto* group = object.GetComponent<UiCanvasGroup>(); group && group->enabled()) alpha *= group->alpha;
+  if (alpha <= 0.002f) return;
+  PixelRect rect = ToWindow(frame.screenRect());
+  if (auto* selectable = object.GetComponent<UiSelectable>(); selectable && selectable->pressed()) {
+    // Buttons scale down a little while pressed.
+    rect = {rect.x + rect.width * 0.03f, rect.y + rect.height * 0.03f, rect.width * 0.94f, rect.height * 0.94f};
+  }
+  for (const auto& component : object.components()) {
+    if (!component->IsAlive() || !component->enabled()) continue;
+    if (auto* image = dynamic_cast<UiImage*>(component.get())) {
+      Color color = Scaled(image->color, alpha);
+      PixelRect drawn = rect;
+      if (image->preserveAspect) {
+        float side = std::min(rect.width, rect.height);
+        drawn = {rect.x + (rect.width - side) / 2, rect.y + (rect.height - side) / 2, side, side};
+      }
+      const Texture* texture = image->sprite.empty() ? nullptr : painter_.Sprite(image->sprite, drawn.width, drawn.height);
+      if (!texture) {
+        PixelRect filled = drawn;
+        if (image->fill == ImageFill::Horizontal) filled.width *= std::clamp(image->fillAmount, 0.0f, 1.0f);
+        if (image->fill != ImageFill::None && image->fill != ImageFill::Horizontal) {
+          float kept = drawn.height * std::clamp(image->fillAmount, 0.0f, 1.0f);
+          filled = {drawn.x, drawn.y + drawn.height - kept, drawn.width, kept};
+        }
+        painter_.Fill(filled, color);
+      } else if (image->fill == ImageFill::None) {
+        painter_.DrawIn(*texture, drawn, color);
+      } else {
+        painter_.DrawPart(*texture, drawn, color, image->fillAmount, image->fill == ImageFill::Horizontal);
+      }
+    } else if (auto* text = dynamic_cast<UiText*>(component.get())) {
+      float pixels = text->fontSize * frame.scale.y * letterbox_.scale;
+      const Texture* texture = painter_.Text(text->text, pixels, text->bold);
+      if (texture && texture->width > rect.width && rect.width > pixels)
+        texture = painter_.Text(text->text, pixels, text->bold, static_cast<int>(rect.width));
+      if (!texture) continue;
+      float width = static_cast<float>(texture->width), height = static_cast<float>(texture->height);
+      float x = text->alignment == TextAlignment::Left    ? rect.x
+                : text->alignment == TextAlignment::Right ? rect.x + rect.width - width
+                                                          : rect.x + (rect.width - width) / 2;
+      painter_.DrawIn(*texture, {x, rect.y + (rect.height - height) / 2, width, height}, Scaled(text->color, alpha));
+    }
+  }
+  const auto* scroll = object.GetComponent<UiScrollView>();
+  if (scroll) painter_.Clip(&rect);
+  for (const Transform* child : object.transform().children())
+    DrawUiObject(child->gameObject(), ChildFrame(frame, child->gameObject()), alpha);
+  if (scroll) painter_.Clip(nullptr);
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,58 @@
+#pragma once
+// Draws a world as its scenes describe it: each camera's view of the render components, sorted by
+// their order and then by creation, then the UI canvases bottom first.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/Ui.h"
+#include "platform/engine/World.h"
+#include "platform/sdl/window/Painter.h"
+#include "platform/sdl/window/Window.h"
+
+namespace eng::sdl {
+
+class SceneRenderer {
+ public:
+  SceneRenderer(Painter& painter, const Letterbox& letterbox) : painter_(painter), letterbox_(letterbox) {}
+
+  void Draw(World& world);
+
+ private:
+  struct Drawable {
+    int order;
+    std::uint64_t sequence;
+    Component* component;
+  };
+  struct TrailPoint {
+    Vec2 position;
+    double time;
+  };
+  struct Trail {
+    std::deque<TrailPoint> points;
+    int clearCount = 0;
+    std::uint64_t lastFrame = 0;
+  };
+
+  void DrawWorld(World& world, const Camera& camera);
+  void Collect(World& world);
+  void DrawComponent(World& world, const Camera& camera, Component& component);
+  void UpdateTrails(World& world);
+  void DrawUi(World& world);
+  void DrawUiObject(const SceneObject& object, const UiFrame& frame, float alpha);
+
+  Vec2 ToWindow(const Camera& camera, Vec3 world) const;
+  float PixelsPerUnit(const Camera& camera) const;
+  PixelRect ToWindow(const ScreenRect& rect) const;
+
+  Painter& painter_;
+  const Letterbox& letterbox_;
+  std::vector<Drawable> drawables_;
+  std::map<std::uint64_t, Trail> trails_;  // by the trail component's sequence
+  std::vector<art::Particle> particles_;
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace eng::sdl

@@ -1,0 +1,128 @@
+#include "platform/sdl/window/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace eng::sdl {
+
+Vec2 Letterbox::ToWindow(Vec2 point) const {
+  return {offset.x + point.x * scale, offset.y + (board.y - point.y) * scale};
+}
+
+Vec2 Letterbox::ToBoard(Vec2 window) const {
+  return {(window.x - offset.x) / scale, board.y - (window.y - offset.y) / scale};
+}
+
+Letterbox Letterbox::Fit(Vec2 board, Vec2 window) {
+  Letterbox fit;
+  fit.board = board;
+  fit.scale = std::max(1e-3f, std::min(window.x / board.x, window.y / board.y));
+  fit.offset = {(window.x - board.x * fit.scale) / 2, (window.y - board.y * fit.scale) / 2};
+  return fit;
+}
+
+Window::Window(const WindowSettings& settings) : settings_(settings) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(std::string("no display: ") + SDL_GetError());
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (settings.visible ? 0 : SDL_WINDOW_HIDDEN);
+  window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                             settings.height, flags);
+  if (!window_) throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    SDL_DestroyWindow(window_);
+    throw WindowError(std::string("cannot draw in the window: ") + SDL_GetError());
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  Refit();
+}
+
+Window::~Window() {
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::Refit() {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  letterbox_ = Letterbox::Fit(settings_.boardSize, {static_cast<float>(width), static_cast<float>(height)});
+}
+
+// Mouse events come in window points; the renderer draws in output pixels (they differ on high-DPI screens).
+Vec2 Window::PointerOf(int x, int y) const {
+  int points = 0, pixels = 0, unused = 0;
+  SDL_GetWindowSize(window_, &points, &unused);
+  SDL_GetRendererOutputSize(renderer_, &pixels, &unused);
+  float density = points > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1.0f;
+  return letterbox_.ToBoard({static_cast<float>(x) * density, static_cast<float>(y) * density});
+}
+
+void WindowEvents::FeedTo(Input& input) const {
+  for (const PointerAction& action : pointer) {
+    if (action.kind == PointerAction::Kind::Down) input.PointerDown(action.position);
+    if (action.kind == PointerAction::Kind::Move) input.PointerMove(action.position);
+    if (action.kind == PointerAction::Kind::Up) input.PointerUp(action.position);
+  }
+  if (back) input.PressBack();
+}
+
+WindowEvents Window::Poll() {
+  WindowEvents events;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        events.quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Refit();
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.focusLost = true;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) events.focusGained = true;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT)
+          events.pointer.push_back({PointerAction::Kind::Down, PointerOf(event.button.x, event.button.y)});
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT)
+          events.pointer.push_back({PointerAction::Kind::Up, PointerOf(event.button.x, event.button.y)});
+        break;
+      case SDL_MOUSEMOTION:
+        events.pointer.push_back({PointerAction::Kind::Move, PointerOf(event.motion.x, event.motion.y)});
+        break;
+      case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) events.back = true;
+        break;
+      default:
+        break;
+    }
+  }
+  return events;
+}
+
+void Window::BeginFrame() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+}
+
+void Window::Present() { SDL_RenderPresent(renderer_); }
+
+void Window::SaveScreenshot(const std::filesystem::path& file) const {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888), SDL_FreeSurface);
+  if (!surface) throw WindowError(std::string("screenshot: ") + SDL_GetError());
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, surface->pixels, surface->pitch) != 0)
+    throw WindowError(std::string("screenshot: ") + SDL_GetError());
+  if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0)
+    throw WindowError("screenshot: cannot write " + file.string() + ": " + IMG_GetError());
+}
+
+}  // namespace eng::sdl

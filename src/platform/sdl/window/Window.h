@@ -1,0 +1,89 @@
+#pragma once
+// The desktop window: a resizable portrait window whose board keeps the world's screen size, letterboxed;
+// the mouse is the finger, Escape the back key, focus the application's pause.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Math.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace eng::sdl {
+
+// The window or its renderer could not be made (no display, a driver fault); the message says why.
+class WindowError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct WindowSettings {
+  std::string title = "orbchain";
+  Vec2 boardSize = kDefaultScreenSize;  // the world's screen in pixels; the window shows it scaled
+  int width = 540, height = 960;       // the window's first size
+  bool vsync = true;
+  bool visible = true;
+};
+
+// Where the board lies in the window: a uniform scale and an offset, so that the aspect is kept.
+struct Letterbox {
+  float scale = 1;
+  Vec2 offset{};  // window pixels, top-left
+  Vec2 board{};   // board pixels
+  // Board pixels with the origin bottom-left (the world's screen space) to window pixels, top-left.
+  Vec2 ToWindow(Vec2 board) const;
+  Vec2 ToBoard(Vec2 window) const;
+  static Letterbox Fit(Vec2 board, Vec2 window);
+};
+
+// What the window's events meant for the game during one poll; the pointer in board pixels.
+struct PointerAction {
+  enum class Kind { Down, Move, Up };
+  Kind kind = Kind::Down;
+  Vec2 position{};
+};
+struct WindowEvents {
+  bool quit = false;
+  bool focusLost = false;
+  bool focusGained = false;
+  bool back = false;
+  std::vector<PointerAction> pointer;
+  // Hands the pointer and the back key to the world's input as they came.
+  void FeedTo(Input& input) const;
+};
+
+class Window {
+ public:
+  explicit Window(const WindowSettings& settings);  // throws WindowError
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  WindowEvents Poll();
+  SDL_Renderer* renderer() const { return renderer_; }
+  const Letterbox& letterbox() const { return letterbox_; }
+  Vec2 boardSize() const { return settings_.boardSize; }
+  // Shows what was drawn since the last present (waits for the display's refresh with vsync).
+  void Present();
+  // Writes what is drawn now (before Present) as a PNG; throws WindowError.
+  void SaveScreenshot(const std::filesystem::path& file) const;
+  // Clears the window's bars and the board.
+  void BeginFrame();
+
+ private:
+  void Refit();
+  Vec2 PointerOf(int x, int y) const;
+
+  WindowSettings settings_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  Letterbox letterbox_;
+};
+
+}  // namespace eng::sdl
