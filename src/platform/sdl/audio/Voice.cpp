@@ -1,6 +1,7 @@
 #include "platform/sdl/audio/Voice.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -14,12 +15,26 @@ constexpr double kHighestCutoff = kSampleRate / 6.0;
 
 std::size_t FramesOf(double seconds) { return static_cast<std::size_t>(std::lround(seconds * kSampleRate)); }
 
-// 0 at frame 0 up to 1 at `frames`, along a raised sine that leaves and arrives without a corner.
-double Ramp(std::size_t frame, std::size_t frames) {
-  if (frame >= frames) return 1;
-  double rise = std::sin(kHalfPi * static_cast<double>(frame) / static_cast<double>(frames));
-  return rise * rise;
-}
+// sin(2 pi cycles) from a table with linear interpolation: a few times faster than std::sin, and its
+// error (below -120 dB) is far under what 16-bit samples can hold.
+class SineTable {
+ public:
+  SineTable() {
+    for (std::size_t i = 0; i <= kSize; ++i) values_[i] = std::sin(kTwoPi * static_cast<double>(i) / kSize);
+  }
+  double operator()(double cycles) const {
+    const double at = (cycles - std::floor(cycles)) * kSize;
+    const auto index = static_cast<std::size_t>(at);
+    const double between = at - static_cast<double>(index);
+    return values_[index] + between * (values_[index + 1] - values_[index]);
+  }
+
+ private:
+  static constexpr std::size_t kSize = 4096;
+  std::array<double, kSize + 1> values_;
+};
+
+const SineTable kSine;
 
 // A clip being mixed: frames past the end wrap to the start.
 class Stereo {
@@ -39,7 +54,7 @@ class Stereo {
     Pcm pcm;
     pcm.samples.reserve(samples_.size());
     for (float sample : samples_)
-      pcm.samples.push_back(static_cast<std::int16_t>(std::clamp(std::lround(sample * scale), -32767L, 32767L)));
+      pcm.samples.push_back(static_cast<std::int16_t>(std::clamp(std::lrint(sample * scale), -32767L, 32767L)));
     return pcm;
   }
 
@@ -48,34 +63,38 @@ class Stereo {
   std::vector<float> samples_;
 };
 
-// One note's raw tone, before its envelope.
+// One note's raw tone, before its envelope. Pitch goes in as cycles per frame.
 class Oscillator {
  public:
   explicit Oscillator(const Note& note) : note_(note), noise_(note.seed | 1u) {}
 
-  double Next(double frequency, double fmIndex) {
-    double value = Tone(frequency, fmIndex);
-    phase_ += frequency / kSampleRate;
-    phase_ -= std::floor(phase_);
-    modulatorPhase_ += frequency * note_.fmRatio / kSampleRate;
-    modulatorPhase_ -= std::floor(modulatorPhase_);
+  // `fmDepth` is the modulation depth in cycles.
+  double Next(double step, double fmDepth) {
+    const double value = Tone(step, fmDepth);
+    phase_ += step;
+    if (phase_ >= 1) phase_ -= 1;
+    modulatorPhase_ += step * note_.fmRatio;
+    if (modulatorPhase_ >= 1) modulatorPhase_ -= std::floor(modulatorPhase_);
     return value;
   }
 
  private:
-  double Tone(double frequency, double fmIndex) {
-    const double angle = kTwoPi * phase_ + fmIndex * std::sin(kTwoPi * modulatorPhase_);
+  double Tone(double step, double fmDepth) {
+    const double cycles = note_.fmRatio > 0 ? phase_ + fmDepth * kSine(modulatorPhase_) : phase_;
     switch (note_.shape) {
       case Shape::Sine:
-        return std::sin(angle);
+        return kSine(cycles);
       case Shape::Soft: {
-        const double s = std::sin(angle), c = std::cos(angle);
-        return (s + 0.6 * s * c + 0.12 * (3 * s - 4 * s * s * s)) / 1.3;  // + 0.3 sin 2x + 0.12 sin 3x
+        const double s = kSine(cycles), c = kSine(cycles + 0.25);
+        constexpr double kToUnit = 1 / 1.3;  // multiplied: a division in this line slows every note
+        return (s + 0.6 * s * c + 0.12 * (3 * s - 4 * s * s * s)) * kToUnit;  // + 0.3 sin 2x + 0.12 sin 3x
       }
-      case Shape::Triangle:
-        return 1 - 4 * std::abs(phase_ + 0.25 - std::floor(phase_ + 0.25) - 0.5);
+      case Shape::Triangle: {
+        const double quarterOn = phase_ < 0.75 ? phase_ + 0.25 : phase_ - 0.75;
+        return 1 - 4 * std::abs(quarterOn - 0.5);
+      }
       case Shape::Noise:
-        return Filtered(White(), frequency);
+        return Filtered(White(), step * kSampleRate);
     }
     return 0;
   }
@@ -89,7 +108,7 @@ class Oscillator {
 
   // Chamberlin's state-variable filter: one pass gives low-, band- and high-pass at once.
   double Filtered(double input, double cutoff) {
-    const double f = 2 * std::sin(kTwoPi / 2 * std::min(cutoff, kHighestCutoff) / kSampleRate);
+    const double f = 2 * kSine(std::min(cutoff, kHighestCutoff) * (0.5 / kSampleRate));
     low_ += f * band_;
     const double high = input - low_ - note_.resonance * band_;
     band_ += f * high;
@@ -112,28 +131,56 @@ class Oscillator {
   double band_ = 0;
 };
 
+// The note's level: a raised-sine rise and fall at its ends around an exponential decay.
+class Shaper {
+ public:
+  Shaper(const Envelope& envelope, std::size_t frames)
+      : frames_(frames),
+        attack_(std::max<std::size_t>(FramesOf(envelope.attack), 1)),
+        release_(std::max<std::size_t>(FramesOf(envelope.release), 1)),
+        decay_(envelope.decay > 0 ? std::exp(-1.0 / (envelope.decay * kSampleRate)) : 1) {}
+
+  double Level(std::size_t frame) {
+    double level = decayed_;
+    if (frame >= attack_)
+      decayed_ *= decay_;
+    else
+      level *= Ramp(frame, attack_);
+    const std::size_t left = frames_ - 1 - frame;
+    if (left < release_) level *= Ramp(left, release_);
+    return level;
+  }
+
+ private:
+  // 0 at frame 0 up to 1 at `frames`, leaving and arriving without a corner.
+  static double Ramp(std::size_t frame, std::size_t frames) {
+    const double rise = kSine(0.25 * static_cast<double>(frame) / static_cast<double>(frames));
+    return rise * rise;
+  }
+
+  std::size_t frames_, attack_, release_;
+  double decay_;
+  double decayed_ = 1;
+};
+
 void AddNote(const Note& note, Stereo& out) {
   const std::size_t frames = std::min(FramesOf(note.length), out.frames());
   if (frames == 0) return;
-  const std::size_t attack = std::max<std::size_t>(FramesOf(note.envelope.attack), 1);
-  const std::size_t release = std::max<std::size_t>(FramesOf(note.envelope.release), 1);
   const double glide = note.glideTo > 0 ? std::pow(note.glideTo / note.pitch, 1.0 / static_cast<double>(frames)) : 1;
-  const double decay = note.envelope.decay > 0 ? std::exp(-1.0 / (note.envelope.decay * kSampleRate)) : 1;
   const double fmFall = std::exp(-1.0 / (note.fmDecay * kSampleRate));
   const double panAngle = (std::clamp(note.pan, -1.f, 1.f) + 1) * kHalfPi / 2;  // equal power
   const double left = note.gain * std::cos(panAngle), right = note.gain * std::sin(panAngle);
 
   Oscillator oscillator(note);
-  double frequency = note.pitch, level = 1, fmIndex = note.fmIndex;
+  Shaper shaper(note.envelope, frames);
+  double step = note.pitch / kSampleRate, fmDepth = note.fmIndex / kTwoPi;
   std::size_t frame = FramesOf(note.start) % out.frames();
   for (std::size_t i = 0; i < frames; ++i) {
-    const double value =
-        oscillator.Next(frequency, fmIndex) * level * Ramp(i, attack) * Ramp(frames - 1 - i, release);
+    const double value = oscillator.Next(step, fmDepth) * shaper.Level(i);
     out.Add(frame, value * left, value * right);
     if (++frame == out.frames()) frame = 0;
-    frequency *= glide;
-    fmIndex *= fmFall;
-    if (i >= attack) level *= decay;
+    step *= glide;
+    fmDepth *= fmFall;
   }
 }
 
