@@ -3,6 +3,7 @@
 // pixel buffers (no window needed). The window turns the images into textures once and draws them.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,12 @@ struct BallLook {
 };
 std::optional<BallLook> PaintBall(std::string_view material, Color color, int pixels, bool symbols);
 
+// The pusher's cart is all in `turning` (its front at the image's top, as the pusher faces its way); its
+// wheels are the sprite "PusherWheel". To spin them, draw that sprite over the cart at these centres,
+// turned by the wheel's animation: in units of the ball's radius, in the cart's frame (y up).
+inline constexpr Vec2 kPusherWheelOffsets[2] = {{-0.66f, -0.12f}, {0.66f, -0.12f}};
+inline constexpr float kPusherWheelRadius = 0.28f;
+
 // Effects (Effect::effect) as particles at a moment of their play.
 enum class Shape { Disc, Ring, Shard, Puff, Spark };
 struct Particle {
@@ -53,7 +60,15 @@ struct Particle {
 // next. Unknown effects append nothing and return false.
 bool EffectParticles(std::string_view effect, Color color, float elapsed, float duration, std::uint32_t seed,
                      std::vector<Particle>& out);
-// The shapes particles are drawn with, white, square, `pixels` wide.
+// The shapes particles are drawn with, white, square, `pixels` wide. A particle covers a square
+// 2 * radius on a side around its offset; a ring's stroke lies just inside that square's edge.
 Image PaintShape(Shape shape, int pixels);
+
+// Every name the functions above paint, for coverage checks against the names the scenes carry.
+std::span<const std::string_view> KnownSpriteNames();
+std::span<const std::string_view> KnownMaterialNames();
+std::span<const std::string_view> KnownEffectNames();
+// Whether the effect repeats itself every `duration` (it plays on after one duration) or ends.
+bool EffectLoops(std::string_view effect);
 
 }  // namespace eng::art

@@ -21,6 +21,8 @@ class AudioPlayer {
   void Play(AudioLog& log);
   // Pauses and resumes everything (the window lost or regained focus).
   void SetPaused(bool paused);
+  // The mixer channel that plays the source's own clip, or -1 when it plays none (or waits for its track).
+  int channelOf(const AudioSource& source) const;
 
  private:
   struct State;

@@ -1,0 +1,31 @@
+#pragma once
+// The notes of every clip: effects and the jingle in Effects.cpp, the looped tracks in Music.cpp.
+#include "platform/sdl/audio/Voice.h"
+
+namespace eng::sdl::synth {
+
+namespace effects {
+Design Shoot();
+Design Hit();
+Design Explosion();
+Design Match();
+Design FireBall();
+Design MoveBack();
+Design Pause();
+Design Win();
+Design Fail();
+Design ChangeColor();
+Design ButtonDefault();
+Design ButtonGratz();
+Design CoinCollected();
+Design LogoClip();
+}  // namespace effects
+
+namespace music {
+Design Home();
+Design Main1();
+Design Main2();
+Design Main3();
+}  // namespace music
+
+}  // namespace eng::sdl::synth
