@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 #include <ostream>
 #include <system_error>
 
@@ -96,18 +95,14 @@ class LevelChecker {
   }
 
   void CheckSegments(const std::vector<Vec3>& controlPoints, const std::vector<Vec3>& path, const std::string& field) {
-    std::size_t count = 0;
-    std::optional<std::size_t> first;
-    for (std::size_t k = 0; k + 1 < path.size(); ++k) {
-      if (eng::Distance(path[k], path[k + 1]) < Board::kMaxSegment) continue;
-      ++count;
-      if (!first) first = k;
-    }
-    if (!first) return;
-    Vec3 from = path[*first], to = path[*first + 1];
+    std::vector<std::size_t> tooLong;  // where each such segment starts
+    for (std::size_t k = 0; k + 1 < path.size(); ++k)
+      if (eng::Distance(path[k], path[k + 1]) >= Board::kMaxSegment) tooLong.push_back(k);
+    if (tooLong.empty()) return;
+    Vec3 from = path[tooLong.front()], to = path[tooLong.front() + 1];
     Report(field, "a smoothed segment from " + At(from) + " " + Near(controlPoints, from) + " is " +
-                      Fixed(eng::Distance(from, to)) + " units long" + AndMore(count) + "; segments must be shorter than " +
-                      Fixed(Board::kMaxSegment) + ", so add control points there");
+                      Fixed(eng::Distance(from, to)) + " units long" + AndMore(tooLong.size()) +
+                      "; segments must be shorter than " + Fixed(Board::kMaxSegment) + ", so add control points there");
   }
 
   void CheckInView(const std::vector<Vec3>& controlPoints, const std::vector<Vec3>& path, const std::string& field) {
