@@ -34,7 +34,7 @@ TEST_F(WidgetsTest, AnUnlockedLevelButtonPlaysItsLevelALockedOneDoesNothing) {
   driver.Step();
   auto buttons = world().FindObjectsOfType<ui::LevelButton>();
   ASSERT_EQ(buttons.size(), ShippedLevelCount());
-  ASSERT_GE(buttons.size(), 4u);
+  ASSERT_GE(buttons.size(), 4u);  // the presses below need a fourth level
   EXPECT_FALSE(buttons[3]->button->interactable);
   Click("Level4");
   driver.StepSeconds(0.5f);
