@@ -223,6 +223,31 @@ void RegisterExplosions(eng::World& world) {
   });
 }
 
+struct PlayField {
+  const char* name;  // what a level's "quad" names
+  const char* sprite;
+  eng::Color base;  // dark, so that every ball colour stands out on it
+};
+
+constexpr std::array<PlayField, 5> kPlayFields = {{
+    {"Quad_Meadow", "FieldMeadow", eng::Color::Rgb(0x2F5D3A)},
+    {"Quad_Lagoon", "FieldLagoon", eng::Color::Rgb(0x1E4A5C)},
+    {"Quad_Dune", "FieldDune", eng::Color::Rgb(0x5A4630)},
+    {"Quad_Night", "FieldNight", eng::Color::Rgb(0x1A1F3A)},
+    {"Quad_Ember", "FieldEmber", eng::Color::Rgb(0x4A1F1A)},
+}};
+
+// The field covers the whole portrait board, behind everything else.
+void RegisterPlayField(eng::World& world, const PlayField& playField) {
+  world.RegisterTemplate(playField.name, [playField](eng::World& w) -> eng::SceneObject& {
+    eng::SceneObject& field = MakeSprite(w, playField.name, playField.sprite, playField.base, -10);
+    field.GetComponent<eng::SpriteRenderer>()->size = {6.4f, 11.4f};
+    field.transform().SetPosition({0, 0, 1});
+    field.SetTag("Quad");
+    return field;
+  });
+}
+
 // What the chains show besides their balls, and where they play: the reveal of a hidden ball, the
 // smoke at a hole, the play fields the levels name and the bound of the play area.
 void RegisterBoard(eng::World& world) {
@@ -235,13 +260,7 @@ void RegisterBoard(eng::World& world) {
     object.GetComponent<eng::Effect>()->loop = true;
     return object;
   });
-  world.RegisterTemplate("Quad_Meadow", [](eng::World& w) -> eng::SceneObject& {
-    eng::SceneObject& field = MakeSprite(w, "Quad_Meadow", "FieldMeadow", eng::Color::Rgb(0x2F5D3A), -10);
-    field.GetComponent<eng::SpriteRenderer>()->size = {6.4f, 11.4f};
-    field.transform().SetPosition({0, 0, 1});
-    field.SetTag("Quad");
-    return field;
-  });
+  for (const PlayField& playField : kPlayFields) RegisterPlayField(world, playField);
   world.RegisterTemplate("Bound", [](eng::World& w) -> eng::SceneObject& {
     eng::SceneObject& bound = w.CreateObject("Bound");
     bound.AddComponent<eng::TriggerVolume>().radius = kBoundRadius;
@@ -258,6 +277,12 @@ void RegisterBallTemplates(eng::World& world) {
   RegisterBallVisuals(world);
   RegisterExplosions(world);
   RegisterBoard(world);
+}
+
+std::vector<std::string> PlayFieldNames() {
+  std::vector<std::string> names;
+  for (const PlayField& playField : kPlayFields) names.emplace_back(playField.name);
+  return names;
 }
 
 void FillBallRegistry(Brivel::MonoUtils& registry) {

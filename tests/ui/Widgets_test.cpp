@@ -2,6 +2,9 @@
 // container and the notification badge.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "core/LevelLoader.h"
 #include "platform/engine/Animator.h"
 #include "platform/store/KeyValueStore.h"
 #include "progress/LevelController.h"
@@ -17,13 +20,21 @@ namespace {
 
 class WidgetsTest : public fixture::ShellGameTest {};
 
+// Level_1.json, Level_2.json ... up to the first number without a file, as the map counts them.
+std::size_t ShippedLevelCount() {
+  std::size_t count = 0;
+  while (std::filesystem::exists(LevelFilePath(ORB_CONTENT_DIR, static_cast<int>(count) + 1))) ++count;
+  return count;
+}
+
 TEST_F(WidgetsTest, AnUnlockedLevelButtonPlaysItsLevelALockedOneDoesNothing) {
   LevelController::SetUnlockLevel(2);
   LevelController::SetNumStar(1, 3);
   driver.LoadScene(content::kMapScene);
   driver.Step();
   auto buttons = world().FindObjectsOfType<ui::LevelButton>();
-  ASSERT_EQ(buttons.size(), 5u);  // one per shipped level
+  ASSERT_EQ(buttons.size(), ShippedLevelCount());
+  ASSERT_GE(buttons.size(), 4u);  // the presses below need a fourth level
   EXPECT_FALSE(buttons[3]->button->interactable);
   Click("Level4");
   driver.StepSeconds(0.5f);

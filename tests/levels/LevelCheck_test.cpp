@@ -1,0 +1,163 @@
+#include "orbchain-levels/LevelCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TempFolder.h"
+
+namespace levels {
+namespace {
+
+using nlohmann::json;
+
+// A small level that keeps every rule: one hook above the cannon.
+json GoodLevel() {
+  return json::parse(R"({
+    "speed": 0.5, "numPaths": 1, "quad": "Quad_Lagoon", "cannonPosition": [0, -0.5, 0],
+    "attacks": [{"listBalls": "1 1 2 2 3 3", "delay": 0}],
+    "paths": {"name": "Paths_Hook", "controlPoints": [[[-1.8, 4, 0], [1.8, 4, 0], [1.8, 2, 0], [-1.8, 2, 0]]]}
+  })");
+}
+
+std::string Patched(const char* mergePatch) {
+  json level = GoodLevel();
+  level.merge_patch(json::parse(mergePatch));
+  return level.dump();
+}
+
+std::string Without(const char* field) {
+  json level = GoodLevel();
+  level.erase(field);
+  return level.dump();
+}
+
+class LevelCheckTest : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& name, const std::string& text) {
+    std::filesystem::path file = folder / name;
+    eng::testing::WriteFileBytes(file, text);
+    return file.string();
+  }
+
+  std::vector<std::string> Lines(const std::string& file) {
+    std::vector<std::string> lines;
+    for (const Problem& problem : CheckLevelFile(file)) lines.push_back(problem.ToString());
+    return lines;
+  }
+
+  eng::testing::TempFolder folder;
+};
+
+TEST_F(LevelCheckTest, AGoodLevelHasNoProblem) {
+  EXPECT_TRUE(Lines(Write("good.json", GoodLevel().dump())).empty());
+  EXPECT_TRUE(Lines(Write("no-field.json", Patched(R"({"quad": ""})"))).empty());
+}
+
+struct Broken {
+  const char* name;
+  std::string text;
+  std::vector<std::string> problems;  // after "FILE: "
+};
+
+TEST_F(LevelCheckTest, EachBrokenLevelGivesItsProblemLines) {
+  const Broken cases[] = {
+      {"NotJson", "{\"speed\": 0.5,", {"file: malformed JSON: parse error at line 1, column 15: syntax error while "
+                                        "parsing object key - unexpected end of input; expected string literal"}},
+      {"ThreePaths", Patched(R"({"numPaths": 3})"), {"numPaths: 3 is out of range (must be from 1 to 2)"}},
+      {"PathCountBelowLists", Patched(R"({"numPaths": 2})"),
+       {"paths.controlPoints: holds 1 control-point list but numPaths is 2"}},
+      {"OneControlPoint", Patched(R"({"paths": {"controlPoints": [[[0, 3, 0]]]}})"),
+       {"paths.controlPoints[0]: a path needs at least 2 control points, this one has 1"}},
+      {"IceWithoutLayers", Patched(R"({"attacks": [{"listBalls": "1 1 2i"}]})"),
+       {"attacks[0].listBalls: token 3 \"2i\": ends in \"i\" (the ice layer digit is missing)"}},
+      {"NoWave", Patched(R"({"attacks": []})"), {"attacks: a level needs at least one wave"}},
+      {"UnknownPlayField", Patched(R"({"quad": "Quad_Lagon"})"),
+       {"quad: no play field is named \"Quad_Lagon\" (there are Quad_Meadow, Quad_Lagoon, Quad_Dune, Quad_Night, "
+        "Quad_Ember)"}},
+      {"NoCannon", Without("cannonPosition"),
+       {"cannonPosition: missing; the cannon's place decides what the paths must keep clear of"}},
+      {"CannonOffTheTop", Patched(R"({"cannonPosition": [0, 4.8, 0]})"),
+       {"cannonPosition: (0.00, 4.80) lies outside the view (|x| <= 2.55, |y| <= 4.74)",
+        "paths.controlPoints[0]: comes within 0.69 of the cannon at (0.00, 4.80), by (-0.19, 4.10); a ball needs "
+        "1.00 to roll clear of it"}},
+      {"PathOverTheRightEdge", Patched(R"({"paths": {"controlPoints": [[[-1.8, 4, 0], [2.6, 4, 0], [2.6, 2, 0]]]}})"),
+       {"paths.controlPoints[0]: the smoothed path leaves the view (|x| <= 2.55, |y| <= 4.74) at (2.68, 3.96) "
+        "near control point 1 (and 12 more)"}},
+      {"PathThroughTheCannon", Patched(R"({"paths": {"controlPoints": [[[0, 4, 0], [0, -4, 0]]]}})"),
+       {"paths.controlPoints[0]: comes within 0.00 of the cannon at (0.00, -0.50), by (0.00, -0.40); a ball "
+        "needs 1.00 to roll clear of it"}},
+      {"SecondPathOnly", Patched(R"({"numPaths": 2, "paths": {"controlPoints": [[[-1.8, 4, 0], [1.8, 4, 0]],
+                                                                               [[-1.8, -4.9, 0], [1.8, -4.9, 0]]]}})"),
+       {"paths.controlPoints[1]: the smoothed path leaves the view (|x| <= 2.55, |y| <= 4.74) at (-1.62, -4.90) "
+        "near control point 0 (and 19 more)"}},
+      {"TooFewControlPointsForTheLength", Patched(R"({"paths": {"controlPoints": [[[-40, 3, 0], [40, 3, 0]]]}})"),
+       {"paths.controlPoints[0]: a smoothed segment from (-36.00, 3.00) near control point 0 is 4.00 units long "
+        "(and 18 more); segments must be shorter than 2.00, so add control points there",
+        "paths.controlPoints[0]: the smoothed path leaves the view (|x| <= 2.55, |y| <= 4.74) at (-36.00, 3.00) "
+        "near control point 0 (and 18 more)"}},
+  };
+  for (const Broken& broken : cases) {
+    SCOPED_TRACE(broken.name);
+    std::string file = Write(std::string(broken.name) + ".json", broken.text);
+    std::vector<std::string> expected;
+    for (const std::string& problem : broken.problems) expected.push_back(file + ": " + problem);
+    EXPECT_EQ(Lines(file), expected);
+  }
+}
+
+struct Invocation {
+  const char* name;
+  std::vector<std::string> args;
+  int code;
+  std::vector<std::string> out;  // the lines printed
+};
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(LevelCheckTest, TheCommandLineChecksFilesAndFoldersAndExitsByWhatItFound) {
+  std::filesystem::create_directories(folder / "set");
+  std::filesystem::create_directories(folder / "empty");
+  Write("good.json", GoodLevel().dump());
+  Write("set/Level_2.json", Patched(R"({"attacks": []})"));
+  Write("set/Level_1.json", Patched(R"({"quad": "Quad_Nowhere", "cannonPosition": [3, 0, 0]})"));
+  Write("set/notes.txt", "not a level");
+  std::string root = folder.Path().string();
+  const std::string quad =
+      "quad: no play field is named \"Quad_Nowhere\" (there are Quad_Meadow, Quad_Lagoon, Quad_Dune, Quad_Night, "
+      "Quad_Ember)";
+  const Invocation runs[] = {
+      {"OneGoodFile", {root + "/good.json"}, 0, {}},
+      {"AFolderInNameOrderAndEveryProblemOfAFile",
+       {root + "/set"},
+       1,
+       {root + "/set/Level_1.json: " + quad,
+        root + "/set/Level_1.json: cannonPosition: (3.00, 0.00) lies outside the view (|x| <= 2.55, |y| <= 4.74)",
+        root + "/set/Level_2.json: attacks: a level needs at least one wave"}},
+      {"AMissingFileAndAnEmptyFolderBesideAGoodFile",
+       {root + "/none.json", root + "/good.json", root + "/empty"},
+       1,
+       {root + "/none.json: file: no such level file",
+        root + "/empty: file: a folder without level files (*.json)"}},
+      {"NoArgument", {}, 2, {}},
+      {"AnUnknownOption", {"--fix", root + "/good.json"}, 2, {}},
+  };
+  for (const Invocation& run : runs) {
+    SCOPED_TRACE(run.name);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunChecker(run.args, out, err), run.code);
+    EXPECT_EQ(SplitLines(out.str()), run.out);
+    EXPECT_EQ(err.str().empty(), run.code != 2) << err.str();
+  }
+}
+
+}  // namespace
+}  // namespace levels
