@@ -120,13 +120,26 @@ std::shared_ptr<const eng::AnimatorController> ComplimentAnimation() {
   return animation;
 }
 
-// The word shows while its animation plays.
+// The sign and its word show while its animation plays.
 class ComplimentLook : public eng::Component {
  public:
   void Update() override {
     auto* animator = GetComponent<eng::Animator>();
-    if (auto* sprite = GetComponent<eng::SpriteRenderer>()) sprite->visible = animator && !animator->IsInState("Idle");
+    auto* sprite = GetComponent<eng::SpriteRenderer>();
+    if (!sprite) return;
+    sprite->visible = animator && !animator->IsInState("Idle");
+    if (!word) return;
+    word->visible = sprite->visible;
+    for (const auto& [name, text] : kWords)
+      if (sprite->sprite == name) word->text = text;
   }
+  eng::Ref<eng::TextMesh> word;
+
+ private:
+  static constexpr std::pair<const char*, const char*> kWords[] = {
+      {"ComplimentThreeHit", "Three hit!"}, {"ComplimentFourHit", "Four hit!"}, {"ComplimentGoodJob", "Good job!"},
+      {"ComplimentGreat", "Great!"},        {"ComplimentWellDone", "Well done!"}, {"ComplimentExcellent", "Excellent!"},
+      {"ComplimentAwesome", "Awesome!"}};
 };
 
 Brivel::Compliment& AddCompliment(eng::World& world) {
@@ -143,7 +156,13 @@ Brivel::Compliment& AddCompliment(eng::World& world) {
   compliment.sRenderer = &sign;
   compliment.sprites = {"ComplimentThreeHit", "ComplimentFourHit", "ComplimentGoodJob", "ComplimentGreat",
                         "ComplimentWellDone", "ComplimentExcellent", "ComplimentAwesome"};
-  object.AddComponent<ComplimentLook>();
+  eng::SceneObject& wordObject = world.CreateObject("Word", &object.transform());
+  auto& word = wordObject.AddComponent<eng::TextMesh>();
+  word.fontSize = 0.62f;
+  word.bold = true;
+  word.sortingOrder = 31;
+  word.visible = false;
+  object.AddComponent<ComplimentLook>().word = &word;
   return compliment;
 }
 
@@ -166,11 +185,11 @@ Hud AddHud(eng::World& world) {
   barRect.sizeDelta = {0, 64};
   ui::Image(bar, "", eng::Color{0, 0, 0, 0.35f}, false);
 
-  eng::SceneObject& scoreLabel = ui::Rect(world, "Score", bar, {0, 0.5f}, {150, 50}, {90, 0});
+  eng::SceneObject& scoreLabel = ui::Rect(world, "Score", bar, {0, 0.5f}, {130, 50}, {75, 0});
   ui::Label(scoreLabel, "0", 36, true).raycastTarget = false;
   auto& score = scoreLabel.AddComponent<Brivel::ScoreNumber>();
 
-  eng::SceneObject& track = ui::Rect(world, "StarBar", bar, {0.5f, 0.5f}, {kBarWidth, 22}, {30, 0});
+  eng::SceneObject& track = ui::Rect(world, "StarBar", bar, {0.5f, 0.5f}, {kBarWidth, 22}, {40, 0});
   ui::Image(track, "BarTrack", eng::Color::Rgb(0x2B3147), false);
   eng::SceneObject& fill = world.CreateObject("Fill", &track.transform());
   auto& fillRect = fill.AddComponent<eng::UiRect>();

@@ -102,11 +102,28 @@ std::function<void()> Calls(D& dialog, Call call) {
   };
 }
 
+// A switch's knob sits right and lit while it is on, left and grey while it is off.
+class SwitchKnob : public eng::Component {
+ public:
+  eng::Ref<eng::UiToggle> toggle;
+  void Update() override {
+    auto* rect = GetComponent<eng::UiRect>();
+    auto* image = GetComponent<eng::UiImage>();
+    if (!toggle || !rect || !image) return;
+    bool on = toggle->isOn();
+    rect->Place({on ? 1.0f : 0.0f, 0.5f}, {44, 44}, {on ? -30.0f : 30.0f, 0});
+    image->color = on ? eng::Color::Rgb(0x3FB950) : eng::Color::Rgb(0x767C90);
+  }
+};
+
 eng::UiToggle& Switch(eng::World& world, eng::SceneObject& panel, const char* name, float y,
                       Brivel::PauseDialog& dialog) {
   eng::SceneObject& row = ui::Rect(world, name, panel, kCentre, {320, 56}, {0, y});
   ui::Image(row, "ToggleTrack", eng::Color::Rgb(0x3A3F55), true);
   auto& toggle = row.AddComponent<eng::UiToggle>();
+  eng::SceneObject& knob = ui::Rect(world, "Knob", row, {1, 0.5f}, {44, 44}, {-30, 0});
+  ui::Image(knob, "RoundedPanel", eng::Color::Rgb(0x3FB950), false);
+  knob.AddComponent<SwitchKnob>().toggle = &toggle;
   toggle.onValueChanged.AddListener([target = eng::Ref<Brivel::PauseDialog>(&dialog)](bool) {
     if (target) target->OnToggleChanged();
   });
@@ -115,19 +132,19 @@ eng::UiToggle& Switch(eng::World& world, eng::SceneObject& panel, const char* na
 }
 
 eng::SceneObject& PauseDialogTemplate(eng::World& world) {
-  constexpr Vec2 kSize{440, 480};
+  constexpr Vec2 kSize{440, 560};
   Shell shell{};
   auto& dialog = MakeDialog<Brivel::PauseDialog>(world, kPauseDialog, "Paused", kSize, shell);
   dialog.title = shell.title;
-  dialog.music = &Switch(world, *shell.panel, "Music", 90, dialog);
-  dialog.sound = &Switch(world, *shell.panel, "Sound", 24, dialog);
-  dialog.vibro = &Switch(world, *shell.panel, "Vibration", -42, dialog);
+  dialog.music = &Switch(world, *shell.panel, "Music", 124, dialog);
+  dialog.sound = &Switch(world, *shell.panel, "Sound", 58, dialog);
+  dialog.vibro = &Switch(world, *shell.panel, "Vibration", -8, dialog);
   // No close button: only continue and finish give the game its time back.
   ui::Button(world, "Continue", *shell.panel, {0.5f, 0}, {180, 64}, {-100, 60}, "Continue",
              Calls(dialog, [](Brivel::PauseDialog& d) { d.ContinueClick(); }));
   ui::Button(world, "Finish", *shell.panel, {0.5f, 0}, {180, 64}, {100, 60}, "Finish",
              Calls(dialog, [](Brivel::PauseDialog& d) { d.OnFinish(); }));
-  ui::Button(world, "Tutorial", *shell.panel, {0.5f, 0}, {220, 56}, {0, 136}, "How to play",
+  ui::Button(world, "Tutorial", *shell.panel, {0.5f, 0}, {220, 56}, {0, 150}, "How to play",
              Calls(dialog, [](Brivel::PauseDialog& d) { d.OnTutorial(); }));
   return *shell.root;
 }

@@ -8,6 +8,7 @@ namespace Brivel {
 
 void Dialog::Awake() {
   if (!anim) anim = GetComponent<eng::Animator>();
+  if (overlay) overlayAlpha_ = overlay->color.a;
 }
 
 void Dialog::Start() {
@@ -26,7 +27,8 @@ void Dialog::Show() {
   isShowing = true;
   if (anim) anim->SetTrigger("show");
   onDialogOpened.Invoke(*this);
-  FadeOverlay(0, 1);
+  // The overlay dims to the strength it was made with: the board stays in sight behind the dialog.
+  FadeOverlay(0, overlayAlpha_);
 }
 
 void Dialog::Close() {

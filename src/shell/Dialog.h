@@ -39,6 +39,7 @@ class Dialog : public eng::Component {
  private:
   void FadeOverlay(float from, float to);
   eng::Tween overlayFade_;
+  float overlayAlpha_ = 1;
 };
 
 }  // namespace Brivel

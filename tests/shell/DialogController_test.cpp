@@ -190,10 +190,12 @@ TEST_F(DialogTest, TheOverlayFadesInRealTime) {
   Dialog* dialog = Open(DialogShow::REPLACE_CURRENT);
   EXPECT_EQ(dialog->overlay->color.a, 0);
   driver.StepSeconds(kSettle);
-  EXPECT_EQ(dialog->overlay->color.a, 1);
+  // To the dimming the dialog was made with, not to black: the board stays in sight.
+  constexpr float kShippedDim = 0.6f;
+  EXPECT_FLOAT_EQ(dialog->overlay->color.a, kShippedDim);
   dialog->Close();
   driver.StepSeconds(0.1f);
-  EXPECT_LT(dialog->overlay->color.a, 1);
+  EXPECT_LT(dialog->overlay->color.a, kShippedDim);
   driver.StepSeconds(kSettle);
   EXPECT_FALSE(manager().IsDialogShowing());
   eng::Time::SetTimeScale(1);

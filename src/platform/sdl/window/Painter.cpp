@@ -41,12 +41,17 @@ SDL_Vertex Vertex(Vec2 at, SDL_Color color) { return {{at.x, at.y}, color, {0, 0
 // Unit normals of a polyline, averaged at the inner points so bands stay joined along curves.
 std::vector<Vec2> Normals(const std::vector<Vec2>& points) {
   std::vector<Vec2> normals(points.size());
+  Vec2 last{0, 0};
   for (std::size_t i = 0; i < points.size(); ++i) {
     Vec2 before = points[i > 0 ? i - 1 : i], after = points[i + 1 < points.size() ? i + 1 : i];
     Vec2 along{after.x - before.x, after.y - before.y};
     float length = std::sqrt(along.x * along.x + along.y * along.y);
-    normals[i] = length > 0 ? Vec2{along.y / length, -along.x / length} : Vec2{0, 0};
+    // A repeated point has no direction of its own: it keeps its neighbour's, so the band does not pinch.
+    if (length > 1e-3f) last = {along.y / length, -along.x / length};
+    normals[i] = last;
   }
+  for (std::size_t i = points.size(); i-- > 1;)
+    if (normals[i - 1].x == 0 && normals[i - 1].y == 0) normals[i - 1] = normals[i];
   return normals;
 }
 

@@ -1,0 +1,39 @@
+#pragma once
+// The desktop program's command line.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "orbchain-sim/Bots.h"
+
+namespace desktop {
+
+struct DesktopOptions {
+  // A match at once on the local platform (skipping the menu), with these game parameters as given.
+  std::optional<std::string> minLevel, maxLevel, boosters;
+  std::optional<std::uint64_t> seed;
+  std::optional<sim::BotKind> bot;  // none given: the player plays
+  std::optional<std::filesystem::path> record, screenshot, store, ledger;
+  int frames = 0;        // with a screenshot: the frames to run before it is taken
+  int benchFrames = 0;   // measures this many displayed frames and prints their median and 99th percentile
+  std::optional<int> pressBackAt;  // presses the back key at this frame (a screenshot of the pause dialog)
+  bool fast = false;  // one step per drawn frame as fast as it draws, without waiting for real time
+  bool colourSymbols = true;
+  bool help = false;
+
+  bool matchMode() const { return minLevel.has_value(); }
+};
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The arguments after the program name. Throws UsageError.
+DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args);
+std::string DesktopUsage();
+
+}  // namespace desktop

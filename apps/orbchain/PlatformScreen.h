@@ -1,0 +1,44 @@
+#pragma once
+// The local platform's own screen, standing in for the hosting tournament platform's: shown while the
+// platform is open and no match runs. The player picks the match's parameters and seed and starts it;
+// the screen shows the last reported score and the latest lines of the ledger.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Ui.h"
+#include "platform/engine/World.h"
+#include "platform/tournament/LocalPlatform.h"
+
+namespace desktop {
+
+class PlatformScreen : public eng::Component {
+ public:
+  // Builds the screen as a keep-alive canvas over every scene.
+  static PlatformScreen& Build(eng::World& world, eng::LocalPlatform& platform, std::filesystem::path ledger);
+
+  void Update() override;
+  // Starts a match with the chosen parameters; a refused parameter shows its message and starts nothing.
+  void StartMatch();
+  void Close();
+  void Change(int minLevel, int maxLevel, int boosters);
+
+  int minLevel = 1, maxLevel = 1, boosters = 4;
+  std::uint64_t seed = 1;
+  int levelCount = 1;
+
+ private:
+  void Refresh();
+
+  eng::LocalPlatform* platform_ = nullptr;
+  std::filesystem::path ledger_;
+  eng::Ref<eng::SceneObject> panel_;
+  eng::Ref<eng::UiText> parameters_, status_, ledgerText_;
+  std::string error_;
+  bool shown_ = false;
+  std::uint64_t shownResults_ = ~0ull;
+};
+
+}  // namespace desktop

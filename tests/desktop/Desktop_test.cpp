@@ -1,0 +1,302 @@
+// The game in a real window (under a virtual display): what a screenshot shows, what a dialog says, and a
+// bot match recorded in the window replaying headless to the same line.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "core/Sphere.h"
+#include "core/SphereController.h"
+#include "core/Utils.h"
+#include "orbchain-sim/SimMatch.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Ui.h"
+#include "platform/headless/HeadlessDriver.h"
+#include "platform/store/MemoryStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string out;
+};
+
+// Runs a program of the build with the sound sent nowhere; stdout is kept, stderr passes through.
+ProgramRun RunProgram(const std::string& program, const std::string& args) {
+  std::string command = "SDL_AUDIODRIVER=dummy " + std::string(ORB_BIN_DIR) + "/" + program + " " + args;
+  ProgramRun run;
+  std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return run;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) run.out.append(buffer, n);
+  int status = pclose(pipe.release());
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+struct Rgb {
+  float r = 0, g = 0, b = 0;
+  float luminance() const { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
+};
+
+class Picture {
+ public:
+  explicit Picture(const fs::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (!loaded) return;
+    surface_.reset(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0));
+    SDL_FreeSurface(loaded);
+  }
+  bool loaded() const { return surface_ != nullptr; }
+  int width() const { return surface_->w; }
+  int height() const { return surface_->h; }
+  // Board pixels: origin bottom-left, as the world's screen space has it.
+  Rgb At(float x, float y) const {
+    int px = std::clamp(static_cast<int>(x), 0, width() - 1);
+    int py = std::clamp(height() - 1 - static_cast<int>(y), 0, height() - 1);
+    const auto* row = static_cast<const Uint8*>(surface_->pixels) + py * surface_->pitch;
+    return {row[px * 4] / 255.0f, row[px * 4 + 1] / 255.0f, row[px * 4 + 2] / 255.0f};
+  }
+  Rgb Mean(eng::Vec2 center, float radius, float inner = 0) const {
+    Rgb sum;
+    int count = 0;
+    for (float dy = -radius; dy <= radius; dy += 1)
+      for (float dx = -radius; dx <= radius; dx += 1) {
+        float d = std::hypot(dx, dy);
+        if (d > radius || d < inner) continue;
+        Rgb c = At(center.x + dx, center.y + dy);
+        sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
+        ++count;
+      }
+    return count ? Rgb{sum.r / count, sum.g / count, sum.b / count} : sum;
+  }
+
+ private:
+  struct Free {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+  };
+  std::unique_ptr<SDL_Surface, Free> surface_;
+};
+
+// The same match played headless to the frame the window's screenshot shows.
+class Twin {
+ public:
+  Twin(int level, std::uint64_t seed, sim::BotKind bot, std::uint64_t frames, std::optional<std::uint64_t> backAt = {}) {
+    settings_.gameParams = {{"minLevel", std::to_string(level)}, {"maxLevel", std::to_string(level)}, {"boosters", "4"}};
+    settings_.seed = seed;
+    settings_.bot = bot;
+    settings_.player = bot == sim::BotKind::None;
+    settings_.store = &store_;
+    session_.emplace(settings_, driver_);
+    for (std::uint64_t frame = 1; frame <= frames && !session_->ended(); ++frame) {
+      std::vector<sim::InputEvent> inputs;
+      if (backAt && frame == *backAt) inputs.push_back({0, sim::InputEvent::Kind::Back});
+      session_->Step(inputs);
+    }
+  }
+  eng::World& world() { return driver_.world(); }
+  eng::Vec2 ToBoard(eng::Vec3 point) const { return driver_.ToScreen(point); }
+  float PixelsPerUnit() const { return eng::Camera::main()->screenSize().y / (2 * eng::Camera::main()->orthographicSize); }
+
+ private:
+  eng::MemoryStore store_;
+  sim::MatchSettings settings_;
+  eng::HeadlessDriver driver_;
+  std::optional<sim::MatchSession> session_;
+};
+
+constexpr std::array<Rgb, 5> kBallColours = {{{0.91f, 0.27f, 0.24f},
+                                               {0.96f, 0.77f, 0.26f},
+                                               {0.25f, 0.73f, 0.31f},
+                                               {0.23f, 0.48f, 0.94f},
+                                               {0.64f, 0.36f, 0.86f}}};
+
+// The palette colour nearest in chromaticity, so that shading does not change the answer.
+int NearestColour(Rgb c) {
+  auto chroma = [](Rgb x) {
+    float sum = x.r + x.g + x.b + 1e-4f;
+    return std::array<float, 2>{x.r / sum, x.g / sum};
+  };
+  int best = -1;
+  float bestDistance = 1e9f;
+  for (int i = 0; i < 5; ++i) {
+    auto a = chroma(c), b = chroma(kBallColours[i]);
+    float d = std::hypot(a[0] - b[0], a[1] - b[1]);
+    if (d < bestDistance) bestDistance = d, best = i;
+  }
+  return best;
+}
+
+class DesktopWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("orbchain-desktop-" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  fs::path folder_;
+};
+
+TEST_F(DesktopWindow, AScreenshotShowsTheGroovesTheChainsInTheirColoursAndTheCannon) {
+  constexpr int kLevel = 5, kFrames = 900;  // nobody shoots: the chains roll in whole
+  fs::path file = folder_ / "board.png";
+  ProgramRun run = RunProgram("orbchain", "--level " + std::to_string(kLevel) + " --seed 7 --bot none --screenshot " + file.string() + " --frames " +
+                                       std::to_string(kFrames));
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  Picture picture(file);
+  ASSERT_TRUE(picture.loaded());
+  ASSERT_EQ(picture.width(), 540);
+  ASSERT_EQ(picture.height(), 960);
+
+  Twin twin(kLevel, 7, sim::BotKind::None, kFrames);
+  float ppu = twin.PixelsPerUnit();
+  float ball = Brivel::Sphere::RADIUS * ppu;
+
+  // What the interface covers: the bars, the buttons, a tip.
+  std::vector<eng::ScreenRect> covers;
+  for (eng::UiImage* image : twin.world().FindObjectsOfType<eng::UiImage>()) {
+    std::optional<eng::UiFrame> frame = eng::FrameOf(image->gameObject());
+    if (frame && image->enabled() && image->color.a * eng::GroupStateOf(image->gameObject()).alpha > 0.3f)
+      covers.push_back(frame->screenRect());
+  }
+  auto underInterface = [&](eng::Vec2 at) {
+    for (const eng::ScreenRect& rect : covers)
+      if (eng::ScreenRect{rect.x - ball, rect.y - ball, rect.width + 2 * ball, rect.height + 2 * ball}.Contains(at))
+        return true;
+    return false;
+  };
+  std::set<int> coloursSeen;
+  int balls = 0, matching = 0;
+  std::vector<eng::Vec2> ballCentres;
+  for (Brivel::SphereController* controller : Brivel::SphereController::All())
+    for (const auto& sphere : controller->spheres) {
+      if (!sphere || !Brivel::Utils::IsNormalBall(*sphere)) continue;
+      eng::Vec2 at = twin.ToBoard(sphere->transform().position());
+      ballCentres.push_back(at);
+      if (at.x < ball || at.y < ball || at.x > 540 - ball || at.y > 960 - ball || underInterface(at)) continue;
+      ++balls;
+      // A ring between the symbol and the outline carries the ball's own colour.
+      int colour = NearestColour(picture.Mean(at, ball * 0.8f, ball * 0.55f));
+      if (colour == static_cast<int>(sphere->type)) ++matching, coloursSeen.insert(colour);
+    }
+  ASSERT_GE(balls, 12);
+  EXPECT_GE(matching, balls * 8 / 10) << matching << " of " << balls << " balls show their colour";
+  EXPECT_GE(coloursSeen.size(), 4u);
+
+  // The groove is darker than the field beside it, where no ball covers it.
+  int samples = 0, darker = 0;
+  for (Brivel::SphereController* controller : Brivel::SphereController::All()) {
+    const auto& points = controller->Waypoints();
+    for (std::size_t i = 1; i + 1 < points.size(); i += 7) {
+      eng::Vec2 at = twin.ToBoard(points[i]);
+      // Away from the interface and from the holes.
+      if (underInterface(at) || i + 12 > points.size()) continue;
+      bool covered = false;
+      for (eng::Vec2 centre : ballCentres) covered |= std::hypot(centre.x - at.x, centre.y - at.y) < ball * 2.5f;
+      if (covered) continue;
+      eng::Vec3 along = points[i + 1] - points[i - 1];
+      float length = std::hypot(along.x, along.y);
+      if (length <= 0) continue;
+      eng::Vec2 side{-along.y / length * ball * 2.2f, along.x / length * ball * 2.2f};
+      float inside = picture.Mean(at, 2).luminance();
+      float beside = std::min(picture.Mean({at.x + side.x, at.y + side.y}, 2).luminance(),
+                              picture.Mean({at.x - side.x, at.y - side.y}, 2).luminance());
+      ++samples;
+      if (inside < beside - 0.01f) ++darker;
+    }
+  }
+  ASSERT_GT(samples, 5);
+  EXPECT_GE(darker, samples * 7 / 10) << darker << " of " << samples << " groove samples are darker";
+
+  // The cannon stands out from the field around it.
+  eng::SceneObject* cannon = twin.world().Find("Cannon");
+  ASSERT_NE(cannon, nullptr);
+  eng::Vec2 at = twin.ToBoard(cannon->transform().position());
+  Rgb turret = picture.Mean(at, ball * 1.2f);
+  Rgb around = picture.Mean(at, ball * 4.5f, ball * 3.5f);
+  EXPECT_GT(std::abs(turret.luminance() - around.luminance()) + std::abs(turret.r - around.r) +
+                std::abs(turret.b - around.b),
+            0.08f);
+}
+
+// Normalised cross-correlation of the text as the font draws it with the screenshot's brightness.
+float TextMatch(const Picture& picture, const std::string& text, int pixels, eng::ScreenRect rect) {
+  if (!TTF_WasInit()) TTF_Init();
+  TTF_Font* font = TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", pixels);
+  if (!font) return -1;
+  SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255});
+  TTF_CloseFont(font);
+  if (!rendered) return -1;
+  SDL_Surface* mask = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(rendered);
+  auto alpha = [&](int x, int y) { return static_cast<const Uint8*>(mask->pixels)[y * mask->pitch + x * 4 + 3] / 255.0f; };
+  float best = -1;
+  eng::Vec2 centre = rect.center();
+  for (int oy = -10; oy <= 10; ++oy)
+    for (int ox = -10; ox <= 10; ++ox) {
+      float left = centre.x - mask->w / 2.0f + ox, top = centre.y + mask->h / 2.0f + oy;
+      double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+      int n = 0;
+      for (int y = 0; y < mask->h; ++y)
+        for (int x = 0; x < mask->w; ++x) {
+          double a = alpha(x, y), b = picture.At(left + x, top - y).luminance();
+          sa += a, sb += b, saa += a * a, sbb += b * b, sab += a * b, ++n;
+        }
+      double cov = sab - sa * sb / n, va = saa - sa * sa / n, vb = sbb - sb * sb / n;
+      if (va > 0 && vb > 0) best = std::max(best, static_cast<float>(cov / std::sqrt(va * vb)));
+    }
+  SDL_FreeSurface(mask);
+  return best;
+}
+
+TEST_F(DesktopWindow, TheBackKeyOpensThePauseDialogAndItsTitleIsReadable) {
+  constexpr int kFrames = 150, kBackAt = 60;
+  fs::path file = folder_ / "pause.png";
+  ProgramRun run = RunProgram("orbchain", "--level 1 --seed 2 --bot none --press-back-at " + std::to_string(kBackAt) +
+                                       " --screenshot " + file.string() + " --frames " + std::to_string(kFrames));
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  Picture picture(file);
+  ASSERT_TRUE(picture.loaded());
+
+  Twin twin(1, 2, sim::BotKind::None, kFrames, kBackAt);
+  const eng::UiText* title = nullptr;
+  for (eng::UiText* text : twin.world().FindObjectsOfType<eng::UiText>())
+    if (text->text == "Paused") title = text;
+  ASSERT_NE(title, nullptr) << "the pause dialog is not open in the headless twin";
+  eng::ScreenRect rect = eng::FrameOf(title->gameObject())->screenRect();
+  int pixels = static_cast<int>(std::lround(title->fontSize * 0.85f));
+  EXPECT_GT(TextMatch(picture, "Paused", pixels, rect), 0.6f);
+  EXPECT_LT(TextMatch(picture, "Scored", pixels, rect), TextMatch(picture, "Paused", pixels, rect));
+}
+
+TEST_F(DesktopWindow, ABotMatchRecordedInTheWindowReplaysHeadlessToTheSameLine) {
+  fs::path record = folder_ / "match.json";
+  ProgramRun window = RunProgram("orbchain", "--level 2 --seed 5 --bot greedy --fast --record " + record.string());
+  ASSERT_EQ(window.exitCode, 0) << window.out;
+  ASSERT_NE(window.out.find("\"outcome\":"), std::string::npos) << window.out;
+  ProgramRun replay = RunProgram("orbchain-sim", "--replay " + record.string());
+  ASSERT_EQ(replay.exitCode, 0) << replay.out;
+  EXPECT_EQ(replay.out, window.out);
+  ProgramRun headless = RunProgram("orbchain-sim", "--level 2 --seed 5 --bot greedy");
+  EXPECT_EQ(headless.out, window.out);
+}
+
+TEST_F(DesktopWindow, ARefusedGameParameterIsSaidAndNoMatchStarts) {
+  ProgramRun run = RunProgram("orbchain", "--level twelve --seed 1 --bot greedy --fast 2>&1");
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.out.find("minLevel"), std::string::npos) << run.out;
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The scene renderer drawing into a software surface: cameras clear to their colour, world renderers
+// draw by sorting order, the UI draws above them with its groups and clipping, balls in their colour.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Render.h"
+#include "platform/engine/Ui.h"
+#include "platform/engine/World.h"
+#include "platform/sdl/window/Painter.h"
+#include "platform/sdl/window/SceneRenderer.h"
+
+namespace {
+
+using eng::Color;
+using eng::Vec2;
+
+constexpr Color kSky = Color::Rgb(0x102040), kRed = Color::Rgb(0xFF0000), kGreen = Color::Rgb(0x00FF00),
+                kBlue = Color::Rgb(0x0000FF);
+
+// A board a fifth of the default size: 108 x 192 pixels, 19.2 pixels per world unit.
+class SceneRendererTest : public ::testing::Test {
+ protected:
+  SceneRendererTest()
+      : surface_(SDL_CreateRGBSurfaceWithFormat(0, 108, 192, 32, SDL_PIXELFORMAT_ABGR8888), SDL_FreeSurface),
+        renderer_(SDL_CreateSoftwareRenderer(surface_.get()), SDL_DestroyRenderer),
+        letterbox_(eng::sdl::Letterbox::Fit(eng::kDefaultScreenSize, {108, 192})) {
+    eng::SceneObject& object = world_.CreateObject("Main Camera");
+    object.SetTag(eng::kMainCameraTag);
+    auto& camera = object.AddComponent<eng::Camera>();
+    camera.backgroundColor = kSky;
+  }
+
+  // A plain rectangle: a sprite name the art does not know draws as its colour.
+  eng::SpriteRenderer& Plain(Vec2 at, Vec2 size, Color color, int order) {
+    auto& sprite = world_.CreateObject("Plain").AddComponent<eng::SpriteRenderer>();
+    sprite.transform().SetPosition({at.x, at.y, 0});
+    sprite.sprite = "NotPaintedByTheArt";
+    sprite.size = size;
+    sprite.color = color;
+    sprite.sortingOrder = order;
+    return sprite;
+  }
+
+  eng::SceneObject& Canvas() {
+    eng::SceneObject& canvas = world_.CreateObject("Canvas");
+    canvas.AddComponent<eng::UiCanvas>();
+    return canvas;
+  }
+
+  eng::UiImage& Panel(eng::SceneObject& parent, Vec2 anchor, Vec2 size, Color color) {
+    eng::SceneObject& object = world_.CreateObject("Panel", &parent.transform());
+    object.AddComponent<eng::UiRect>().Place(anchor, size);
+    auto& image = object.AddComponent<eng::UiImage>();
+    image.color = color;
+    return image;
+  }
+
+  void Draw() {
+    eng::sdl::Painter painter(renderer_.get(), {});
+    eng::sdl::SceneRenderer renderer(painter, letterbox_);
+    renderer.Draw(world_);
+    SDL_RenderPresent(renderer_.get());
+  }
+
+  // Board pixels, origin bottom-left, in the surface's fifth-size scale.
+  Color At(Vec2 board) const {
+    Vec2 p = letterbox_.ToWindow(board);
+    const auto* row = static_cast<const Uint8*>(surface_->pixels) + static_cast<int>(p.y) * surface_->pitch;
+    const Uint8* px = row + static_cast<int>(p.x) * 4;
+    return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, 1};
+  }
+  Vec2 Board(Vec2 worldPoint) const {
+    eng::Vec3 screen = eng::Camera::main()->WorldToScreenPoint({worldPoint.x, worldPoint.y, 0});
+    return {screen.x, screen.y};
+  }
+
+  eng::World world_;
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface_;
+  std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer_;
+  eng::sdl::Letterbox letterbox_;
+};
+
+void ExpectNear(Color actual, Color expected) {
+  EXPECT_NEAR(actual.r, expected.r, 0.03f);
+  EXPECT_NEAR(actual.g, expected.g, 0.03f);
+  EXPECT_NEAR(actual.b, expected.b, 0.03f);
+}
+
+TEST_F(SceneRendererTest, HigherSortingOrdersDrawOverLowerOnesWhateverTheirCreationOrder) {
+  Plain({0, 0}, {2, 2}, kGreen, 5);
+  Plain({1, 0}, {2, 2}, kRed, 1);  // created later, drawn under
+  Plain({-1, 0}, {2, 2}, kBlue, 5);  // same order as the green: creation order, drawn over it
+  Draw();
+  ExpectNear(At(Board({0.5f, 0})), kGreen);
+  ExpectNear(At(Board({1.7f, 0})), kRed);
+  ExpectNear(At(Board({-0.5f, 0})), kBlue);
+  ExpectNear(At(Board({0, 3})), kSky);
+}
+
+TEST_F(SceneRendererTest, HiddenDisabledAndInactiveRenderersAreNotDrawn) {
+  Plain({-2, 2}, {1, 1}, kRed, 0).visible = false;
+  Plain({0, 2}, {1, 1}, kRed, 0).SetEnabled(false);
+  Plain({2, 2}, {1, 1}, kRed, 0).gameObject().SetActive(false);
+  Draw();
+  for (float x : {-2.0f, 0.0f, 2.0f}) ExpectNear(At(Board({x, 2})), kSky);
+}
+
+TEST_F(SceneRendererTest, TheUiDrawsOverTheWorldWithItsGroupsAlphaAndInsideItsScrollView) {
+  Plain({0, 0}, {6, 10}, kRed, 100);
+  eng::SceneObject& canvas = Canvas();
+  Panel(canvas, {0.25f, 0.5f}, {100, 100}, kGreen);
+  eng::UiImage& faded = Panel(canvas, {0.75f, 0.5f}, {100, 100}, kBlue);
+  faded.gameObject().AddComponent<eng::UiCanvasGroup>().alpha = 0;
+
+  // A 100 x 100 viewport at the bottom whose content is taller: what lies outside is clipped.
+  eng::UiImage& view = Panel(canvas, {0.5f, 0.1f}, {100, 100}, Color::Clear());
+  auto& scroll = view.gameObject().AddComponent<eng::UiScrollView>();
+  eng::UiImage& content = Panel(view.gameObject(), {0.5f, 0.5f}, {100, 400}, kBlue);
+  scroll.content = content.gameObject().GetComponent<eng::UiRect>();
+  Draw();
+  ExpectNear(At({135, 480}), kGreen);
+  ExpectNear(At({405, 480}), kRed);  // the faded panel shows nothing
+  ExpectNear(At({270, 96}), kBlue);   // inside the viewport
+  ExpectNear(At({270, 200}), kRed);   // the content above the viewport is clipped
+}
+
+TEST_F(SceneRendererTest, ABallDrawsAsADiscOfItsMaterialsColour) {
+  auto& ball = world_.CreateObject("Ball").AddComponent<eng::MeshRenderer>();
+  ball.material = {"BallRed", Color::Rgb(0xE8453C)};
+  ball.diameter = 2;
+  ball.transform().SetPosition({0, 0, 0});
+  Draw();
+  Color side = At(Board({-0.6f, -0.3f}));  // off the symbol, inside the disc
+  EXPECT_GT(side.r, side.g + 0.2f);
+  EXPECT_GT(side.r, side.b + 0.2f);
+  ExpectNear(At(Board({0, 1.5f})), kSky);
+}
+
+}  // namespace
