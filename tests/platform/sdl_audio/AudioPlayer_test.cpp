@@ -61,7 +61,7 @@ TEST_F(AudioPlayerTest, CarriesOutTheLoggedRequestsAndClearsTheLog) {
   AudioSource& win = Source("Win");
   win.volume = 0.5f;
   win.Play();
-  win.PlayOneShot("Hit");
+  win.PlayOneShot("LogoClip");
   Frame();
   EXPECT_TRUE(world.audio().requests().empty());
   const int channel = player.channelOf(win);
@@ -96,7 +96,7 @@ TEST_F(AudioPlayerTest, PlayReplacesTheSourcesClipAndStopSilencesOnlyThatSource)
   Frame();
   first.clip = "Pause";
   first.Play();
-  first.PlayOneShot("Hit");
+  first.PlayOneShot("LogoClip");
   Frame();
   const int firstChannel = player.channelOf(first), secondChannel = player.channelOf(second);
   ASSERT_GE(firstChannel, 0);
@@ -130,6 +130,7 @@ TEST_F(AudioPlayerTest, AnUnknownClipIsReportedOnceAndIgnored) {
 }
 
 TEST_F(AudioPlayerTest, AOneShotWithNoFreeChannelTakesTheOldestOneShotsNeverASourcesClip) {
+  player.SetPaused(true);  // held, so that no clip ends while the test counts channels
   AudioSource& looped = Source("Win");
   AudioSource& shots = Source("Shots");
   looped.Play();
