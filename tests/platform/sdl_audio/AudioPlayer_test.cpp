@@ -1,7 +1,6 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -101,8 +100,7 @@ TEST_F(AudioPlayerTest, PlayReplacesTheSourcesClipAndStopSilencesOnlyThatSource)
   const int firstChannel = player.channelOf(first), secondChannel = player.channelOf(second);
   ASSERT_GE(firstChannel, 0);
   EXPECT_EQ(Mix_Playing(-1), 3) << "the replaced clip stopped; the one-shot did not replace the new one";
-  EXPECT_EQ(Mix_GetChunk(firstChannel)->alen,
-            sdl::synth::Make("Pause")->samples.size() * sizeof(std::int16_t));
+  EXPECT_EQ(Mix_GetChunk(firstChannel)->alen, sdl::synth::Make("Pause")->samples.size() * sizeof(std::int16_t));
 
   first.Stop();
   Frame();

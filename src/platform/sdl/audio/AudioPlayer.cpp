@@ -97,8 +97,8 @@ struct AudioPlayer::State {
         lengths.emplace_back(std::string(name), static_cast<float>(*synth::ClipSeconds(name)));
     device = OpenDevice();
     if (!device) return;
+    music.emplace();  // first, so the tracks are being made while the effects are
     for (std::string_view name : synth::EffectNames()) Adopt(name, *synth::Make(name));
-    music.emplace();
   }
 
   ~State() {
@@ -116,8 +116,7 @@ struct AudioPlayer::State {
       return false;
     }
     // No format changes allowed: SDL converts to the device, so the clips play as they were made.
-    if (Mix_OpenAudioDevice(synth::kSampleRate, AUDIO_S16SYS, synth::kChannels, kDeviceBufferFrames, nullptr, 0) !=
-        0) {
+    if (Mix_OpenAudioDevice(synth::kSampleRate, AUDIO_S16SYS, synth::kChannels, kDeviceBufferFrames, nullptr, 0) != 0) {
       Log::Warning(std::string("sound: the audio device does not open (") + Mix_GetError() +
                    "); the game plays silently");
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
