@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <stop_token>
 #include <thread>
 #include <utility>
@@ -98,7 +99,7 @@ struct AudioPlayer::State {
     device = OpenDevice();
     if (!device) return;
     music.emplace();  // first, so the tracks are being made while the effects are
-    for (std::string_view name : synth::EffectNames()) Adopt(name, *synth::Make(name));
+    MakeEffects();
   }
 
   ~State() {
@@ -124,6 +125,18 @@ struct AudioPlayer::State {
     }
     Mix_AllocateChannels(kMixChannels);
     return true;
+  }
+
+  // Side by side, so the first frame waits for the longest effect rather than for all of them.
+  void MakeEffects() {
+    const std::span<const std::string_view> names = synth::EffectNames();
+    std::vector<synth::Pcm> made(names.size());
+    {
+      std::vector<std::jthread> makers;
+      for (std::size_t i = 0; i < names.size(); ++i)
+        makers.emplace_back([&made, &names, i] { made[i] = *synth::Make(names[i]); });
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) Adopt(names[i], std::move(made[i]));
   }
 
   void Adopt(std::string_view name, synth::Pcm pcm) {
