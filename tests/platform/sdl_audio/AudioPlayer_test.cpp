@@ -27,10 +27,11 @@ class AudioPlayerTest : public ::testing::Test {
   sdl::AudioPlayer player;
   World world;
 
-  AudioSource& Source(std::string clip, bool loop = true) {
+  // Looped, so that no clip ends while a test looks at the mixer.
+  AudioSource& Source(std::string clip) {
     AudioSource& source = world.CreateObject(clip).AddComponent<AudioSource>();
     source.clip = std::move(clip);
-    source.loop = loop;
+    source.loop = true;
     return source;
   }
 
@@ -70,6 +71,22 @@ TEST_F(AudioPlayerTest, CarriesOutTheLoggedRequestsAndClearsTheLog) {
   EXPECT_EQ(Mix_Playing(-1), 2) << "the one-shot plays beside the source's clip";
   EXPECT_NEAR(*world.audio().clipLength("Win"), *sdl::synth::ClipSeconds("Win"), 1e-3)
       << "the player tells the log how long its clips are";
+}
+
+TEST_F(AudioPlayerTest, OnlyALoopedClipPlaysOnPastItsEnd) {
+  AudioSource& looped = Source("ButtonDefault");
+  AudioSource& once = Source("ButtonDefault");
+  once.loop = false;
+  looped.Play();
+  once.Play();
+  Frame();
+  const int onceChannel = player.channelOf(once);
+  ASSERT_GE(onceChannel, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Mix_Playing(onceChannel) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(Mix_Playing(onceChannel)) << "a 45 ms clip played once is over";
+  EXPECT_TRUE(Mix_Playing(player.channelOf(looped)));
 }
 
 TEST_F(AudioPlayerTest, AMutedSourcePlaysSilentlyAndFadesAreFollowed) {
