@@ -1,10 +1,13 @@
-// What the desktop sound costs to make: every effect clip, made before the first frame (budget about
-// 40 ms), and one music track, made on a background thread.
+// What the desktop sound costs to make: every effect clip one after another, one music track (made on a
+// background thread), and the player's start-up, which the first frame waits for (budget about 40 ms).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/sdl/audio/AudioPlayer.h"
 #include "platform/sdl/audio/Synth.h"
 
 namespace {
@@ -36,8 +39,21 @@ void BM_MusicTrack(benchmark::State& state) {
   state.counters["audio_s"] = seconds;
 }
 
+// The device opened (the dummy driver here) and every effect made, side by side, while the first track
+// is being made on its own thread.
+void BM_PlayerStartUp(benchmark::State& state) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  for (auto _ : state) {
+    auto player = std::make_unique<eng::sdl::AudioPlayer>();
+    state.PauseTiming();
+    player.reset();  // waits for the track being made: not part of the start-up
+    state.ResumeTiming();
+  }
+}
+
 BENCHMARK(BM_AllEffectClips)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MusicTrack)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayerStartUp)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

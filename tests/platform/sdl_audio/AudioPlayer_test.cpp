@@ -1,7 +1,6 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -28,10 +27,11 @@ class AudioPlayerTest : public ::testing::Test {
   sdl::AudioPlayer player;
   World world;
 
-  AudioSource& Source(std::string clip, bool loop = true) {
+  // Looped, so that no clip ends while a test looks at the mixer.
+  AudioSource& Source(std::string clip) {
     AudioSource& source = world.CreateObject(clip).AddComponent<AudioSource>();
     source.clip = std::move(clip);
-    source.loop = loop;
+    source.loop = true;
     return source;
   }
 
@@ -61,7 +61,7 @@ TEST_F(AudioPlayerTest, CarriesOutTheLoggedRequestsAndClearsTheLog) {
   AudioSource& win = Source("Win");
   win.volume = 0.5f;
   win.Play();
-  win.PlayOneShot("Hit");
+  win.PlayOneShot("LogoClip");
   Frame();
   EXPECT_TRUE(world.audio().requests().empty());
   const int channel = player.channelOf(win);
@@ -71,6 +71,22 @@ TEST_F(AudioPlayerTest, CarriesOutTheLoggedRequestsAndClearsTheLog) {
   EXPECT_EQ(Mix_Playing(-1), 2) << "the one-shot plays beside the source's clip";
   EXPECT_NEAR(*world.audio().clipLength("Win"), *sdl::synth::ClipSeconds("Win"), 1e-3)
       << "the player tells the log how long its clips are";
+}
+
+TEST_F(AudioPlayerTest, OnlyALoopedClipPlaysOnPastItsEnd) {
+  AudioSource& looped = Source("ButtonDefault");
+  AudioSource& once = Source("ButtonDefault");
+  once.loop = false;
+  looped.Play();
+  once.Play();
+  Frame();
+  const int onceChannel = player.channelOf(once);
+  ASSERT_GE(onceChannel, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Mix_Playing(onceChannel) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(Mix_Playing(onceChannel)) << "a 45 ms clip played once is over";
+  EXPECT_TRUE(Mix_Playing(player.channelOf(looped)));
 }
 
 TEST_F(AudioPlayerTest, AMutedSourcePlaysSilentlyAndFadesAreFollowed) {
@@ -96,13 +112,12 @@ TEST_F(AudioPlayerTest, PlayReplacesTheSourcesClipAndStopSilencesOnlyThatSource)
   Frame();
   first.clip = "Pause";
   first.Play();
-  first.PlayOneShot("Hit");
+  first.PlayOneShot("LogoClip");
   Frame();
   const int firstChannel = player.channelOf(first), secondChannel = player.channelOf(second);
   ASSERT_GE(firstChannel, 0);
   EXPECT_EQ(Mix_Playing(-1), 3) << "the replaced clip stopped; the one-shot did not replace the new one";
-  EXPECT_EQ(Mix_GetChunk(firstChannel)->alen,
-            sdl::synth::Make("Pause")->samples.size() * sizeof(std::int16_t));
+  EXPECT_EQ(Mix_GetChunk(firstChannel)->alen, sdl::synth::Make("Pause")->samples.size() * sizeof(std::int16_t));
 
   first.Stop();
   Frame();
@@ -130,6 +145,7 @@ TEST_F(AudioPlayerTest, AnUnknownClipIsReportedOnceAndIgnored) {
 }
 
 TEST_F(AudioPlayerTest, AOneShotWithNoFreeChannelTakesTheOldestOneShotsNeverASourcesClip) {
+  player.SetPaused(true);  // held, so that no clip ends while the test counts channels
   AudioSource& looped = Source("Win");
   AudioSource& shots = Source("Shots");
   looped.Play();

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,10 +37,9 @@ void PrintTo(const ClipCase& c, std::ostream* out) { *out << c.name; }
 
 // Every clip the game asks for, with the length it should have.
 const std::vector<ClipCase> kEffects = {
-    {"Shoot", 0.07, 0.1},        {"Hit", 0.04, 0.1},          {"Explosion", 0.4, 1.0},
-    {"Match", 0.3, 0.8},         {"FireBall", 0.4, 0.9},      {"MoveBack", 0.25, 0.6},
-    {"Pause", 0.6, 1.5},         {"Win", 0.9, 2.0},           {"Fail", 0.9, 2.0},
-    {"ChangeColor", 0.2, 0.6},   {"ButtonDefault", 0.02, 0.08}, {"ButtonGratz", 0.06, 0.2},
+    {"Shoot", 0.07, 0.1},        {"Hit", 0.04, 0.1},        {"Explosion", 0.4, 1.0},       {"Match", 0.3, 0.8},
+    {"FireBall", 0.4, 0.9},      {"MoveBack", 0.25, 0.6},   {"Pause", 0.6, 1.5},           {"Win", 0.9, 2.0},
+    {"Fail", 0.9, 2.0},          {"ChangeColor", 0.2, 0.6}, {"ButtonDefault", 0.02, 0.08}, {"ButtonGratz", 0.06, 0.2},
     {"CoinCollected", 0.2, 0.7}, {"LogoClip", 1.8, 2.0},
 };
 const std::vector<ClipCase> kMusic = {

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <stop_token>
 #include <thread>
 #include <utility>
@@ -97,8 +98,8 @@ struct AudioPlayer::State {
         lengths.emplace_back(std::string(name), static_cast<float>(*synth::ClipSeconds(name)));
     device = OpenDevice();
     if (!device) return;
-    for (std::string_view name : synth::EffectNames()) Adopt(name, *synth::Make(name));
-    music.emplace();
+    music.emplace();  // first, so the tracks are being made while the effects are
+    MakeEffects();
   }
 
   ~State() {
@@ -116,8 +117,7 @@ struct AudioPlayer::State {
       return false;
     }
     // No format changes allowed: SDL converts to the device, so the clips play as they were made.
-    if (Mix_OpenAudioDevice(synth::kSampleRate, AUDIO_S16SYS, synth::kChannels, kDeviceBufferFrames, nullptr, 0) !=
-        0) {
+    if (Mix_OpenAudioDevice(synth::kSampleRate, AUDIO_S16SYS, synth::kChannels, kDeviceBufferFrames, nullptr, 0) != 0) {
       Log::Warning(std::string("sound: the audio device does not open (") + Mix_GetError() +
                    "); the game plays silently");
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -125,6 +125,18 @@ struct AudioPlayer::State {
     }
     Mix_AllocateChannels(kMixChannels);
     return true;
+  }
+
+  // Side by side, so the first frame waits for the longest effect rather than for all of them.
+  void MakeEffects() {
+    const std::span<const std::string_view> names = synth::EffectNames();
+    std::vector<synth::Pcm> made(names.size());
+    {
+      std::vector<std::jthread> makers;
+      for (std::size_t i = 0; i < names.size(); ++i)
+        makers.emplace_back([&made, &names, i] { made[i] = *synth::Make(names[i]); });
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) Adopt(names[i], std::move(made[i]));
   }
 
   void Adopt(std::string_view name, synth::Pcm pcm) {

@@ -76,9 +76,9 @@ Design FireBall() {
   const Envelope swell{.attack = 0.4, .decay = 0, .release = 0.28};
   return {.peak = 0.6f,
           .notes = {{.length = 0.7, .pitch = 300, .glideTo = 2600, .shape = Shape::Noise, .envelope = swell,
-                     .pan = -0.2f, .filter = Filter::BandPass, .resonance = 0.5, .seed = 3},
+                     .pan = -0.2f, .filter = Filter::BandPass, .resonance = 0.35, .seed = 3},
                     {.length = 0.7, .pitch = 360, .glideTo = 3100, .shape = Shape::Noise, .envelope = swell,
-                     .pan = 0.2f, .filter = Filter::BandPass, .resonance = 0.5, .seed = 5},
+                     .pan = 0.2f, .filter = Filter::BandPass, .resonance = 0.35, .seed = 5},
                     {.length = 0.7, .pitch = 180, .glideTo = 540, .shape = Shape::Soft,
                      .envelope = {.attack = 0.35, .decay = 0, .release = 0.3}, .gain = 0.15f}}};
 }

@@ -15,8 +15,8 @@ constexpr double kHighestCutoff = kSampleRate / 6.0;
 
 std::size_t FramesOf(double seconds) { return static_cast<std::size_t>(std::lround(seconds * kSampleRate)); }
 
-// sin(2 pi cycles) from a table with linear interpolation: a few times faster than std::sin, and its
-// error (below -120 dB) is far under what 16-bit samples can hold.
+// sin(2 pi cycles) from a table with linear interpolation: much cheaper than std::sin in the inner
+// loop, and its error (below -120 dB) is far under what 16-bit samples can hold.
 class SineTable {
  public:
   SineTable() {
@@ -24,7 +24,8 @@ class SineTable {
   }
   double operator()(double cycles) const {
     const double at = (cycles - std::floor(cycles)) * kSize;
-    const auto index = static_cast<std::size_t>(at);
+    // A tiny negative phase rounds up to a whole cycle: that is the table's last segment.
+    const auto index = std::min(static_cast<std::size_t>(at), kSize - 1);
     const double between = at - static_cast<double>(index);
     return values_[index] + between * (values_[index + 1] - values_[index]);
   }

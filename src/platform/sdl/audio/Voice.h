@@ -26,16 +26,16 @@ struct Envelope {
 };
 
 struct Note {
-  double start = 0;   // seconds
+  double start = 0;  // seconds
   double length = 0.1;
   double pitch = 440;  // Hz; for noise, the filter's cutoff or centre
   double glideTo = 0;  // Hz reached at the note's end along an exponential glide; 0 keeps the pitch
   Shape shape = Shape::Sine;
   Envelope envelope;
   float gain = 1;
-  float pan = 0;        // -1 left .. 1 right
-  double fmRatio = 0;   // a modulator at this multiple of the pitch; 0 leaves the tone plain
-  double fmIndex = 0;   // modulation depth at the start, falling with fmDecay
+  float pan = 0;       // -1 left .. 1 right
+  double fmRatio = 0;  // a modulator at this multiple of the pitch; 0 leaves the tone plain
+  double fmIndex = 0;  // modulation depth at the start, falling with fmDecay
   double fmDecay = 0.1;
   Filter filter = Filter::LowPass;
   double resonance = 0.7;  // the filter's damping: lower rings more
