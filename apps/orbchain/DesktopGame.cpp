@@ -230,7 +230,8 @@ int Play(const DesktopOptions& options, std::ostream& out, std::ostream& err, Cl
   eng::sdl::FrameClock clock(eng::kFixedStep);
   Frames frames;
   Clock::time_point last = Clock::now();
-  int frameLimit = options.screenshot ? options.frames : options.benchFrames;
+  // A benchmark measures after its warm-up frames, so that the board has filled.
+  int frameLimit = options.screenshot ? options.frames : options.frames + options.benchFrames;
   for (int shown = 1;; ++shown) {
     Clock::time_point frameStart = Clock::now();
     eng::sdl::WindowEvents events = window->Poll();
@@ -260,7 +261,7 @@ int Play(const DesktopOptions& options, std::ostream& out, std::ostream& err, Cl
     }
     window->Present();
     if (!frames.startup) frames.startup = MillisecondsSince(launched);
-    if (options.benchFrames > 0) {
+    if (options.benchFrames > 0 && shown > options.frames) {
       frames.simulation.push_back(std::chrono::duration<double, std::milli>(drawStart - frameStart).count());
       frames.drawing.push_back(MillisecondsSince(drawStart));
       frames.total.push_back(MillisecondsSince(frameStart));

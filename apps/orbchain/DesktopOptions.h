@@ -17,7 +17,7 @@ struct DesktopOptions {
   std::optional<std::uint64_t> seed;
   std::optional<sim::BotKind> bot;  // none given: the player plays
   std::optional<std::filesystem::path> record, screenshot, store, ledger;
-  int frames = 0;        // with a screenshot: the frames to run before it is taken
+  int frames = 0;        // the frames to run before the screenshot is taken, or before the benchmark measures
   int benchFrames = 0;   // measures this many displayed frames and prints their median and 99th percentile
   std::optional<int> pressBackAt;  // presses the back key at this frame (a screenshot of the pause dialog)
   bool fast = false;  // one step per drawn frame as fast as it draws, without waiting for real time

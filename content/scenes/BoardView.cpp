@@ -9,7 +9,7 @@
 namespace content {
 namespace {
 
-constexpr int kGrooveOrder = -5;  // above the play field, under the shadows and balls
+constexpr int kGrooveOrder = eng::kBackgroundSortingOrder;  // above the play field, under the shadows and balls
 constexpr int kHoleOrder = -4;
 constexpr float kGrooveWidth = 2.5f * Brivel::Sphere::RADIUS;
 constexpr float kHoleSize = 3.2f * Brivel::Sphere::RADIUS;

@@ -9,6 +9,10 @@
 
 namespace eng {
 
+// Renderers at or below this order are the board's background (the play field, the paths' grooves): a
+// backend may draw them once into a cached layer and again only when one of them changes.
+inline constexpr int kBackgroundSortingOrder = -5;
+
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   friend constexpr bool operator==(Color, Color) = default;

@@ -32,8 +32,24 @@ SDL_Color ToSdl(Color color) {
 
 void Tint(SDL_Texture* texture, const Texture& info, Color tint) {
   SDL_Color c = ToSdl(info.tinted ? tint : Color{1, 1, 1, tint.a});
+  if (info.opaque) SDL_SetTextureBlendMode(texture, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
+}
+
+// `top` over `bottom`, straight alpha: the ball's gloss baked into its body, one quad fewer per ball.
+art::Image Over(art::Image bottom, const art::Image& top) {
+  if (top.width != bottom.width || top.height != bottom.height) return bottom;
+  for (std::size_t i = 0; i + 3 < bottom.rgba.size(); i += 4) {
+    float ta = top.rgba[i + 3] / 255.0f, ba = bottom.rgba[i + 3] / 255.0f;
+    float a = ta + ba * (1 - ta);
+    if (a <= 0) continue;
+    for (std::size_t c = 0; c < 3; ++c)
+      bottom.rgba[i + c] = static_cast<std::uint8_t>(
+          std::lround((top.rgba[i + c] * ta + bottom.rgba[i + c] * ba * (1 - ta)) / a));
+    bottom.rgba[i + 3] = static_cast<std::uint8_t>(std::lround(a * 255));
+  }
+  return bottom;
 }
 
 SDL_Vertex Vertex(Vec2 at, SDL_Color color) { return {{at.x, at.y}, color, {0, 0}}; }
@@ -68,7 +84,7 @@ Painter::Painter(SDL_Renderer* renderer, PainterSettings settings)
 Painter::~Painter() {
   for (auto& [key, texture] : sprites_) SDL_DestroyTexture(texture.texture);
   for (auto& [key, ball] : balls_)
-    for (Texture* part : {&ball.body, &ball.turning, &ball.gloss}) SDL_DestroyTexture(part->texture);
+    for (Texture* part : {&ball.body, &ball.turning}) SDL_DestroyTexture(part->texture);
   for (auto& [key, texture] : shapes_) SDL_DestroyTexture(texture.texture);
   for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture.texture);
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
@@ -79,7 +95,7 @@ void Painter::SetColourSymbols(bool on) {
   if (on == settings_.colourSymbols) return;
   settings_.colourSymbols = on;
   for (auto& [key, ball] : balls_)
-    for (Texture* part : {&ball.body, &ball.turning, &ball.gloss}) SDL_DestroyTexture(part->texture);
+    for (Texture* part : {&ball.body, &ball.turning}) SDL_DestroyTexture(part->texture);
   balls_.clear();
 }
 
@@ -96,7 +112,11 @@ Texture Painter::Upload(const art::Image& image, bool tinted) {
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
   if (!result.texture) return result;
   SDL_UpdateTexture(result.texture, nullptr, image.rgba.data(), image.width * 4);
-  SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
+  // A fully opaque image (a play field) is copied without blending, which is cheaper per pixel.
+  bool opaque = true;
+  for (std::size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
+  result.opaque = opaque;
+  SDL_SetTextureBlendMode(result.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   return result;
 }
 
@@ -119,7 +139,7 @@ const BallTextures* Painter::Ball(const Material& material, float pixels) {
   std::optional<art::BallLook> look = art::PaintBall(material.name, material.color, size, settings_.colourSymbols);
   if (!look) WarnOnce("no ball material \"" + material.name + "\"");
   BallTextures textures;
-  if (look) textures = {Upload(look->body, false), Upload(look->turning, false), Upload(look->gloss, false)};
+  if (look) textures = {Upload(Over(look->body, look->gloss), false), Upload(look->turning, false)};
   auto [at, inserted] = balls_.emplace(std::move(key), textures);
   return at->second.body.texture ? &at->second : nullptr;
 }
@@ -207,7 +227,9 @@ void Painter::Fill(const PixelRect& rect, Color color) {
   SDL_Color c = ToSdl(color);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_FRect target{rect.x, rect.y, rect.width, rect.height};
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderFillRectF(renderer_, &target);
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void Painter::Band(const std::vector<Vec2>& points, float from, float to, Color color) {

@@ -30,10 +30,12 @@ struct Texture {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
   bool tinted = true;
+  bool opaque = false;  // every pixel opaque: drawn without blending when its tint is
 };
 
+// A ball's lit body with its gloss, and the part that turns as it rolls.
 struct BallTextures {
-  Texture body, turning, gloss;
+  Texture body, turning;
 };
 
 // A rectangle in window pixels, top-left origin.
@@ -49,6 +51,7 @@ class Painter {
   Painter& operator=(const Painter&) = delete;
 
   const PainterSettings& settings() const { return settings_; }
+  SDL_Renderer* renderer() const { return renderer_; }
   void SetColourSymbols(bool on);
 
   // --- textures; null when the art does not know the name (said once)

@@ -1,5 +1,7 @@
 #include "platform/sdl/window/SceneRenderer.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <typeindex>
@@ -94,11 +96,101 @@ void SceneRenderer::Collect(World& world) {
   });
 }
 
+// A render target holding the background as last drawn, and what it showed.
+struct SceneRenderer::Layer {
+  SDL_Texture* texture = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  int width = 0, height = 0;
+  std::uint64_t signature = 0;
+  ~Layer() {
+    if (texture) SDL_DestroyTexture(texture);
+  }
+};
+
+namespace {
+
+struct Signature {
+  std::uint64_t value = 1469598103934665603ull;
+  void Add(const void* data, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) value = (value ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Add(const T& item) { Add(&item, sizeof item); }
+};
+
+}  // namespace
+
+std::uint64_t SceneRenderer::BackgroundSignature(const Camera& camera, std::size_t count) const {
+  Signature signature;
+  signature.Add(camera.backgroundColor);
+  signature.Add(camera.orthographicSize);
+  signature.Add(camera.transform().position());
+  signature.Add(letterbox_.scale);
+  signature.Add(letterbox_.offset);
+  for (std::size_t i = 0; i < count; ++i) {
+    Component& component = *drawables_[i].component;
+    signature.Add(component.sequence());
+    signature.Add(component.transform().position());
+    signature.Add(component.transform().rotation());
+    signature.Add(component.transform().lossyScale());
+    if (auto* sprite = dynamic_cast<SpriteRenderer*>(&component)) {
+      signature.Add(sprite->sprite.data(), sprite->sprite.size());
+      signature.Add(sprite->color);
+      signature.Add(sprite->size);
+      signature.Add(sprite->visible);
+    } else if (auto* line = dynamic_cast<LineRenderer*>(&component)) {
+      signature.Add(line->points.data(), line->points.size() * sizeof(Vec3));
+      signature.Add(line->material.name.data(), line->material.name.size());
+      signature.Add(line->material.color);
+      signature.Add(line->width);
+      signature.Add(line->visible);
+    } else {
+      signature.Add(frame_);  // anything else in the background is drawn afresh every frame
+    }
+  }
+  return signature.value;
+}
+
+bool SceneRenderer::DrawBackground(World& world, const Camera& camera, std::size_t count) {
+  SDL_Renderer* renderer = painter_.renderer();
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  if (!background_ || background_->width != width || background_->height != height) {
+    background_ = std::make_shared<Layer>();
+    background_->renderer = renderer;
+    background_->width = width;
+    background_->height = height;
+    background_->texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!background_->texture) return false;
+    background_->signature = ~BackgroundSignature(camera, count);
+  }
+  std::uint64_t signature = BackgroundSignature(camera, count);
+  if (signature != background_->signature) {
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, background_->texture) != 0) return false;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    Vec2 board = camera.screenSize();
+    painter_.Fill(ToWindow(ScreenRect{0, 0, board.x, board.y}), camera.backgroundColor.WithAlpha(1));
+    for (std::size_t i = 0; i < count; ++i) DrawComponent(world, camera, *drawables_[i].component);
+    SDL_SetRenderTarget(renderer, previous);
+    background_->signature = signature;
+  }
+  SDL_SetTextureBlendMode(background_->texture, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer, background_->texture, nullptr, nullptr);
+  return true;
+}
+
 void SceneRenderer::DrawWorld(World& world, const Camera& camera) {
-  Vec2 board = camera.screenSize();
-  PixelRect all = ToWindow(ScreenRect{0, 0, board.x, board.y});
-  painter_.Fill(all, camera.backgroundColor.WithAlpha(1));
-  for (const Drawable& drawable : drawables_) DrawComponent(world, camera, *drawable.component);
+  std::size_t background = 0;
+  while (background < drawables_.size() && drawables_[background].order <= kBackgroundSortingOrder) ++background;
+  if (!DrawBackground(world, camera, background)) {
+    Vec2 board = camera.screenSize();
+    painter_.Fill(ToWindow(ScreenRect{0, 0, board.x, board.y}), camera.backgroundColor.WithAlpha(1));
+    for (std::size_t i = 0; i < background; ++i) DrawComponent(world, camera, *drawables_[i].component);
+  }
+  for (std::size_t i = background; i < drawables_.size(); ++i) DrawComponent(world, camera, *drawables_[i].component);
 }
 
 void SceneRenderer::DrawComponent(World& world, const Camera& camera, Component& component) {
@@ -129,7 +221,6 @@ void SceneRenderer::DrawComponent(World& world, const Camera& camera, Component&
       Vec2 size{pixels, pixels};
       painter_.Draw(ball->body, center, size, 0, Color::White());
       painter_.Draw(ball->turning, center, size, TurnOf(transform), Color::White());
-      painter_.Draw(ball->gloss, center, size, 0, Color::White());
       return;
     }
     case Kind::Text: {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -37,6 +38,9 @@ class SceneRenderer {
   };
 
   void DrawWorld(World& world, const Camera& camera);
+  // The background drawables, from the cache while none of them has changed; false when no cache can be made.
+  bool DrawBackground(World& world, const Camera& camera, std::size_t count);
+  std::uint64_t BackgroundSignature(const Camera& camera, std::size_t count) const;
   void Collect(World& world);
   void DrawComponent(World& world, const Camera& camera, Component& component);
   void UpdateTrails(World& world);
@@ -52,6 +56,8 @@ class SceneRenderer {
   std::vector<Drawable> drawables_;
   std::map<std::uint64_t, Trail> trails_;  // by the trail component's sequence
   std::vector<art::Particle> particles_;
+  struct Layer;
+  std::shared_ptr<Layer> background_;
   std::uint64_t frame_ = 0;
 };
 

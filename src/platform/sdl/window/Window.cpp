@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 namespace eng::sdl {
 
@@ -24,6 +25,22 @@ Letterbox Letterbox::Fit(Vec2 board, Vec2 window) {
   return fit;
 }
 
+namespace {
+
+// OpenGL ES 2 draws this game's many small blended quads fastest where it exists (measured on a
+// software GL too); without it, or with SDL_RENDER_DRIVER set, SDL chooses.
+SDL_Renderer* CreatePreferredRenderer(SDL_Window* window, Uint32 flags) {
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return nullptr;
+  for (int index = 0; index < SDL_GetNumRenderDrivers(); ++index) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(index, &info) == 0 && std::string_view(info.name) == "opengles2")
+      return SDL_CreateRenderer(window, index, flags);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 Window::Window(const WindowSettings& settings) : settings_(settings) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(std::string("no display: ") + SDL_GetError());
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (settings.visible ? 0 : SDL_WINDOW_HIDDEN);
@@ -32,7 +49,8 @@ Window::Window(const WindowSettings& settings) : settings_(settings) {
   if (!window_) throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
+  renderer_ = CreatePreferredRenderer(window_, rendererFlags);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, rendererFlags);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     SDL_DestroyWindow(window_);
