@@ -55,7 +55,8 @@ Image Gloss(int pixels, float strength) {
   UnitFrame frame(pixels);
   Canvas canvas(pixels, pixels);
   canvas.Layer([&](int x, int y) {
-    Vec2 p = Rotated(frame.At(x, y) - Vec2{-0.36f, -0.42f}, 0.65f);
+    static const Turn tilt(0.65f);
+    Vec2 p = tilt(frame.At(x, y) - Vec2{-0.36f, -0.42f});
     float oval = Soft(EllipseDistance(p, {0.34f, 0.2f}), 0.3f);
     float spot = Cover(CircleDistance(frame.At(x, y) - Vec2{-0.42f, -0.46f}, 0.09f), frame.pixel);
     return Grey(1, strength * std::max(oval * 0.55f, spot * 0.9f));
@@ -175,7 +176,7 @@ float WheelDistance(Vec2 p, Vec2 centre) { return CircleDistance(p - centre, kPu
 Rgba CartAt(Vec2 p, float pixel, Rgba metal) {
   constexpr Vec2 kHalf{0.46f, 0.66f};
   float body = RoundedBoxDistance(p - Vec2{0, 0.06f}, kHalf, 0.16f);
-  float bumper = RoundedBoxDistance(p - Vec2{0, -0.74f}, {0.56f, 0.1f}, 0.08f);
+  float bumper = RoundedBoxDistance(p - Vec2{0, -0.7f}, {0.46f, 0.09f}, 0.07f);
   float shape = std::min(body, bumper);
   float coverage = Cover(shape, pixel);
   if (coverage <= 0) return {};

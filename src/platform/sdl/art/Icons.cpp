@@ -10,18 +10,25 @@ namespace eng::art {
 namespace {
 
 // A drop hanging from its tip: a circle and the triangle of its two tangents to the tip.
-float DropDistance(Vec2 p, Vec2 centre, float radius) {
+constexpr Vec2 kDropCentre{0, 0.18f};
+constexpr float kDropRadius = 0.42f;
+std::vector<Vec2> DropCone() {
   constexpr float kTipOverRadius = 1.85f;  // the tip's height above the centre, in radii
   float sine = 1 / kTipOverRadius, cosine = std::sqrt(1 - sine * sine);
-  const std::vector<Vec2> cone{centre + Vec2{0, -radius * kTipOverRadius},
-                               centre + Vec2{radius * cosine, -radius * sine},
-                               centre + Vec2{-radius * cosine, -radius * sine}};
-  return std::min(CircleDistance(p - centre, radius), PolygonDistance(p, cone));
+  return {kDropCentre + Vec2{0, -kDropRadius * kTipOverRadius},
+          kDropCentre + Vec2{kDropRadius * cosine, -kDropRadius * sine},
+          kDropCentre + Vec2{-kDropRadius * cosine, -kDropRadius * sine}};
+}
+
+float DropDistance(Vec2 p) {
+  static const std::vector<Vec2> cone = DropCone();
+  return std::min(CircleDistance(p - kDropCentre, kDropRadius), PolygonDistance(p, cone));
 }
 
 float BombDistance(Vec2 p) {
   float body = CircleDistance(p - Vec2{-0.08f, 0.12f}, 0.5f);
-  float cap = RoundedBoxDistance(Rotated(p - Vec2{0.27f, -0.3f}, -0.785f), {0.15f, 0.1f}, 0.04f);
+  static const Turn tilt(-0.785f);
+  float cap = RoundedBoxDistance(tilt(p - Vec2{0.27f, -0.3f}), {0.15f, 0.1f}, 0.04f);
   float cord = ArcDistance(p - Vec2{0.62f, -0.3f}, 0.26f, kPi * 1.1f, kPi * 1.5f, 0.05f);
   static const std::vector<Vec2> spark = StarPoints(4, 0.24f, 0.06f);
   return std::min({body, cap, cord, PolygonDistance(p - Vec2{0.64f, -0.62f}, spark)});
@@ -47,8 +54,8 @@ float RainDistance(Vec2 p) {
 }
 
 float RewindDistance(Vec2 p) {
-  const std::vector<Vec2> first{{-0.62f, 0}, {0.0f, -0.48f}, {0.0f, 0.48f}};
-  const std::vector<Vec2> second{{0.0f, 0}, {0.62f, -0.48f}, {0.62f, 0.48f}};
+  static const std::vector<Vec2> first{{-0.62f, 0}, {0.0f, -0.48f}, {0.0f, 0.48f}};
+  static const std::vector<Vec2> second{{0.0f, 0}, {0.62f, -0.48f}, {0.62f, 0.48f}};
   return std::min(PolygonDistance(p, first), PolygonDistance(p, second)) - 0.04f;
 }
 
@@ -69,7 +76,7 @@ float IconDistance(Icon icon, Vec2 p) {
     case Icon::Bomb: return BombDistance(p);
     case Icon::Clock: return ClockDistance(p);
     case Icon::Rain: return RainDistance(p);
-    case Icon::Drop: return DropDistance(p, {0, 0.18f}, 0.42f);
+    case Icon::Drop: return DropDistance(p);
     case Icon::Rewind: return RewindDistance(p);
     case Icon::Pause: return PauseDistance(p);
     case Icon::Coin: return CoinDistance(p);

@@ -59,16 +59,25 @@ constexpr std::array<Rgba, 7> kComplimentColours{{
     {0.95f, 0.65f, 0.09f, 1},  // Awesome!
 }};
 
-Rgba BannerAt(Vec2 p, float aspect, float pixel, Rgba colour) {
-  static const std::vector<Vec2> burst = StarPoints(18, 1.0f, 0.74f);
-  float stretch = std::min(aspect, 3.0f) * 0.42f;
-  float burstDistance = PolygonDistance({p.x / stretch, p.y}, burst) * std::min(stretch, 1.0f);
-  Rgba c = WithAlpha(Lit(colour, 1.45f), Cover(burstDistance, pixel) * 0.95f);
-  // The ribbon's tails stick out behind the band at both ends, notched.
+// The ribbon's tails stick out behind the band at both ends, notched.
+std::vector<Vec2> Tail(float aspect, float side) {
   float tailX = aspect * 0.97f, tailIn = aspect * 0.68f;
-  for (float side : {-1.0f, 1.0f}) {
-    const std::vector<Vec2> tail{{side * tailIn, -0.12f}, {side * tailX, -0.12f}, {side * (tailX - 0.2f), 0.2f},
-                                 {side * tailX, 0.52f}, {side * tailIn, 0.52f}};
+  return {{side * tailIn, -0.12f}, {side * tailX, -0.12f}, {side * (tailX - 0.2f), 0.2f}, {side * tailX, 0.52f},
+          {side * tailIn, 0.52f}};
+}
+
+struct Banner {
+  float aspect;
+  std::vector<Vec2> tails[2];
+  explicit Banner(float aspect) : aspect(aspect), tails{Tail(aspect, -1), Tail(aspect, 1)} {}
+};
+
+Rgba BannerAt(Vec2 p, const Banner& banner, float pixel, Rgba colour) {
+  const float aspect = banner.aspect;
+  float stretch = std::min(aspect, 3.0f) * 0.42f;
+  float burstDistance = StarburstDistance({p.x / stretch, p.y}, 18, 1.0f, 0.74f) * std::min(stretch, 1.0f);
+  Rgba c = WithAlpha(Lit(colour, 1.45f), Cover(burstDistance, pixel) * 0.95f);
+  for (const std::vector<Vec2>& tail : banner.tails) {
     float d = PolygonDistance(p, tail);
     Rgba tailColour = Scaled(colour, 0.62f + 0.1f * Smoothstep(0.5f, -0.1f, p.y));
     tailColour = Mix(tailColour, Scaled(colour, 0.35f), Smoothstep(-2 * pixel, 0, d));
@@ -132,7 +141,8 @@ Rgba ItemToken(Vec2 p, float pixel, int which) {
     c = Over(c, IconAt(IconDistance(kItemIcons[static_cast<std::size_t>(which)], q) * 0.58f, pixel));
   }
   // The bubble's shine, up-left.
-  float shine = Soft(EllipseDistance(Rotated(p - Vec2{-0.38f, -0.45f}, 0.65f), {0.3f, 0.14f}), 0.2f);
+  static const Turn tilt(0.65f);
+  float shine = Soft(EllipseDistance(tilt(p - Vec2{-0.38f, -0.45f}), {0.3f, 0.14f}), 0.2f);
   c = Mix(c, Grey(1), shine * 0.5f);
   return WithAlpha(c, coverage);
 }
@@ -180,12 +190,12 @@ Image PaintCountFallBadge(int width, int height, int) {
 
 Image PaintCompliment(int width, int height, int which) {
   Rgba colour = kComplimentColours[static_cast<std::size_t>(which)];
-  float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+  const Banner banner(static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
   Canvas canvas(width, height);
   float half = height * 0.5f;
   canvas.Layer([&](int x, int y) {
     Vec2 p{(x + 0.5f - width * 0.5f) / half, (y + 0.5f) / half - 1};
-    return BannerAt(p, aspect, 1 / half, colour);
+    return BannerAt(p, banner, 1 / half, colour);
   });
   return canvas.ToImage();
 }

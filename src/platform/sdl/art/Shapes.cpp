@@ -57,6 +57,17 @@ float PolygonDistance(Vec2 p, std::span<const Vec2> v) {
   return inside ? -distance : distance;
 }
 
+float StarburstDistance(Vec2 p, int points, float outer, float inner) {
+  float r = Length(p);
+  float sector = 2 * kPi / static_cast<float>(points);
+  float along = std::atan2(p.y, p.x) + kPi / 2;
+  float u = along / sector - std::floor(along / sector);  // 0 at a point, 0.5 between two
+  float tip = std::abs(u - 0.5f) * 2;
+  float border = inner + (outer - inner) * tip;
+  float slope = (outer - inner) * 2 / sector / std::max(r, 1e-4f);
+  return (r - border) / std::sqrt(1 + slope * slope);
+}
+
 std::vector<Vec2> StarPoints(int points, float outer, float inner, float turn) {
   std::vector<Vec2> corners;
   for (int i = 0; i < points * 2; ++i) {
