@@ -118,6 +118,14 @@ void DrawBalls(Sheet& sheet, Layout& layout) {
     }
     layout.NewRow();
   }
+  // At play size, enlarged four times with no smoothing, to judge the edges.
+  for (std::string_view material : {"BallYellow", "BallJoker", "BallHidden", "PusherCart", "PaintGreen"}) {
+    auto look = PaintBall(material, MaterialColor(material), 40, true);
+    auto [x, y] = layout.Place(160, 160);
+    for (const Image* layer : {&look->body, &look->turning, &look->gloss})
+      sheet.DrawTurned(*layer, x + 80.0f, y + 80.0f, 160, 0, Color::White());
+  }
+  layout.NewRow();
   for (std::string_view material : KnownMaterialNames().subspan(0, 10)) {
     auto [x, y] = layout.Place(40, 40);
     DrawBall(sheet, material, MaterialColor(material), 40, x + 20.0f, y + 20.0f, 0, false);

@@ -31,6 +31,15 @@ TEST(SpriteTest, EveryKnownNamePaintsAtTheSizeAskedWithSomethingToSee) {
     }
 }
 
+TEST(SpriteTest, TinyAndLopsidedSizesStillPaintTheSizeAsked) {
+  for (std::string_view name : KnownSpriteNames())
+    for (Size size : {Size{1, 1}, Size{2, 3}, Size{300, 4}, Size{4, 300}}) {
+      auto sprite = PaintSprite(name, size.width, size.height);
+      ASSERT_TRUE(sprite) << name;
+      EXPECT_EQ(sprite->image.rgba.size(), static_cast<std::size_t>(size.width * size.height * 4)) << name;
+    }
+}
+
 // The renderer multiplies a tinted sprite by its colour, so any hue painted into one would show through.
 TEST(SpriteTest, TintedSpritesAreGreyWhereverTheyShow) {
   for (std::string_view name : KnownSpriteNames()) {

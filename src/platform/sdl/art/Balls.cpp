@@ -57,9 +57,9 @@ Image Gloss(int pixels, float strength) {
   canvas.Layer([&](int x, int y) {
     static const Turn tilt(0.65f);
     Vec2 p = tilt(frame.At(x, y) - Vec2{-0.36f, -0.42f});
-    float oval = Soft(EllipseDistance(p, {0.34f, 0.2f}), 0.3f);
+    float oval = Soft(EllipseDistance(p, {0.38f, 0.22f}), 0.34f);
     float spot = Cover(CircleDistance(frame.At(x, y) - Vec2{-0.42f, -0.46f}, 0.09f), frame.pixel);
-    return Grey(1, strength * std::max(oval * 0.55f, spot * 0.9f));
+    return Grey(1, strength * std::max(oval * 0.62f, spot * 0.9f));
   });
   return canvas.ToImage();
 }
@@ -106,15 +106,18 @@ float QuestionDistance(Vec2 p) {
   return std::min({hook, stem, dot});
 }
 
-// Beads of paint on a thin ring: the colour ball's sign.
+// Drops of paint chasing each other round a thin ring: the colour ball's sign.
 float PaintRingDistance(Vec2 p) {
-  constexpr int kBeads = 6;
+  constexpr int kDrops = 6;
   constexpr float kRing = 0.6f;
-  float distance = RingDistance(p, kRing, 0.035f);
-  for (int i = 0; i < kBeads; ++i) {
-    float angle = 2 * kPi * static_cast<float>(i) / kBeads;
-    distance = std::min(distance, CircleDistance(p - Vec2{std::cos(angle) * kRing, std::sin(angle) * kRing}, 0.1f));
-  }
+  static const std::array<Vec2, kDrops> around = [] {
+    std::array<Vec2, kDrops> directions;
+    for (int i = 0; i < kDrops; ++i)
+      directions[static_cast<std::size_t>(i)] = {std::cos(2 * kPi * i / kDrops), std::sin(2 * kPi * i / kDrops)};
+    return directions;
+  }();
+  float distance = RingDistance(p, kRing, 0.03f);
+  for (Vec2 d : around) distance = std::min(distance, TeardropDistance(p, d * kRing, 0.1f, {d.y, -d.x}));
   return distance;
 }
 

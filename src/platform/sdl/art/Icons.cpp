@@ -9,21 +9,8 @@
 namespace eng::art {
 namespace {
 
-// A drop hanging from its tip: a circle and the triangle of its two tangents to the tip.
-constexpr Vec2 kDropCentre{0, 0.18f};
-constexpr float kDropRadius = 0.42f;
-std::vector<Vec2> DropCone() {
-  constexpr float kTipOverRadius = 1.85f;  // the tip's height above the centre, in radii
-  float sine = 1 / kTipOverRadius, cosine = std::sqrt(1 - sine * sine);
-  return {kDropCentre + Vec2{0, -kDropRadius * kTipOverRadius},
-          kDropCentre + Vec2{kDropRadius * cosine, -kDropRadius * sine},
-          kDropCentre + Vec2{-kDropRadius * cosine, -kDropRadius * sine}};
-}
-
-float DropDistance(Vec2 p) {
-  static const std::vector<Vec2> cone = DropCone();
-  return std::min(CircleDistance(p - kDropCentre, kDropRadius), PolygonDistance(p, cone));
-}
+// A drop hanging from its tip.
+float DropDistance(Vec2 p) { return TeardropDistance(p, {0, 0.18f}, 0.42f, {0, -1}); }
 
 float BombDistance(Vec2 p) {
   float body = CircleDistance(p - Vec2{-0.08f, 0.12f}, 0.5f);

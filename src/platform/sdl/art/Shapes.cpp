@@ -1,6 +1,7 @@
 #include "platform/sdl/art/Shapes.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/sdl/art/Paint.h"
 
@@ -55,6 +56,18 @@ float PolygonDistance(Vec2 p, std::span<const Vec2> v) {
   }
   float distance = std::sqrt(nearest);
   return inside ? -distance : distance;
+}
+
+float TeardropDistance(Vec2 p, Vec2 centre, float radius, Vec2 toward) {
+  constexpr float kTipOverRadius = 1.85f;
+  constexpr float kSine = 1 / kTipOverRadius;
+  const float cosine = std::sqrt(1 - kSine * kSine);
+  // The cone's sides touch the circle where its radius meets them at a right angle.
+  Vec2 across{-toward.y, toward.x};
+  Vec2 back = centre + toward * (radius * kSine);
+  const std::array<Vec2, 3> cone{centre + toward * (radius * kTipOverRadius), back + across * (radius * cosine),
+                                 back - across * (radius * cosine)};
+  return std::min(CircleDistance(p - centre, radius), PolygonDistance(p, cone));
 }
 
 float StarburstDistance(Vec2 p, int points, float outer, float inner) {

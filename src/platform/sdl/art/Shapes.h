@@ -33,6 +33,8 @@ float EllipseDistance(Vec2 p, Vec2 radii);
 // A closed polygon of any winding.
 float PolygonDistance(Vec2 p, std::span<const Vec2> vertices);
 
+// A drop: a circle drawn out to a point `radius * 1.85` from its centre toward the unit `toward`.
+float TeardropDistance(Vec2 p, Vec2 centre, float radius, Vec2 toward);
 // A many-pointed burst, its first point at the top, from polar coordinates: close to the true distance
 // near the border and far cheaper than the polygon of its corners.
 float StarburstDistance(Vec2 p, int points, float outer, float inner);
