@@ -82,13 +82,7 @@ float SymbolDistance(int colour, Vec2 p) {
 
 // A white mark with a faint dark halo, so that it reads on the yellow as well as on the blue.
 Rgba MarkAt(float distance, float pixel) {
-  float fill = Cover(distance, pixel);
-  float halo = Soft(distance - 0.05f, 0.12f) * 0.28f;
-  Rgba white = Grey(1, 0.95f * fill);
-  if (fill >= 1) return white;
-  float a = white.a + halo * (1 - white.a);
-  if (a <= 0) return {};
-  return Grey(white.a / a, a);
+  return Over(Grey(0, Soft(distance - 0.05f, 0.12f) * 0.28f), Grey(1, 0.95f * Cover(distance, pixel)));
 }
 
 Image Mark(int pixels, auto distanceAt) {
@@ -198,30 +192,36 @@ Rgba CartAt(Vec2 p, float pixel, Rgba metal) {
   return WithAlpha(c, coverage);
 }
 
+// A spoked wheel filling its unit frame, seen from the side so that turning it shows.
+Rgba WheelAt(Vec2 p, float pixel) {
+  float r = Length(p);
+  float coverage = Cover(r - (1 - 0.5f * pixel), pixel);
+  if (coverage <= 0) return {};
+  static const std::array<Vec2, 3> spokes{Vec2{1, 0}, Vec2{0.5f, 0.866f}, Vec2{-0.5f, 0.866f}};
+  float spoke = 1;
+  for (Vec2 d : spokes) spoke = std::min(spoke, SegmentDistance(p, d * -0.6f, d * 0.6f, 0.09f));
+  constexpr Rgba kRim{0.78f, 0.8f, 0.84f, 1};
+  Rgba c = Mix(Grey(0.16f + 0.08f * Clamp01(-p.y)), Scaled(kRim, 0.75f), Cover(r - 0.62f, pixel));
+  c = Mix(c, kRim, Cover(spoke, pixel) * Cover(r - 0.6f, pixel));
+  c = Mix(c, Lit(kRim, 1.3f), Cover(r - 0.2f, pixel));
+  return WithAlpha(c, coverage);
+}
+
+// The wheels are the wheel sprite's own drawing, where the renderer may draw that sprite turning.
+Rgba CartWheelsAt(Vec2 p, float pixel) {
+  for (Vec2 centre : kWheelCentres)
+    if (WheelDistance(p, centre) < pixel)
+      return WheelAt((p - centre) * (1 / kPusherWheelRadius), pixel / kPusherWheelRadius);
+  return {};
+}
+
 Image Cart(int pixels, Rgba metal) {
-  UnitFrame frame(pixels);
-  Canvas canvas(pixels, pixels);
-  Image wheel = PaintPusherWheel(pixels);
-  canvas.Layer([&](int x, int y) {
-    // The wheels are the wheel sprite itself, placed where the renderer may draw it turning.
-    Vec2 p = frame.At(x, y);
-    for (Vec2 centre : kWheelCentres) {
-      if (WheelDistance(p, centre) > frame.pixel) continue;
-      Vec2 local{(p.x - centre.x) / kPusherWheelRadius, (p.y - centre.y) / kPusherWheelRadius};
-      int wx = std::clamp(static_cast<int>((local.x + 1) * 0.5f * pixels), 0, pixels - 1);
-      int wy = std::clamp(static_cast<int>((local.y + 1) * 0.5f * pixels), 0, pixels - 1);
-      const std::uint8_t* w = &wheel.rgba[(static_cast<std::size_t>(wy) * pixels + wx) * 4];
-      return Rgba{w[0] / 255.0f, w[1] / 255.0f, w[2] / 255.0f, w[3] / 255.0f};
-    }
-    return Rgba{};
-  });
-  canvas.Layer([&](int x, int y) { return CartAt(frame.At(x, y), frame.pixel, metal); });
-  return canvas.ToImage();
+  return PaintLayers(pixels, pixels, CartWheelsAt, [metal](Vec2 p, float pixel) { return CartAt(p, pixel, metal); });
 }
 
 // ---------------------------------------------------------------- the looks by material
 
-BodyStyle Glossy(Rgba rimLight, float outline) { return {.outline = outline, .rimLight = rimLight}; }
+BodyStyle RimLit(Rgba rimLight, float outline) { return {.outline = outline, .rimLight = rimLight}; }
 
 BallLook ColourBall(int pixels, Rgba base, int colour, bool symbols) {
   BallLook look{Body(pixels, base, {}), Transparent(pixels, pixels), Gloss(pixels, 1)};
@@ -238,12 +238,12 @@ BallLook LookFor(Look kind, int colour, Rgba base, int pixels, bool symbols) {
     case Look::Joker:
       return {Body(pixels, Grey(0.92f), {}), JokerSectors(pixels), Gloss(pixels, 1)};
     case Look::Bomb:
-      return {Body(pixels, base, Glossy({0.95f, 0.55f, 0.2f, 0.25f}, 0.3f)), Transparent(pixels, pixels),
+      return {Body(pixels, base, RimLit({0.95f, 0.55f, 0.2f, 0.25f}, 0.3f)), Transparent(pixels, pixels),
               Gloss(pixels, 0.7f)};
     case Look::Hidden:
       return {Body(pixels, base, {}), Mark(pixels, QuestionDistance), Gloss(pixels, 0.9f)};
     case Look::Black:
-      return {Body(pixels, base, Glossy({0.45f, 0.72f, 1.0f, 0.75f}, 0.5f)), Transparent(pixels, pixels),
+      return {Body(pixels, base, RimLit({0.45f, 0.72f, 1.0f, 0.75f}, 0.5f)), Transparent(pixels, pixels),
               Gloss(pixels, 1.2f)};
     case Look::Pusher:
       return {Transparent(pixels, pixels), Cart(pixels, base), Transparent(pixels, pixels)};
@@ -255,29 +255,7 @@ BallLook LookFor(Look kind, int colour, Rgba base, int pixels, bool symbols) {
 
 }  // namespace
 
-Image PaintPusherWheel(int pixels) {
-  UnitFrame frame(pixels);
-  Canvas canvas(pixels, pixels);
-  canvas.Layer([&](int x, int y) -> Rgba {
-    Vec2 p = frame.At(x, y);
-    float r = Length(p);
-    float coverage = Cover(r - BallRadius(frame), frame.pixel);
-    if (coverage <= 0) return {};
-    Rgba tyre = Grey(0.16f + 0.08f * Clamp01(-p.y));
-    float spokes = 1;
-    for (int i = 0; i < 3; ++i) {
-      float angle = kPi * static_cast<float>(i) / 3;
-      Vec2 d{std::cos(angle), std::sin(angle)};
-      spokes = std::min(spokes, SegmentDistance(p, d * -0.6f, d * 0.6f, 0.09f));
-    }
-    Rgba rim{0.78f, 0.8f, 0.84f, 1};
-    Rgba c = Mix(tyre, Scaled(rim, 0.75f), Cover(r - 0.62f, frame.pixel));
-    c = Mix(c, rim, Cover(spokes, frame.pixel) * Cover(r - 0.6f, frame.pixel));
-    c = Mix(c, Lit(rim, 1.3f), Cover(r - 0.2f, frame.pixel));
-    return WithAlpha(c, coverage);
-  });
-  return canvas.ToImage();
-}
+Image PaintPusherWheelSprite(int width, int height, int) { return PaintLayers(width, height, WheelAt); }
 
 std::optional<BallLook> PaintBall(std::string_view material, Color color, int pixels, bool symbols) {
   const MaterialEntry* entry = FindMaterial(material);

@@ -1,5 +1,5 @@
 // What the board is made of: the themed play fields, the hole, the aim dots, the ball's shadow and ice,
-// the bomb's fuse, the cannon and the pusher's wheel.
+// the bomb's fuse and the cannon.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -251,18 +251,6 @@ Image PaintCannon(int width, int height, int) {
       c = Mix(c, Lit(kSteel, 1.5f), Cover(CircleDistance(p - Vec2{side * 0.5f, 0.62f}, 0.05f), pixel));
     return WithAlpha(c, coverage);
   });
-}
-
-Image PaintPusherWheelSprite(int width, int height, int) {
-  int side = std::min(width, height);
-  Image wheel = PaintPusherWheel(side);
-  if (width == height) return wheel;
-  Image centred = Transparent(width, height);
-  int left = (width - side) / 2, top = (height - side) / 2;
-  for (int y = 0; y < side; ++y)
-    std::copy_n(&wheel.rgba[static_cast<std::size_t>(y) * side * 4], side * 4,
-                &centred.rgba[(static_cast<std::size_t>(y + top) * width + left) * 4]);
-  return centred;
 }
 
 }  // namespace eng::art

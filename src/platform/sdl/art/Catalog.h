@@ -9,6 +9,7 @@
 
 #include "platform/engine/Render.h"
 #include "platform/sdl/art/Art.h"
+#include "platform/sdl/art/Icons.h"
 
 namespace eng::art {
 
@@ -65,7 +66,6 @@ Image PaintIceLayer(int width, int height, int layers);
 Image PaintBombFuse(int width, int height, int);
 Image PaintCannon(int width, int height, int);
 Image PaintPusherWheelSprite(int width, int height, int);
-Image PaintPusherWheel(int pixels);
 Image PaintPointSpark(int width, int height, int);
 Image PaintCoin(int width, int height, int);
 Image PaintCountFallBadge(int width, int height, int);
@@ -75,7 +75,9 @@ Image PaintToggleTrack(int width, int height, int);
 Image PaintToggle(int width, int height, int on);
 Image PaintBar(int width, int height, int fill);
 Image PaintStar(int width, int height, int);
-Image PaintBooster(int width, int height, int which);
-Image PaintItem(int width, int height, int which);
+// Boosters and items show an Icon (the variant is its value) or, for kJokerLook, the joker's colours.
+inline constexpr int kJokerLook = -1;
+Image PaintBooster(int width, int height, int look);
+Image PaintItem(int width, int height, int look);
 
 }  // namespace eng::art

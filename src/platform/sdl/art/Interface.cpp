@@ -23,13 +23,6 @@ Image PaintPixels(int width, int height, Layers... layers) {
   return canvas.ToImage();
 }
 
-Rgba Over(Rgba under, Rgba over) {
-  float a = over.a + under.a * (1 - over.a);
-  if (a <= 0) return {};
-  auto channel = [&](float o, float u) { return (o * over.a + u * under.a * (1 - over.a)) / a; };
-  return {channel(over.r, under.r), channel(over.g, under.g), channel(over.b, under.b), a};
-}
-
 Rgba Jokers(Vec2 p) {
   float turns = (std::atan2(p.y, p.x) + kPi) / (2 * kPi) * kColourCount;
   int sector = std::min(static_cast<int>(turns), kColourCount - 1);
@@ -93,43 +86,37 @@ Rgba BannerAt(Vec2 p, const Banner& banner, float pixel, Rgba colour) {
 
 // ---------------------------------------------------------------- boosters and items
 
-constexpr std::array<Icon, 4> kBoosterIcons{Icon::Bomb, Icon::Clock, Icon::Rain, Icon::Drop};
-constexpr int kJokerBooster = 4;
-constexpr std::array<Icon, 7> kItemIcons{Icon::Rewind, Icon::Bomb, Icon::Coin, Icon::Drop,
-                                         Icon::Bomb /* the joker item paints sectors */, Icon::Pause, Icon::Rain};
-constexpr int kJokerItem = 4;
-
 // A white symbol with a soft dark edge, so that it stands off the face it sits on.
 Rgba IconAt(float distance, float pixel) {
   Rgba halo = Grey(0.3f, Soft(distance - 0.04f, 0.14f) * 0.45f);
   return Over(halo, Grey(1, Cover(distance, pixel)));
 }
 
-Rgba BoosterFace(Vec2 p, float pixel, int which) {
+Rgba BoosterFace(Vec2 p, float pixel, int look) {
   float face = RoundedBoxDistance(p, {1 - pixel, 1 - pixel}, 0.3f);
   float coverage = Cover(face, pixel);
   if (coverage <= 0) return {};
-  Rgba c = which == kJokerBooster ? Grey(0.96f) : Grey(0.82f - 0.16f * Clamp01((p.y + 1) * 0.5f));
+  Rgba c = look == kJokerLook ? Grey(0.96f) : Grey(0.82f - 0.16f * Clamp01((p.y + 1) * 0.5f));
   c = Mix(c, Grey(0.5f), Smoothstep(-3 * pixel, -pixel, face));
   c = Mix(c, Grey(1), Cover(std::abs(face + 0.1f) - 0.015f, pixel) * 0.5f);
-  if (which == kJokerBooster) {
+  if (look == kJokerLook) {
     float disc = CircleDistance(p, 0.62f);
     Rgba sectors = Scaled(Jokers(p), 1.05f - 0.35f * Length(p));
-    c = Mix(c, Scaled(Grey(0.3f), 1), Cover(disc - 0.04f, pixel));
+    c = Mix(c, Grey(0.3f), Cover(disc - 0.04f, pixel));
     c = Mix(c, sectors, Cover(disc, pixel));
     return WithAlpha(c, coverage);
   }
   Vec2 q = p * (1 / 0.62f);
-  Rgba icon = IconAt(IconDistance(kBoosterIcons[static_cast<std::size_t>(which)], q) * 0.62f, pixel);
+  Rgba icon = IconAt(IconDistance(static_cast<Icon>(look), q) * 0.62f, pixel);
   return WithAlpha(Over(c, WithAlpha(icon, icon.a * 0.8f)), coverage);
 }
 
-Rgba ItemToken(Vec2 p, float pixel, int which) {
+Rgba ItemToken(Vec2 p, float pixel, int look) {
   float r = Length(p);
   float edge = 1 - 0.5f * pixel;
   float coverage = Cover(r - edge, pixel);
   if (coverage <= 0) return {};
-  bool joker = which == kJokerItem;
+  bool joker = look == kJokerLook;
   Rgba c = joker ? Scaled(Jokers(p), 1.05f - 0.4f * r) : Grey(0.5f + 0.25f * Clamp01(0.6f - (p.x + p.y) * 0.5f));
   c = Mix(c, Grey(1), Cover(RingDistance(p, edge - 0.1f, 0.045f), pixel));
   c = Mix(c, Grey(joker ? 0.2f : 0.35f), Smoothstep(edge - 3 * pixel, edge - pixel, r));
@@ -138,7 +125,7 @@ Rgba ItemToken(Vec2 p, float pixel, int which) {
     c = Over(c, IconAt(PolygonDistance(p, sparkle), pixel));
   } else {
     Vec2 q = p * (1 / 0.58f);
-    c = Over(c, IconAt(IconDistance(kItemIcons[static_cast<std::size_t>(which)], q) * 0.58f, pixel));
+    c = Over(c, IconAt(IconDistance(static_cast<Icon>(look), q) * 0.58f, pixel));
   }
   // The bubble's shine, up-left.
   static const Turn tilt(0.65f);
@@ -294,12 +281,12 @@ Image PaintStar(int width, int height, int) {
   });
 }
 
-Image PaintBooster(int width, int height, int which) {
-  return PaintLayers(width, height, [which](Vec2 p, float pixel) { return BoosterFace(p, pixel, which); });
+Image PaintBooster(int width, int height, int look) {
+  return PaintLayers(width, height, [look](Vec2 p, float pixel) { return BoosterFace(p, pixel, look); });
 }
 
-Image PaintItem(int width, int height, int which) {
-  return PaintLayers(width, height, [which](Vec2 p, float pixel) { return ItemToken(p, pixel, which); });
+Image PaintItem(int width, int height, int look) {
+  return PaintLayers(width, height, [look](Vec2 p, float pixel) { return ItemToken(p, pixel, look); });
 }
 
 }  // namespace eng::art

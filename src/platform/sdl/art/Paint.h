@@ -33,6 +33,14 @@ inline Rgba Lit(Rgba c, float amount) {
   return Mix(c, white, std::min(amount - 1, 1.0f));
 }
 
+// `over` composited over `under`, both straight.
+inline Rgba Over(Rgba under, Rgba over) {
+  float a = over.a + under.a * (1 - over.a);
+  if (!(a > 0)) return {};
+  auto channel = [&](float o, float u) { return (o * over.a + u * under.a * (1 - over.a)) / a; };
+  return {channel(over.r, under.r), channel(over.g, under.g), channel(over.b, under.b), a};
+}
+
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float Smoothstep(float edge0, float edge1, float v) {
   float t = Clamp01((v - edge0) / (edge1 - edge0));
