@@ -163,9 +163,9 @@ void DrawBoard(Sheet& sheet, std::string_view field, int left) {
   auto [hx, hy] = at(-1.6f, -2.2f);
   sheet.Draw(hole->image, static_cast<int>(hx - 40), static_cast<int>(hy - 40));
   auto shadow = PaintSprite("BallShadow", 56, 56);
-  const std::string_view chain[] = {"BallRed", "BallRed", "BallYellow", "BallGreen", "BallGreen", "BallBlue",
+  const std::string_view chain[] = {"BallRed",   "BallRed",    "BallYellow", "BallGreen", "BallGreen",  "BallBlue",
                                     "BallJoker", "BallPurple", "BallPurple", "PaintBlue", "BallHidden", "BallBlack",
-                                    "BallBomb", "BallYellow", "BallRed", "PusherCart"};
+                                    "BallBomb",  "BallYellow", "BallRed",    "PusherCart"};
   for (int i = 0; i < 16; ++i) {
     float angle = 0.35f * i;
     auto [x, y] = at(1.2f - 1.4f * std::cos(angle) * (1 - 0.02f * i), 2.6f - 1.5f * std::sin(angle) - 0.12f * i);
@@ -180,8 +180,9 @@ void DrawBoard(Sheet& sheet, std::string_view field, int left) {
   }
   auto [cx, cy] = at(0, -3.2f);
   auto dot = PaintSprite("AimDot", 12, 12);
-  for (int i = 1; i < 12; ++i) sheet.Draw(dot->image, static_cast<int>(cx + 9 * i - 6), static_cast<int>(cy - 34 * i - 6),
-                                          Color::White().WithAlpha(0.6f));
+  for (int i = 1; i < 12; ++i)
+    sheet.Draw(dot->image, static_cast<int>(cx + 9 * i - 6), static_cast<int>(cy - 34 * i - 6),
+               Color::White().WithAlpha(0.6f));
   sheet.Draw(PaintSprite("Cannon", 115, 115)->image, static_cast<int>(cx - 57), static_cast<int>(cy - 57));
   DrawBall(sheet, "BallGreen", MaterialColor("BallGreen"), kBall, cx, cy - 0.42f * kPixelsPerUnit, 0);
   DrawBall(sheet, "BallRed", MaterialColor("BallRed"), kBall, cx, cy + 0.14f * kPixelsPerUnit, 0);

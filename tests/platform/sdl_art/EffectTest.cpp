@@ -108,9 +108,8 @@ TEST(EffectTest, ShapesAreWhiteSquaresAndDifferFromEachOther) {
     ASSERT_EQ(image.width, 32);
     ASSERT_EQ(image.height, 32);
     EXPECT_GT(testing::OpaquePixels(image), 10);
-    EXPECT_EQ(testing::CountPixels(image, [](const std::uint8_t* p, int, int) {
-                return p[3] != 0 && (p[0] != 255 || p[1] != 255 || p[2] != 255);
-              }),
+    EXPECT_EQ(testing::CountPixels(image, [](const std::uint8_t* p, int,
+                                             int) { return p[3] != 0 && (p[0] != 255 || p[1] != 255 || p[2] != 255); }),
               0);
     for (const Image& other : images) EXPECT_GT(testing::AlphaDifferences(image, other), 20);
     images.push_back(std::move(image));

@@ -46,9 +46,8 @@ TEST(SpriteTest, TintedSpritesAreGreyWhereverTheyShow) {
     auto sprite = PaintSprite(name, 64, 48);
     ASSERT_TRUE(sprite) << name;
     if (!sprite->tinted) continue;
-    int coloured = CountPixels(sprite->image, [](const std::uint8_t* p, int, int) {
-      return p[3] != 0 && (p[0] != p[1] || p[1] != p[2]);
-    });
+    int coloured = CountPixels(
+        sprite->image, [](const std::uint8_t* p, int, int) { return p[3] != 0 && (p[0] != p[1] || p[1] != p[2]); });
     EXPECT_EQ(coloured, 0) << name;
   }
 }
@@ -71,7 +70,8 @@ TEST(SpriteTest, ThemedFieldsAreOpaqueAndEachHasItsOwnColours) {
 TEST(SpriteTest, RoundedPanelCornersKeepTheirSizeInPixels) {
   auto cornerGap = [](int width, int height) {
     auto panel = PaintSprite("RoundedPanel", width, height);
-    return CountPixels(panel->image, [](const std::uint8_t* p, int x, int y) { return x < 24 && y < 24 && p[3] < 128; });
+    return CountPixels(panel->image,
+                       [](const std::uint8_t* p, int x, int y) { return x < 24 && y < 24 && p[3] < 128; });
   };
   int small = cornerGap(100, 60), large = cornerGap(480, 360);
   EXPECT_GT(small, 20);

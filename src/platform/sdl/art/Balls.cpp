@@ -12,12 +12,12 @@ namespace {
 constexpr float kEdgeInset = 0.5f;  // pixels: the anti-aliased rim stays inside the square
 
 struct BodyStyle {
-  float outline = 0.38f;     // the rim band's brightness against the base colour
-  Rgba rimLight{};           // a cold or warm light along the lower right edge
-  float ambient = 0.35f;     // the unlit side's brightness
+  float outline = 0.38f;  // the rim band's brightness against the base colour
+  Rgba rimLight{};        // a cold or warm light along the lower right edge
+  float ambient = 0.35f;  // the unlit side's brightness
 };
 
-float BallRadius(const UnitFrame& frame) { return 1 - kEdgeInset * frame.pixel; }
+float BallRadius(float pixel) { return 1 - kEdgeInset * pixel; }
 
 // Lambert light from the upper left and a little toward the viewer, normalised.
 constexpr Vec3 kLight{-0.45f, -0.55f, 0.70f};
@@ -43,25 +43,18 @@ Rgba SphereAt(Vec2 p, float radius, float pixel, Rgba base, const BodyStyle& sty
 }
 
 Image Body(int pixels, Rgba base, const BodyStyle& style) {
-  UnitFrame frame(pixels);
-  float radius = BallRadius(frame);
-  Canvas canvas(pixels, pixels);
-  canvas.Layer([&](int x, int y) { return SphereAt(frame.At(x, y), radius, frame.pixel, base, style); });
-  return canvas.ToImage();
+  return PaintLayers(pixels, pixels,
+                     [&](Vec2 p, float pixel) { return SphereAt(p, BallRadius(pixel), pixel, base, style); });
 }
 
 // The highlight: a soft oval up-left and a small crisp spot inside it.
 Image Gloss(int pixels, float strength) {
-  UnitFrame frame(pixels);
-  Canvas canvas(pixels, pixels);
-  canvas.Layer([&](int x, int y) {
-    static const Turn tilt(0.65f);
-    Vec2 p = tilt(frame.At(x, y) - Vec2{-0.36f, -0.42f});
-    float oval = Soft(EllipseDistance(p, {0.38f, 0.22f}), 0.34f);
-    float spot = Cover(CircleDistance(frame.At(x, y) - Vec2{-0.42f, -0.46f}, 0.09f), frame.pixel);
+  static const Turn tilt(0.65f);
+  return PaintLayers(pixels, pixels, [strength](Vec2 p, float pixel) {
+    float oval = Soft(EllipseDistance(tilt(p - Vec2{-0.36f, -0.42f}), {0.38f, 0.22f}), 0.34f);
+    float spot = Cover(CircleDistance(p - Vec2{-0.42f, -0.46f}, 0.09f), pixel);
     return Grey(1, strength * std::max(oval * 0.62f, spot * 0.9f));
   });
-  return canvas.ToImage();
 }
 
 // ---------------------------------------------------------------- the marks that turn
@@ -72,11 +65,16 @@ float SymbolDistance(int colour, Vec2 p) {
   static const std::vector<Vec2> diamond{{0, -0.46f}, {0.32f, 0}, {0, 0.46f}, {-0.32f, 0}};
   constexpr float kRound = 0.035f;  // softens the corners
   switch (colour) {
-    case 0: return CircleDistance(p, 0.3f);
-    case 1: return PolygonDistance(p - Vec2{0, 0.03f}, star) - kRound * 0.5f;
-    case 2: return PolygonDistance(p - Vec2{0, 0.06f}, triangle) - kRound;
-    case 3: return RoundedBoxDistance(p, {0.28f, 0.28f}, 0.07f);
-    default: return PolygonDistance(p, diamond) - kRound;
+    case 0:
+      return CircleDistance(p, 0.3f);
+    case 1:
+      return PolygonDistance(p - Vec2{0, 0.03f}, star) - kRound * 0.5f;
+    case 2:
+      return PolygonDistance(p - Vec2{0, 0.06f}, triangle) - kRound;
+    case 3:
+      return RoundedBoxDistance(p, {0.28f, 0.28f}, 0.07f);
+    default:
+      return PolygonDistance(p, diamond) - kRound;
   }
 }
 
@@ -86,10 +84,7 @@ Rgba MarkAt(float distance, float pixel) {
 }
 
 Image Mark(int pixels, auto distanceAt) {
-  UnitFrame frame(pixels);
-  Canvas canvas(pixels, pixels);
-  canvas.Layer([&](int x, int y) { return MarkAt(distanceAt(frame.At(x, y)), frame.pixel); });
-  return canvas.ToImage();
+  return PaintLayers(pixels, pixels, [&](Vec2 p, float pixel) { return MarkAt(distanceAt(p), pixel); });
 }
 
 float QuestionDistance(Vec2 p) {
@@ -116,44 +111,31 @@ float PaintRingDistance(Vec2 p) {
 }
 
 // The joker: the five colours in sectors, thin white seams between them and a sparkle in the middle.
-Image JokerSectors(int pixels) {
-  UnitFrame frame(pixels);
-  float radius = BallRadius(frame);
+Rgba JokerSectorAt(Vec2 p, float pixel) {
+  float r = Length(p);
+  float coverage = Cover(r - BallRadius(pixel), pixel);
+  if (coverage <= 0) return {};
+  float turns = (std::atan2(p.y, p.x) + kPi) / (2 * kPi) * kColourCount;
+  int sector = std::min(static_cast<int>(turns), kColourCount - 1);
+  float seam = std::abs(turns - std::round(turns)) * (2 * kPi / kColourCount) * r;
+  Rgba c = Scaled(FromColor(kBallColours[static_cast<std::size_t>(sector)]), 1.05f - 0.5f * Smoothstep(0.45f, 1.0f, r));
+  c = Mix(c, Grey(1), Cover(seam - 0.025f, pixel) * Smoothstep(0.15f, 0.3f, r) * 0.9f);
+  return WithAlpha(c, 0.85f * coverage);
+}
+
+Rgba SparkleAt(Vec2 p, float pixel) {
   static const std::vector<Vec2> sparkle = StarPoints(4, 0.4f, 0.1f);
-  Canvas canvas(pixels, pixels);
-  canvas.Layer([&](int x, int y) -> Rgba {
-    Vec2 p = frame.At(x, y);
-    float r = Length(p);
-    float coverage = Cover(r - radius, frame.pixel);
-    if (coverage <= 0) return {};
-    float turns = (std::atan2(p.y, p.x) + kPi) / (2 * kPi) * kColourCount;
-    int sector = std::min(static_cast<int>(turns), kColourCount - 1);
-    float seam = std::abs(turns - std::round(turns)) * (2 * kPi / kColourCount) * r;
-    Rgba c = Scaled(FromColor(kBallColours[static_cast<std::size_t>(sector)]),
-                    1.05f - 0.5f * Smoothstep(0.45f, 1.0f, r));
-    c = Mix(c, Grey(1), Cover(seam - 0.025f, frame.pixel) * Smoothstep(0.15f, 0.3f, r) * 0.9f);
-    return WithAlpha(c, 0.85f * coverage);
-  });
-  canvas.Layer([&](int x, int y) {
-    Vec2 p = frame.At(x, y);
-    float star = Cover(PolygonDistance(p, sparkle), frame.pixel);
-    float glow = Soft(Length(p) - 0.12f, 0.35f) * 0.6f;
-    return Grey(1, std::max(star, glow));
-  });
-  return canvas.ToImage();
+  return Grey(1, std::max(Cover(PolygonDistance(p, sparkle), pixel), Soft(Length(p) - 0.12f, 0.35f) * 0.6f));
 }
 
 // ---------------------------------------------------------------- the runner's spark
 
 Image SparkCore(int pixels) {
-  UnitFrame frame(pixels);
-  Canvas canvas(pixels, pixels);
-  canvas.Layer([&](int x, int y) {
-    float r = Length(frame.At(x, y));
+  return PaintLayers(pixels, pixels, [](Vec2 p, float) {
+    float r = Length(p);
     Rgba halo{1, 0.93f, 0.62f, Smoothstep(1, 0.2f, r) * 0.85f};
     return Mix(halo, Rgba{1, 1, 1, 1}, Smoothstep(0.42f, 0.25f, r));
   });
-  return canvas.ToImage();
 }
 
 Image SparkRays(int pixels) {
@@ -236,7 +218,7 @@ BallLook LookFor(Look kind, int colour, Rgba base, int pixels, bool symbols) {
     case Look::Paint:
       return {Body(pixels, base, {}), Mark(pixels, PaintRingDistance), Gloss(pixels, 1)};
     case Look::Joker:
-      return {Body(pixels, Grey(0.92f), {}), JokerSectors(pixels), Gloss(pixels, 1)};
+      return {Body(pixels, Grey(0.92f), {}), PaintLayers(pixels, pixels, JokerSectorAt, SparkleAt), Gloss(pixels, 1)};
     case Look::Bomb:
       return {Body(pixels, base, RimLit({0.95f, 0.55f, 0.2f, 0.25f}, 0.3f)), Transparent(pixels, pixels),
               Gloss(pixels, 0.7f)};

@@ -54,8 +54,8 @@ float PatternAt(Pattern pattern, Vec2 p, float pixel) {
       return 0;  // stamped, see StarTile
     case Pattern::Embers: {
       // A lattice of diamonds with a glowing dot at each crossing.
-      float lattice = std::min(std::abs(std::fmod(p.x + p.y + 2, 0.5f) - 0.25f),
-                               std::abs(std::fmod(p.x - p.y + 2, 0.5f) - 0.25f));
+      float lattice =
+          std::min(std::abs(std::fmod(p.x + p.y + 2, 0.5f) - 0.25f), std::abs(std::fmod(p.x - p.y + 2, 0.5f) - 0.25f));
       float lines = 0.35f * Cover(lattice - 0.006f, pixel);
       float dot = Soft(CircleDistance(p - Vec2{0.5f, 0.5f}, 0.02f), 0.05f);
       return std::max(lines, dot);
@@ -91,7 +91,8 @@ std::vector<float> PatternTile(Pattern pattern, int tile) {
   float pixel = 1.0f / static_cast<float>(tile);
   for (int y = 0; y < tile; ++y)
     for (int x = 0; x < tile; ++x)
-      coverage[static_cast<std::size_t>(y) * tile + x] = PatternAt(pattern, {(x + 0.5f) * pixel, (y + 0.5f) * pixel}, pixel);
+      coverage[static_cast<std::size_t>(y) * tile + x] =
+          PatternAt(pattern, {(x + 0.5f) * pixel, (y + 0.5f) * pixel}, pixel);
   return coverage;
 }
 
@@ -134,9 +135,7 @@ float CrackDistance(Vec2 p, const std::vector<Crack>& cracks) {
   return nearest;
 }
 
-Rgba MetalAt(Vec2 p, Rgba base, float spread) {
-  return Lit(base, 1.15f - spread * (p.x + p.y) * 0.5f);
-}
+Rgba MetalAt(Vec2 p, Rgba base, float spread) { return Lit(base, 1.15f - spread * (p.x + p.y) * 0.5f); }
 
 }  // namespace
 
@@ -242,7 +241,8 @@ Image PaintCannon(int width, int height, int) {
     if (coverage <= 0) return {};
     Rgba c = MetalAt(p, kSteel, 0.45f);
     c = Mix(c, MetalAt(p, Lit(kSteel, 1.25f), 0.45f), Cover(barrel, pixel) * Smoothstep(0.2f, -0.4f, p.y));
-    c = Mix(c, kBrass, Cover(RingDistance(p - Vec2{0, 0.2f}, 0.64f, 0.025f), pixel) * (1 - Cover(barrel + 0.02f, pixel)));
+    c = Mix(c, kBrass,
+            Cover(RingDistance(p - Vec2{0, 0.2f}, 0.64f, 0.025f), pixel) * (1 - Cover(barrel + 0.02f, pixel)));
     c = Mix(c, Lit(kBrass, 1.1f), Cover(RoundedBoxDistance(p - Vec2{0, -0.93f}, {0.5f, 0.05f}, 0.04f), pixel));
     // A dark lip inside each socket, a dark seam along the outline.
     c = Mix(c, Scaled(kSteel, 0.35f), Smoothstep(0.08f, 0.0f, -sockets) * 0.9f);

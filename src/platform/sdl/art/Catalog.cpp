@@ -65,18 +65,17 @@ constexpr SpriteEntry kSprites[] = {
 };
 
 constexpr MaterialEntry kMaterials[] = {
-    {"BallRed", Look::Colour, 0},     {"BallYellow", Look::Colour, 1}, {"BallGreen", Look::Colour, 2},
-    {"BallBlue", Look::Colour, 3},    {"BallPurple", Look::Colour, 4}, {"PaintRed", Look::Paint, 0},
-    {"PaintYellow", Look::Paint, 1},  {"PaintGreen", Look::Paint, 2},  {"PaintBlue", Look::Paint, 3},
-    {"PaintPurple", Look::Paint, 4},  {"BallJoker", Look::Joker},      {"BallBomb", Look::Bomb},
-    {"BallHidden", Look::Hidden},     {"BallBlack", Look::Black},      {"PusherCart", Look::Pusher},
+    {"BallRed", Look::Colour, 0},    {"BallYellow", Look::Colour, 1}, {"BallGreen", Look::Colour, 2},
+    {"BallBlue", Look::Colour, 3},   {"BallPurple", Look::Colour, 4}, {"PaintRed", Look::Paint, 0},
+    {"PaintYellow", Look::Paint, 1}, {"PaintGreen", Look::Paint, 2},  {"PaintBlue", Look::Paint, 3},
+    {"PaintPurple", Look::Paint, 4}, {"BallJoker", Look::Joker},      {"BallBomb", Look::Bomb},
+    {"BallHidden", Look::Hidden},    {"BallBlack", Look::Black},      {"PusherCart", Look::Pusher},
     {"TraceSpark", Look::Spark},
 };
 
 constexpr EffectEntry kEffects[] = {
-    {"Burst", false, PlayBurst},         {"SplashRing", false, PlaySplashRing},
-    {"ShockRing", false, PlayShockRing}, {"IceShards", false, PlayIceShards},
-    {"Sparkle", false, PlaySparkle},     {"Smoke", true, PlaySmoke},
+    {"Burst", false, PlayBurst},         {"SplashRing", false, PlaySplashRing}, {"ShockRing", false, PlayShockRing},
+    {"IceShards", false, PlayIceShards}, {"Sparkle", false, PlaySparkle},       {"Smoke", true, PlaySmoke},
 };
 
 template <class Entry, std::size_t N>

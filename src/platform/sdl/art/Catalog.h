@@ -2,8 +2,8 @@
 // The names the art answers to, in one place: sprites with their painters, ball materials with their
 // looks, and the effects. Art.h's Known*Names read these tables.
 #include <array>
-#include <span>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 

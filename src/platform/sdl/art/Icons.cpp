@@ -31,8 +31,8 @@ float ClockDistance(Vec2 p) {
 
 // Bombs falling from a cloud.
 float RainDistance(Vec2 p) {
-  float cloud = std::min({CircleDistance(p - Vec2{-0.3f, -0.42f}, 0.26f), CircleDistance(p - Vec2{0.05f, -0.55f}, 0.32f),
-                          CircleDistance(p - Vec2{0.38f, -0.4f}, 0.24f),
+  float cloud = std::min({CircleDistance(p - Vec2{-0.3f, -0.42f}, 0.26f),
+                          CircleDistance(p - Vec2{0.05f, -0.55f}, 0.32f), CircleDistance(p - Vec2{0.38f, -0.4f}, 0.24f),
                           RoundedBoxDistance(p - Vec2{0.03f, -0.3f}, {0.55f, 0.14f}, 0.14f)});
   float bombs = 10;
   for (Vec2 at : {Vec2{-0.4f, 0.28f}, Vec2{0.05f, 0.52f}, Vec2{0.45f, 0.22f}})
@@ -60,13 +60,20 @@ float CoinDistance(Vec2 p) {
 
 float IconDistance(Icon icon, Vec2 p) {
   switch (icon) {
-    case Icon::Bomb: return BombDistance(p);
-    case Icon::Clock: return ClockDistance(p);
-    case Icon::Rain: return RainDistance(p);
-    case Icon::Drop: return DropDistance(p);
-    case Icon::Rewind: return RewindDistance(p);
-    case Icon::Pause: return PauseDistance(p);
-    case Icon::Coin: return CoinDistance(p);
+    case Icon::Bomb:
+      return BombDistance(p);
+    case Icon::Clock:
+      return ClockDistance(p);
+    case Icon::Rain:
+      return RainDistance(p);
+    case Icon::Drop:
+      return DropDistance(p);
+    case Icon::Rewind:
+      return RewindDistance(p);
+    case Icon::Pause:
+      return PauseDistance(p);
+    case Icon::Coin:
+      return CoinDistance(p);
   }
   return 10;
 }

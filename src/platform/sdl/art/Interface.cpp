@@ -55,7 +55,10 @@ constexpr std::array<Rgba, 7> kComplimentColours{{
 // The ribbon's tails stick out behind the band at both ends, notched.
 std::vector<Vec2> Tail(float aspect, float side) {
   float tailX = aspect * 0.97f, tailIn = aspect * 0.68f;
-  return {{side * tailIn, -0.12f}, {side * tailX, -0.12f}, {side * (tailX - 0.2f), 0.2f}, {side * tailX, 0.52f},
+  return {{side * tailIn, -0.12f},
+          {side * tailX, -0.12f},
+          {side * (tailX - 0.2f), 0.2f},
+          {side * tailX, 0.52f},
           {side * tailIn, 0.52f}};
 }
 

@@ -70,8 +70,7 @@ struct UnitFrame {
   float pixel;         // one pixel in units, along the shorter side
   explicit UnitFrame(int pixels) : UnitFrame(pixels, pixels) {}
   UnitFrame(int width, int height)
-      : halfX(std::max(width, 1) * 0.5f), halfY(std::max(height, 1) * 0.5f),
-        pixel(1.0f / std::min(halfX, halfY)) {}
+      : halfX(std::max(width, 1) * 0.5f), halfY(std::max(height, 1) * 0.5f), pixel(1.0f / std::min(halfX, halfY)) {}
   Vec2 At(int x, int y) const { return {(x + 0.5f) / halfX - 1, (y + 0.5f) / halfY - 1}; }
 };
 
@@ -79,7 +78,8 @@ struct UnitFrame {
 class Canvas {
  public:
   Canvas(int width, int height)
-      : width_(std::max(width, 0)), height_(std::max(height, 0)),
+      : width_(std::max(width, 0)),
+        height_(std::max(height, 0)),
         pixels_(static_cast<std::size_t>(width_) * height_ * 4, 0.0f) {}
 
   int width() const { return width_; }
