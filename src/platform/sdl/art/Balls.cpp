@@ -115,11 +115,9 @@ Rgba JokerSectorAt(Vec2 p, float pixel) {
   float r = Length(p);
   float coverage = Cover(r - BallRadius(pixel), pixel);
   if (coverage <= 0) return {};
-  float turns = (std::atan2(p.y, p.x) + kPi) / (2 * kPi) * kColourCount;
-  int sector = std::min(static_cast<int>(turns), kColourCount - 1);
-  float seam = std::abs(turns - std::round(turns)) * (2 * kPi / kColourCount) * r;
-  Rgba c = Scaled(FromColor(kBallColours[static_cast<std::size_t>(sector)]), 1.05f - 0.5f * Smoothstep(0.45f, 1.0f, r));
-  c = Mix(c, Grey(1), Cover(seam - 0.025f, pixel) * Smoothstep(0.15f, 0.3f, r) * 0.9f);
+  JokerSectorPoint sector = JokerSector(p);
+  Rgba c = Scaled(sector.colour, 1.05f - 0.5f * Smoothstep(0.45f, 1.0f, r));
+  c = Mix(c, Grey(1), Cover(sector.seam - 0.025f, pixel) * Smoothstep(0.15f, 0.3f, r) * 0.9f);
   return WithAlpha(c, 0.85f * coverage);
 }
 
@@ -238,6 +236,13 @@ BallLook LookFor(Look kind, int colour, Rgba base, int pixels, bool symbols) {
 }  // namespace
 
 Image PaintPusherWheelSprite(int width, int height, int) { return PaintLayers(width, height, WheelAt); }
+
+JokerSectorPoint JokerSector(Vec2 p) {
+  float turns = (std::atan2(p.y, p.x) + kPi) / (2 * kPi) * kColourCount;
+  int sector = std::min(static_cast<int>(turns), kColourCount - 1);
+  float seam = std::abs(turns - std::round(turns)) * (2 * kPi / kColourCount) * Length(p);
+  return {FromColor(kBallColours[static_cast<std::size_t>(sector)]), seam};
+}
 
 std::optional<BallLook> PaintBall(std::string_view material, Color color, int pixels, bool symbols) {
   const MaterialEntry* entry = FindMaterial(material);

@@ -24,8 +24,8 @@ struct Theme {
 
 constexpr std::array<Theme, 5> kThemes{{
     {{0.20f, 0.42f, 0.25f, 1}, {0.10f, 0.25f, 0.15f, 1}, {0.42f, 0.66f, 0.40f, 1}, 0.16f, Pattern::Clover},
-    {{0.11f, 0.40f, 0.45f, 1}, {0.06f, 0.22f, 0.30f, 1}, {0.36f, 0.72f, 0.74f, 1}, 0.15f, Pattern::Waves},
-    {{0.55f, 0.42f, 0.26f, 1}, {0.34f, 0.24f, 0.14f, 1}, {0.78f, 0.64f, 0.42f, 1}, 0.18f, Pattern::Ripples},
+    {{0.11f, 0.40f, 0.45f, 1}, {0.06f, 0.22f, 0.30f, 1}, {0.36f, 0.72f, 0.74f, 1}, 0.11f, Pattern::Waves},
+    {{0.55f, 0.42f, 0.26f, 1}, {0.34f, 0.24f, 0.14f, 1}, {0.78f, 0.64f, 0.42f, 1}, 0.14f, Pattern::Ripples},
     {{0.10f, 0.14f, 0.29f, 1}, {0.04f, 0.06f, 0.15f, 1}, {0.85f, 0.90f, 1.00f, 1}, 0.5f, Pattern::Stars},
     {{0.30f, 0.10f, 0.10f, 1}, {0.14f, 0.04f, 0.06f, 1}, {0.95f, 0.42f, 0.20f, 1}, 0.2f, Pattern::Embers},
 }};
@@ -106,7 +106,7 @@ std::vector<float> Vignette(int length, float depth) {
   return factor;
 }
 
-constexpr Vec2 kFuseSpark{0.3f, -0.84f};  // where the cord ends, in the fuse sprite's frame
+constexpr Vec2 kFuseSpark{0.43f, -0.8f};  // where the cord ends, in the fuse sprite's frame
 
 // ---------------------------------------------------------------- small board sprites
 
@@ -208,8 +208,8 @@ Image PaintIceLayer(int width, int height, int layers) {
   });
 }
 
-// The fuse over a bomb ball: the sprite is a ball's size and a half around it, the ball in the middle
-// (radius 0.52 of the half width), a cap on its top and a glowing spark at the cord's end.
+// The fuse over a bomb ball, painted for the content's sprite of one world unit around a ball of 0.52: the
+// ball fills the middle (radius 0.52 of the half width); a cap on its top, a cord, a spark at its end.
 Image PaintBombFuse(int width, int height, int) {
   static const std::vector<Vec2> rays = StarPoints(4, 0.2f, 0.035f);
   auto fuse = [](Vec2 p, float pixel) {
@@ -219,7 +219,7 @@ Image PaintBombFuse(int width, int height, int) {
     return cap < cord ? Grey(0.55f, Cover(cap, pixel)) : Grey(0.35f, Cover(cord, pixel));
   };
   auto spark = [](Vec2 p, float pixel) {
-    float glow = Smoothstep(0.24f, 0.0f, Length(p - kFuseSpark));
+    float glow = Smoothstep(0.2f, 0.0f, Length(p - kFuseSpark));
     return Grey(1, std::max(glow * 0.85f, Cover(PolygonDistance(p - kFuseSpark, rays), pixel)));
   };
   return PaintLayers(width, height, fuse, spark);

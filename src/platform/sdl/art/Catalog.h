@@ -10,6 +10,7 @@
 #include "platform/engine/Render.h"
 #include "platform/sdl/art/Art.h"
 #include "platform/sdl/art/Icons.h"
+#include "platform/sdl/art/Paint.h"
 
 namespace eng::art {
 
@@ -17,6 +18,14 @@ inline constexpr int kColourCount = 5;
 // Red, yellow, green, blue, purple: the chain colours in the order the content numbers them.
 inline constexpr std::array<Color, kColourCount> kBallColours{
     Color::Rgb(0xE8453C), Color::Rgb(0xF5C542), Color::Rgb(0x3FB950), Color::Rgb(0x3A7BEF), Color::Rgb(0xA35DDC)};
+
+// The joker's five sectors around the centre: the sector's colour at a point, and how far the point is
+// (along the circle through it) from the nearest seam between two sectors.
+struct JokerSectorPoint {
+  Rgba colour;
+  float seam;
+};
+JokerSectorPoint JokerSector(Vec2 p);
 
 enum class Look { Colour, Paint, Joker, Bomb, Hidden, Black, Pusher, Spark };
 struct MaterialEntry {

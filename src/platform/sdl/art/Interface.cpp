@@ -23,12 +23,6 @@ Image PaintPixels(int width, int height, Layers... layers) {
   return canvas.ToImage();
 }
 
-Rgba Jokers(Vec2 p) {
-  float turns = (std::atan2(p.y, p.x) + kPi) / (2 * kPi) * kColourCount;
-  int sector = std::min(static_cast<int>(turns), kColourCount - 1);
-  return FromColor(kBallColours[static_cast<std::size_t>(sector)]);
-}
-
 // A pill or rounded rectangle filling the canvas, less a margin, with its corner radius in pixels.
 struct Slab {
   Vec2 half;
@@ -104,7 +98,7 @@ Rgba BoosterFace(Vec2 p, float pixel, int look) {
   c = Mix(c, Grey(1), Cover(std::abs(face + 0.1f) - 0.015f, pixel) * 0.5f);
   if (look == kJokerLook) {
     float disc = CircleDistance(p, 0.62f);
-    Rgba sectors = Scaled(Jokers(p), 1.05f - 0.35f * Length(p));
+    Rgba sectors = Scaled(JokerSector(p).colour, 1.05f - 0.35f * Length(p));
     c = Mix(c, Grey(0.3f), Cover(disc - 0.04f, pixel));
     c = Mix(c, sectors, Cover(disc, pixel));
     return WithAlpha(c, coverage);
@@ -120,7 +114,7 @@ Rgba ItemToken(Vec2 p, float pixel, int look) {
   float coverage = Cover(r - edge, pixel);
   if (coverage <= 0) return {};
   bool joker = look == kJokerLook;
-  Rgba c = joker ? Scaled(Jokers(p), 1.05f - 0.4f * r) : Grey(0.5f + 0.25f * Clamp01(0.6f - (p.x + p.y) * 0.5f));
+  Rgba c = joker ? Scaled(JokerSector(p).colour, 1.05f - 0.4f * r) : Grey(0.5f + 0.25f * Clamp01(0.6f - (p.x + p.y) * 0.5f));
   c = Mix(c, Grey(1), Cover(RingDistance(p, edge - 0.1f, 0.045f), pixel));
   c = Mix(c, Grey(joker ? 0.2f : 0.35f), Smoothstep(edge - 3 * pixel, edge - pixel, r));
   if (joker) {
