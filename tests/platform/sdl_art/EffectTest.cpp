@@ -58,6 +58,8 @@ TEST(EffectTest, EveryEffectPlaysSaneParticlesThatDependOnlyOnItsArguments) {
     EXPECT_TRUE(Same(mid, At(play.effect, play.duration * 0.4f, play.duration)));
     EXPECT_FALSE(Same(mid, At(play.effect, play.duration * 0.4f, play.duration, 2)));
     EXPECT_FALSE(Same(mid, At(play.effect, play.duration * 0.6f, play.duration)));
+    // A longer play is the same play, slower.
+    EXPECT_TRUE(Same(mid, At(play.effect, play.duration * 0.8f, play.duration * 2), 1e-4f));
   }
 }
 
