@@ -43,6 +43,7 @@ Size SampleSize(std::string_view name) {
   if (name == "RoundedPanel") return {220, 120};
   if (name.starts_with("Toggle")) return {320, 64};
   if (name.starts_with("Bar")) return {200, 22};
+  if (name == "Cannon" || name == "HoleVortex") return {200, 200};
   return {96, 96};
 }
 

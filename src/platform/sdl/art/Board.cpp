@@ -245,7 +245,7 @@ Image PaintCannon(int width, int height, int) {
             Cover(RingDistance(p - Vec2{0, 0.2f}, 0.64f, 0.025f), pixel) * (1 - Cover(barrel + 0.02f, pixel)));
     c = Mix(c, Lit(kBrass, 1.1f), Cover(RoundedBoxDistance(p - Vec2{0, -0.93f}, {0.5f, 0.05f}, 0.04f), pixel));
     // A dark lip inside each socket, a dark seam along the outline.
-    c = Mix(c, Scaled(kSteel, 0.35f), Smoothstep(0.08f, 0.0f, -sockets) * 0.9f);
+    c = Mix(c, Scaled(kSteel, 0.35f), Smoothstep(0.08f, 0.0f, sockets) * 0.9f);
     c = Mix(c, Scaled(kSteel, 0.3f), Smoothstep(-3 * pixel, -pixel, std::min(turret, barrel)) * 0.9f);
     for (float side : {-1.0f, 1.0f})
       c = Mix(c, Lit(kSteel, 1.5f), Cover(CircleDistance(p - Vec2{side * 0.5f, 0.62f}, 0.05f), pixel));
