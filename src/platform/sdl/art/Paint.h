@@ -102,11 +102,6 @@ class Canvas {
       for (int x = 0; x < width_; ++x) Over(x, y, paint(x, y));
   }
 
-  // Scales the alpha of what is painted so far (a fading or translucent whole).
-  void Fade(float factor) {
-    for (float& v : pixels_) v *= factor;
-  }
-
   Image ToImage() const;
 
  private:
