@@ -61,15 +61,14 @@ void PaintOne(benchmark::State& state, std::string_view name) {
   for (auto _ : state) benchmark::DoNotOptimize(eng::art::PaintSprite(name, 96, 96));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Registered before main runs, one per name in the table.
+const bool kEachSpriteRegistered = [] {
   for (std::string_view name : eng::art::KnownSpriteNames())
     benchmark::RegisterBenchmark(("Sprite/" + std::string(name)).c_str(), PaintOne, name)
         ->Unit(benchmark::kMicrosecond);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+  return true;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();

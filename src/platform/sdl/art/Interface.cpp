@@ -47,8 +47,8 @@ constexpr std::array<Rgba, 7> kComplimentColours{{
 }};
 
 // The ribbon's tails stick out behind the band at both ends, notched.
-std::vector<Vec2> Tail(float aspect, float side) {
-  float tailX = aspect * 0.97f, tailIn = aspect * 0.68f;
+std::vector<Vec2> Tail(float ratio, float side) {
+  float tailX = ratio * 0.97f, tailIn = ratio * 0.68f;
   return {{side * tailIn, -0.12f},
           {side * tailX, -0.12f},
           {side * (tailX - 0.2f), 0.2f},
@@ -57,14 +57,14 @@ std::vector<Vec2> Tail(float aspect, float side) {
 }
 
 struct Banner {
-  float aspect;
+  float ratio;  // the banner's width over its height
   std::vector<Vec2> tails[2];
-  explicit Banner(float aspect) : aspect(aspect), tails{Tail(aspect, -1), Tail(aspect, 1)} {}
+  explicit Banner(float ratio) : ratio(ratio), tails{Tail(ratio, -1), Tail(ratio, 1)} {}
 };
 
 Rgba BannerAt(Vec2 p, const Banner& banner, float pixel, Rgba colour) {
-  const float aspect = banner.aspect;
-  float stretch = std::min(aspect, 3.0f) * 0.42f;
+  const float ratio = banner.ratio;
+  float stretch = std::min(ratio, 3.0f) * 0.42f;
   float burstDistance = StarburstDistance({p.x / stretch, p.y}, 18, 1.0f, 0.74f) * std::min(stretch, 1.0f);
   Rgba c = WithAlpha(Lit(colour, 1.45f), Cover(burstDistance, pixel) * 0.95f);
   for (const std::vector<Vec2>& tail : banner.tails) {
@@ -73,7 +73,7 @@ Rgba BannerAt(Vec2 p, const Banner& banner, float pixel, Rgba colour) {
     tailColour = Mix(tailColour, Scaled(colour, 0.35f), Smoothstep(-2 * pixel, 0, d));
     c = Over(c, WithAlpha(tailColour, Cover(d, pixel)));
   }
-  float band = RoundedBoxDistance(p - Vec2{0, 0.02f}, {aspect * 0.8f, 0.4f}, 0.14f);
+  float band = RoundedBoxDistance(p - Vec2{0, 0.02f}, {ratio * 0.8f, 0.4f}, 0.14f);
   Rgba face = Mix(Lit(colour, 1.3f), Scaled(colour, 0.82f), Smoothstep(-0.38f, 0.42f, p.y));
   float stitch = std::abs(band + 0.09f) - 0.012f;
   face = Mix(face, Rgba{1, 1, 1, 1}, Cover(stitch, pixel) * 0.55f);
