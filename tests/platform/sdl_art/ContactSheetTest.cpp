@@ -43,6 +43,7 @@ Size SampleSize(std::string_view name) {
   if (name == "RoundedPanel") return {220, 120};
   if (name.starts_with("Toggle")) return {320, 64};
   if (name.starts_with("Bar")) return {200, 22};
+  if (name == "Cannon" || name == "HoleVortex") return {200, 200};
   return {96, 96};
 }
 
@@ -118,6 +119,14 @@ void DrawBalls(Sheet& sheet, Layout& layout) {
     }
     layout.NewRow();
   }
+  // At play size, enlarged four times with no smoothing, to judge the edges.
+  for (std::string_view material : {"BallYellow", "BallJoker", "BallHidden", "PusherCart", "PaintGreen"}) {
+    auto look = PaintBall(material, MaterialColor(material), 40, true);
+    auto [x, y] = layout.Place(160, 160);
+    for (const Image* layer : {&look->body, &look->turning, &look->gloss})
+      sheet.DrawTurned(*layer, x + 80.0f, y + 80.0f, 160, 0, Color::White());
+  }
+  layout.NewRow();
   for (std::string_view material : KnownMaterialNames().subspan(0, 10)) {
     auto [x, y] = layout.Place(40, 40);
     DrawBall(sheet, material, MaterialColor(material), 40, x + 20.0f, y + 20.0f, 0, false);
@@ -155,9 +164,9 @@ void DrawBoard(Sheet& sheet, std::string_view field, int left) {
   auto [hx, hy] = at(-1.6f, -2.2f);
   sheet.Draw(hole->image, static_cast<int>(hx - 40), static_cast<int>(hy - 40));
   auto shadow = PaintSprite("BallShadow", 56, 56);
-  const std::string_view chain[] = {"BallRed", "BallRed", "BallYellow", "BallGreen", "BallGreen", "BallBlue",
+  const std::string_view chain[] = {"BallRed",   "BallRed",    "BallYellow", "BallGreen", "BallGreen",  "BallBlue",
                                     "BallJoker", "BallPurple", "BallPurple", "PaintBlue", "BallHidden", "BallBlack",
-                                    "BallBomb", "BallYellow", "BallRed", "PusherCart"};
+                                    "BallBomb",  "BallYellow", "BallRed",    "PusherCart"};
   for (int i = 0; i < 16; ++i) {
     float angle = 0.35f * i;
     auto [x, y] = at(1.2f - 1.4f * std::cos(angle) * (1 - 0.02f * i), 2.6f - 1.5f * std::sin(angle) - 0.12f * i);
@@ -172,8 +181,9 @@ void DrawBoard(Sheet& sheet, std::string_view field, int left) {
   }
   auto [cx, cy] = at(0, -3.2f);
   auto dot = PaintSprite("AimDot", 12, 12);
-  for (int i = 1; i < 12; ++i) sheet.Draw(dot->image, static_cast<int>(cx + 9 * i - 6), static_cast<int>(cy - 34 * i - 6),
-                                          Color::White().WithAlpha(0.6f));
+  for (int i = 1; i < 12; ++i)
+    sheet.Draw(dot->image, static_cast<int>(cx + 9 * i - 6), static_cast<int>(cy - 34 * i - 6),
+               Color::White().WithAlpha(0.6f));
   sheet.Draw(PaintSprite("Cannon", 115, 115)->image, static_cast<int>(cx - 57), static_cast<int>(cy - 57));
   DrawBall(sheet, "BallGreen", MaterialColor("BallGreen"), kBall, cx, cy - 0.42f * kPixelsPerUnit, 0);
   DrawBall(sheet, "BallRed", MaterialColor("BallRed"), kBall, cx, cy + 0.14f * kPixelsPerUnit, 0);

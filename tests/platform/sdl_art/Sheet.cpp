@@ -40,7 +40,8 @@ std::vector<std::uint8_t> Stored(const std::vector<std::uint8_t>& raw) {
     z.push_back(static_cast<std::uint8_t>(size >> 8));
     z.push_back(static_cast<std::uint8_t>(~size));
     z.push_back(static_cast<std::uint8_t>(~size >> 8));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at), raw.begin() + static_cast<std::ptrdiff_t>(at + size));
+    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+             raw.begin() + static_cast<std::ptrdiff_t>(at + size));
     at += size;
   } while (at < raw.size());
   std::uint32_t a = 1, b = 0;
@@ -113,7 +114,8 @@ bool Sheet::SavePng(const std::string& path) const {
   for (int y = 0; y < height_; ++y) {
     raw.push_back(0);  // no filter
     for (int x = 0; x < width_ * 3; ++x)
-      raw.push_back(static_cast<std::uint8_t>(std::clamp(rgb_[static_cast<std::size_t>(y) * width_ * 3 + x], 0.0f, 1.0f) * 255 + 0.5f));
+      raw.push_back(static_cast<std::uint8_t>(
+          std::clamp(rgb_[static_cast<std::size_t>(y) * width_ * 3 + x], 0.0f, 1.0f) * 255 + 0.5f));
   }
   std::vector<std::uint8_t> header;
   PutBig32(header, static_cast<std::uint32_t>(width_));

@@ -43,7 +43,7 @@ std::optional<BallLook> PaintBall(std::string_view material, Color color, int pi
 // The pusher's cart is all in `turning` (its front at the image's top, as the pusher faces its way); its
 // wheels are the sprite "PusherWheel". To spin them, draw that sprite over the cart at these centres,
 // turned by the wheel's animation: in units of the ball's radius, in the cart's frame (y up).
-inline constexpr Vec2 kPusherWheelOffsets[2] = {{-0.66f, -0.12f}, {0.66f, -0.12f}};
+inline constexpr Vec2 kPusherWheelOffsets[2] = {{-0.62f, -0.12f}, {0.62f, -0.12f}};
 inline constexpr float kPusherWheelRadius = 0.28f;
 
 // Effects (Effect::effect) as particles at a moment of their play.

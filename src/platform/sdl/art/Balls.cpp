@@ -12,12 +12,12 @@ namespace {
 constexpr float kEdgeInset = 0.5f;  // pixels: the anti-aliased rim stays inside the square
 
 struct BodyStyle {
-  float outline = 0.38f;     // the rim band's brightness against the base colour
-  Rgba rimLight{};           // a cold or warm light along the lower right edge
-  float ambient = 0.35f;     // the unlit side's brightness
+  float outline = 0.38f;  // the rim band's brightness against the base colour
+  Rgba rimLight{};        // a cold or warm light along the lower right edge
+  float ambient = 0.35f;  // the unlit side's brightness
 };
 
-float BallRadius(const UnitFrame& frame) { return 1 - kEdgeInset * frame.pixel; }
+float BallRadius(float pixel) { return 1 - kEdgeInset * pixel; }
 
 // Lambert light from the upper left and a little toward the viewer, normalised.
 constexpr Vec3 kLight{-0.45f, -0.55f, 0.70f};
@@ -43,24 +43,18 @@ Rgba SphereAt(Vec2 p, float radius, float pixel, Rgba base, const BodyStyle& sty
 }
 
 Image Body(int pixels, Rgba base, const BodyStyle& style) {
-  UnitFrame frame(pixels);
-  float radius = BallRadius(frame);
-  Canvas canvas(pixels, pixels);
-  canvas.Layer([&](int x, int y) { return SphereAt(frame.At(x, y), radius, frame.pixel, base, style); });
-  return canvas.ToImage();
+  return PaintLayers(pixels, pixels,
+                     [&](Vec2 p, float pixel) { return SphereAt(p, BallRadius(pixel), pixel, base, style); });
 }
 
 // The highlight: a soft oval up-left and a small crisp spot inside it.
 Image Gloss(int pixels, float strength) {
-  UnitFrame frame(pixels);
-  Canvas canvas(pixels, pixels);
-  canvas.Layer([&](int x, int y) {
-    Vec2 p = Rotated(frame.At(x, y) - Vec2{-0.36f, -0.42f}, 0.65f);
-    float oval = Soft(EllipseDistance(p, {0.34f, 0.2f}), 0.3f);
-    float spot = Cover(CircleDistance(frame.At(x, y) - Vec2{-0.42f, -0.46f}, 0.09f), frame.pixel);
-    return Grey(1, strength * std::max(oval * 0.55f, spot * 0.9f));
+  static const Turn tilt(0.65f);
+  return PaintLayers(pixels, pixels, [strength](Vec2 p, float pixel) {
+    float oval = Soft(EllipseDistance(tilt(p - Vec2{-0.36f, -0.42f}), {0.38f, 0.22f}), 0.34f);
+    float spot = Cover(CircleDistance(p - Vec2{-0.42f, -0.46f}, 0.09f), pixel);
+    return Grey(1, strength * std::max(oval * 0.62f, spot * 0.9f));
   });
-  return canvas.ToImage();
 }
 
 // ---------------------------------------------------------------- the marks that turn
@@ -71,30 +65,26 @@ float SymbolDistance(int colour, Vec2 p) {
   static const std::vector<Vec2> diamond{{0, -0.46f}, {0.32f, 0}, {0, 0.46f}, {-0.32f, 0}};
   constexpr float kRound = 0.035f;  // softens the corners
   switch (colour) {
-    case 0: return CircleDistance(p, 0.3f);
-    case 1: return PolygonDistance(p - Vec2{0, 0.03f}, star) - kRound * 0.5f;
-    case 2: return PolygonDistance(p - Vec2{0, 0.06f}, triangle) - kRound;
-    case 3: return RoundedBoxDistance(p, {0.28f, 0.28f}, 0.07f);
-    default: return PolygonDistance(p, diamond) - kRound;
+    case 0:
+      return CircleDistance(p, 0.3f);
+    case 1:
+      return PolygonDistance(p - Vec2{0, 0.03f}, star) - kRound * 0.5f;
+    case 2:
+      return PolygonDistance(p - Vec2{0, 0.06f}, triangle) - kRound;
+    case 3:
+      return RoundedBoxDistance(p, {0.28f, 0.28f}, 0.07f);
+    default:
+      return PolygonDistance(p, diamond) - kRound;
   }
 }
 
 // A white mark with a faint dark halo, so that it reads on the yellow as well as on the blue.
 Rgba MarkAt(float distance, float pixel) {
-  float fill = Cover(distance, pixel);
-  float halo = Soft(distance - 0.05f, 0.12f) * 0.28f;
-  Rgba white = Grey(1, 0.95f * fill);
-  if (fill >= 1) return white;
-  float a = white.a + halo * (1 - white.a);
-  if (a <= 0) return {};
-  return Grey(white.a / a, a);
+  return Over(Grey(0, Soft(distance - 0.05f, 0.12f) * 0.28f), Grey(1, 0.95f * Cover(distance, pixel)));
 }
 
 Image Mark(int pixels, auto distanceAt) {
-  UnitFrame frame(pixels);
-  Canvas canvas(pixels, pixels);
-  canvas.Layer([&](int x, int y) { return MarkAt(distanceAt(frame.At(x, y)), frame.pixel); });
-  return canvas.ToImage();
+  return PaintLayers(pixels, pixels, [&](Vec2 p, float pixel) { return MarkAt(distanceAt(p), pixel); });
 }
 
 float QuestionDistance(Vec2 p) {
@@ -105,57 +95,45 @@ float QuestionDistance(Vec2 p) {
   return std::min({hook, stem, dot});
 }
 
-// Beads of paint on a thin ring: the colour ball's sign.
+// Drops of paint chasing each other round a thin ring: the colour ball's sign.
 float PaintRingDistance(Vec2 p) {
-  constexpr int kBeads = 6;
+  constexpr int kDrops = 6;
   constexpr float kRing = 0.6f;
-  float distance = RingDistance(p, kRing, 0.035f);
-  for (int i = 0; i < kBeads; ++i) {
-    float angle = 2 * kPi * static_cast<float>(i) / kBeads;
-    distance = std::min(distance, CircleDistance(p - Vec2{std::cos(angle) * kRing, std::sin(angle) * kRing}, 0.1f));
-  }
+  static const std::array<Vec2, kDrops> around = [] {
+    std::array<Vec2, kDrops> directions;
+    for (int i = 0; i < kDrops; ++i)
+      directions[static_cast<std::size_t>(i)] = {std::cos(2 * kPi * i / kDrops), std::sin(2 * kPi * i / kDrops)};
+    return directions;
+  }();
+  float distance = RingDistance(p, kRing, 0.03f);
+  for (Vec2 d : around) distance = std::min(distance, TeardropDistance(p, d * kRing, 0.1f, {d.y, -d.x}));
   return distance;
 }
 
 // The joker: the five colours in sectors, thin white seams between them and a sparkle in the middle.
-Image JokerSectors(int pixels) {
-  UnitFrame frame(pixels);
-  float radius = BallRadius(frame);
+Rgba JokerSectorAt(Vec2 p, float pixel) {
+  float r = Length(p);
+  float coverage = Cover(r - BallRadius(pixel), pixel);
+  if (coverage <= 0) return {};
+  JokerSectorPoint sector = JokerSector(p);
+  Rgba c = Scaled(sector.colour, 1.05f - 0.5f * Smoothstep(0.45f, 1.0f, r));
+  c = Mix(c, Grey(1), Cover(sector.seam - 0.025f, pixel) * Smoothstep(0.15f, 0.3f, r) * 0.9f);
+  return WithAlpha(c, 0.85f * coverage);
+}
+
+Rgba SparkleAt(Vec2 p, float pixel) {
   static const std::vector<Vec2> sparkle = StarPoints(4, 0.4f, 0.1f);
-  Canvas canvas(pixels, pixels);
-  canvas.Layer([&](int x, int y) -> Rgba {
-    Vec2 p = frame.At(x, y);
-    float r = Length(p);
-    float coverage = Cover(r - radius, frame.pixel);
-    if (coverage <= 0) return {};
-    float turns = (std::atan2(p.y, p.x) + kPi) / (2 * kPi) * kColourCount;
-    int sector = std::min(static_cast<int>(turns), kColourCount - 1);
-    float seam = std::abs(turns - std::round(turns)) * (2 * kPi / kColourCount) * r;
-    Rgba c = Scaled(FromColor(kBallColours[static_cast<std::size_t>(sector)]),
-                    1.05f - 0.5f * Smoothstep(0.45f, 1.0f, r));
-    c = Mix(c, Grey(1), Cover(seam - 0.025f, frame.pixel) * Smoothstep(0.15f, 0.3f, r) * 0.9f);
-    return WithAlpha(c, 0.85f * coverage);
-  });
-  canvas.Layer([&](int x, int y) {
-    Vec2 p = frame.At(x, y);
-    float star = Cover(PolygonDistance(p, sparkle), frame.pixel);
-    float glow = Soft(Length(p) - 0.12f, 0.35f) * 0.6f;
-    return Grey(1, std::max(star, glow));
-  });
-  return canvas.ToImage();
+  return Grey(1, std::max(Cover(PolygonDistance(p, sparkle), pixel), Soft(Length(p) - 0.12f, 0.35f) * 0.6f));
 }
 
 // ---------------------------------------------------------------- the runner's spark
 
 Image SparkCore(int pixels) {
-  UnitFrame frame(pixels);
-  Canvas canvas(pixels, pixels);
-  canvas.Layer([&](int x, int y) {
-    float r = Length(frame.At(x, y));
+  return PaintLayers(pixels, pixels, [](Vec2 p, float) {
+    float r = Length(p);
     Rgba halo{1, 0.93f, 0.62f, Smoothstep(1, 0.2f, r) * 0.85f};
     return Mix(halo, Rgba{1, 1, 1, 1}, Smoothstep(0.42f, 0.25f, r));
   });
-  return canvas.ToImage();
 }
 
 Image SparkRays(int pixels) {
@@ -175,7 +153,7 @@ float WheelDistance(Vec2 p, Vec2 centre) { return CircleDistance(p - centre, kPu
 Rgba CartAt(Vec2 p, float pixel, Rgba metal) {
   constexpr Vec2 kHalf{0.46f, 0.66f};
   float body = RoundedBoxDistance(p - Vec2{0, 0.06f}, kHalf, 0.16f);
-  float bumper = RoundedBoxDistance(p - Vec2{0, -0.74f}, {0.56f, 0.1f}, 0.08f);
+  float bumper = RoundedBoxDistance(p - Vec2{0, -0.7f}, {0.46f, 0.09f}, 0.07f);
   float shape = std::min(body, bumper);
   float coverage = Cover(shape, pixel);
   if (coverage <= 0) return {};
@@ -194,30 +172,36 @@ Rgba CartAt(Vec2 p, float pixel, Rgba metal) {
   return WithAlpha(c, coverage);
 }
 
+// A spoked wheel filling its unit frame, seen from the side so that turning it shows.
+Rgba WheelAt(Vec2 p, float pixel) {
+  float r = Length(p);
+  float coverage = Cover(r - (1 - 0.5f * pixel), pixel);
+  if (coverage <= 0) return {};
+  static const std::array<Vec2, 3> spokes{Vec2{1, 0}, Vec2{0.5f, 0.866f}, Vec2{-0.5f, 0.866f}};
+  float spoke = 1;
+  for (Vec2 d : spokes) spoke = std::min(spoke, SegmentDistance(p, d * -0.6f, d * 0.6f, 0.09f));
+  constexpr Rgba kRim{0.78f, 0.8f, 0.84f, 1};
+  Rgba c = Mix(Grey(0.16f + 0.08f * Clamp01(-p.y)), Scaled(kRim, 0.75f), Cover(r - 0.62f, pixel));
+  c = Mix(c, kRim, Cover(spoke, pixel) * Cover(r - 0.6f, pixel));
+  c = Mix(c, Lit(kRim, 1.3f), Cover(r - 0.2f, pixel));
+  return WithAlpha(c, coverage);
+}
+
+// The wheels are the wheel sprite's own drawing, where the renderer may draw that sprite turning.
+Rgba CartWheelsAt(Vec2 p, float pixel) {
+  for (Vec2 centre : kWheelCentres)
+    if (WheelDistance(p, centre) < pixel)
+      return WheelAt((p - centre) * (1 / kPusherWheelRadius), pixel / kPusherWheelRadius);
+  return {};
+}
+
 Image Cart(int pixels, Rgba metal) {
-  UnitFrame frame(pixels);
-  Canvas canvas(pixels, pixels);
-  Image wheel = PaintPusherWheel(pixels);
-  canvas.Layer([&](int x, int y) {
-    // The wheels are the wheel sprite itself, placed where the renderer may draw it turning.
-    Vec2 p = frame.At(x, y);
-    for (Vec2 centre : kWheelCentres) {
-      if (WheelDistance(p, centre) > frame.pixel) continue;
-      Vec2 local{(p.x - centre.x) / kPusherWheelRadius, (p.y - centre.y) / kPusherWheelRadius};
-      int wx = std::clamp(static_cast<int>((local.x + 1) * 0.5f * pixels), 0, pixels - 1);
-      int wy = std::clamp(static_cast<int>((local.y + 1) * 0.5f * pixels), 0, pixels - 1);
-      const std::uint8_t* w = &wheel.rgba[(static_cast<std::size_t>(wy) * pixels + wx) * 4];
-      return Rgba{w[0] / 255.0f, w[1] / 255.0f, w[2] / 255.0f, w[3] / 255.0f};
-    }
-    return Rgba{};
-  });
-  canvas.Layer([&](int x, int y) { return CartAt(frame.At(x, y), frame.pixel, metal); });
-  return canvas.ToImage();
+  return PaintLayers(pixels, pixels, CartWheelsAt, [metal](Vec2 p, float pixel) { return CartAt(p, pixel, metal); });
 }
 
 // ---------------------------------------------------------------- the looks by material
 
-BodyStyle Glossy(Rgba rimLight, float outline) { return {.outline = outline, .rimLight = rimLight}; }
+BodyStyle RimLit(Rgba rimLight, float outline) { return {.outline = outline, .rimLight = rimLight}; }
 
 BallLook ColourBall(int pixels, Rgba base, int colour, bool symbols) {
   BallLook look{Body(pixels, base, {}), Transparent(pixels, pixels), Gloss(pixels, 1)};
@@ -232,14 +216,14 @@ BallLook LookFor(Look kind, int colour, Rgba base, int pixels, bool symbols) {
     case Look::Paint:
       return {Body(pixels, base, {}), Mark(pixels, PaintRingDistance), Gloss(pixels, 1)};
     case Look::Joker:
-      return {Body(pixels, Grey(0.92f), {}), JokerSectors(pixels), Gloss(pixels, 1)};
+      return {Body(pixels, Grey(0.92f), {}), PaintLayers(pixels, pixels, JokerSectorAt, SparkleAt), Gloss(pixels, 1)};
     case Look::Bomb:
-      return {Body(pixels, base, Glossy({0.95f, 0.55f, 0.2f, 0.25f}, 0.3f)), Transparent(pixels, pixels),
+      return {Body(pixels, base, RimLit({0.95f, 0.55f, 0.2f, 0.25f}, 0.3f)), Transparent(pixels, pixels),
               Gloss(pixels, 0.7f)};
     case Look::Hidden:
       return {Body(pixels, base, {}), Mark(pixels, QuestionDistance), Gloss(pixels, 0.9f)};
     case Look::Black:
-      return {Body(pixels, base, Glossy({0.45f, 0.72f, 1.0f, 0.75f}, 0.5f)), Transparent(pixels, pixels),
+      return {Body(pixels, base, RimLit({0.45f, 0.72f, 1.0f, 0.75f}, 0.5f)), Transparent(pixels, pixels),
               Gloss(pixels, 1.2f)};
     case Look::Pusher:
       return {Transparent(pixels, pixels), Cart(pixels, base), Transparent(pixels, pixels)};
@@ -251,28 +235,13 @@ BallLook LookFor(Look kind, int colour, Rgba base, int pixels, bool symbols) {
 
 }  // namespace
 
-Image PaintPusherWheel(int pixels) {
-  UnitFrame frame(pixels);
-  Canvas canvas(pixels, pixels);
-  canvas.Layer([&](int x, int y) -> Rgba {
-    Vec2 p = frame.At(x, y);
-    float r = Length(p);
-    float coverage = Cover(r - BallRadius(frame), frame.pixel);
-    if (coverage <= 0) return {};
-    Rgba tyre = Grey(0.16f + 0.08f * Clamp01(-p.y));
-    float spokes = 1;
-    for (int i = 0; i < 3; ++i) {
-      float angle = kPi * static_cast<float>(i) / 3;
-      Vec2 d{std::cos(angle), std::sin(angle)};
-      spokes = std::min(spokes, SegmentDistance(p, d * -0.6f, d * 0.6f, 0.09f));
-    }
-    Rgba rim{0.78f, 0.8f, 0.84f, 1};
-    Rgba c = Mix(tyre, Scaled(rim, 0.75f), Cover(r - 0.62f, frame.pixel));
-    c = Mix(c, rim, Cover(spokes, frame.pixel) * Cover(r - 0.6f, frame.pixel));
-    c = Mix(c, Lit(rim, 1.3f), Cover(r - 0.2f, frame.pixel));
-    return WithAlpha(c, coverage);
-  });
-  return canvas.ToImage();
+Image PaintPusherWheelSprite(int width, int height, int) { return PaintLayers(width, height, WheelAt); }
+
+JokerSectorPoint JokerSector(Vec2 p) {
+  float turns = (std::atan2(p.y, p.x) + kPi) / (2 * kPi) * kColourCount;
+  int sector = std::min(static_cast<int>(turns), kColourCount - 1);
+  float seam = std::abs(turns - std::round(turns)) * (2 * kPi / kColourCount) * Length(p);
+  return {FromColor(kBallColours[static_cast<std::size_t>(sector)]), seam};
 }
 
 std::optional<BallLook> PaintBall(std::string_view material, Color color, int pixels, bool symbols) {

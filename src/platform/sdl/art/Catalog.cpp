@@ -9,6 +9,8 @@ namespace {
 
 constexpr int kLargestSide = 8192;  // pixels: anything larger is a caller's mistake, not a sprite
 
+constexpr int IconLook(Icon icon) { return static_cast<int>(icon); }
+
 // Theme, ice-layer, compliment, booster and item numbers are the painters' own variants.
 constexpr SpriteEntry kSprites[] = {
     {"FieldMeadow", false, PaintField, 0},
@@ -48,33 +50,32 @@ constexpr SpriteEntry kSprites[] = {
     {"BarTrack", true, PaintBar, 0},
     {"BarFill", true, PaintBar, 1},
     {"Star", true, PaintStar},
-    {"BoosterBomb", true, PaintBooster, 0},
-    {"BoosterTime", true, PaintBooster, 1},
-    {"BoosterRain", true, PaintBooster, 2},
-    {"BoosterColor", true, PaintBooster, 3},
-    {"BoosterMulticolor", false, PaintBooster, 4},
-    {"ItemBackward", true, PaintItem, 0},
-    {"ItemBomb", true, PaintItem, 1},
-    {"ItemCoin", true, PaintItem, 2},
-    {"ItemColor", true, PaintItem, 3},
-    {"ItemMultiColor", false, PaintItem, 4},
-    {"ItemPause", true, PaintItem, 5},
-    {"ItemRainBomb", true, PaintItem, 6},
+    {"BoosterBomb", true, PaintBooster, IconLook(Icon::Bomb)},
+    {"BoosterTime", true, PaintBooster, IconLook(Icon::Clock)},
+    {"BoosterRain", true, PaintBooster, IconLook(Icon::Rain)},
+    {"BoosterColor", true, PaintBooster, IconLook(Icon::Drop)},
+    {"BoosterMulticolor", false, PaintBooster, kJokerLook},
+    {"ItemBackward", true, PaintItem, IconLook(Icon::Rewind)},
+    {"ItemBomb", true, PaintItem, IconLook(Icon::Bomb)},
+    {"ItemCoin", true, PaintItem, IconLook(Icon::Coin)},
+    {"ItemColor", true, PaintItem, IconLook(Icon::Drop)},
+    {"ItemMultiColor", false, PaintItem, kJokerLook},
+    {"ItemPause", true, PaintItem, IconLook(Icon::Pause)},
+    {"ItemRainBomb", true, PaintItem, IconLook(Icon::Rain)},
 };
 
 constexpr MaterialEntry kMaterials[] = {
-    {"BallRed", Look::Colour, 0},     {"BallYellow", Look::Colour, 1}, {"BallGreen", Look::Colour, 2},
-    {"BallBlue", Look::Colour, 3},    {"BallPurple", Look::Colour, 4}, {"PaintRed", Look::Paint, 0},
-    {"PaintYellow", Look::Paint, 1},  {"PaintGreen", Look::Paint, 2},  {"PaintBlue", Look::Paint, 3},
-    {"PaintPurple", Look::Paint, 4},  {"BallJoker", Look::Joker},      {"BallBomb", Look::Bomb},
-    {"BallHidden", Look::Hidden},     {"BallBlack", Look::Black},      {"PusherCart", Look::Pusher},
+    {"BallRed", Look::Colour, 0},    {"BallYellow", Look::Colour, 1}, {"BallGreen", Look::Colour, 2},
+    {"BallBlue", Look::Colour, 3},   {"BallPurple", Look::Colour, 4}, {"PaintRed", Look::Paint, 0},
+    {"PaintYellow", Look::Paint, 1}, {"PaintGreen", Look::Paint, 2},  {"PaintBlue", Look::Paint, 3},
+    {"PaintPurple", Look::Paint, 4}, {"BallJoker", Look::Joker},      {"BallBomb", Look::Bomb},
+    {"BallHidden", Look::Hidden},    {"BallBlack", Look::Black},      {"PusherCart", Look::Pusher},
     {"TraceSpark", Look::Spark},
 };
 
 constexpr EffectEntry kEffects[] = {
-    {"Burst", false, PlayBurst},         {"SplashRing", false, PlaySplashRing},
-    {"ShockRing", false, PlayShockRing}, {"IceShards", false, PlayIceShards},
-    {"Sparkle", false, PlaySparkle},     {"Smoke", true, PlaySmoke},
+    {"Burst", false, PlayBurst},         {"SplashRing", false, PlaySplashRing}, {"ShockRing", false, PlayShockRing},
+    {"IceShards", false, PlayIceShards}, {"Sparkle", false, PlaySparkle},       {"Smoke", true, PlaySmoke},
 };
 
 template <class Entry, std::size_t N>

@@ -2,13 +2,15 @@
 // The names the art answers to, in one place: sprites with their painters, ball materials with their
 // looks, and the effects. Art.h's Known*Names read these tables.
 #include <array>
-#include <span>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "platform/engine/Render.h"
 #include "platform/sdl/art/Art.h"
+#include "platform/sdl/art/Icons.h"
+#include "platform/sdl/art/Paint.h"
 
 namespace eng::art {
 
@@ -16,6 +18,14 @@ inline constexpr int kColourCount = 5;
 // Red, yellow, green, blue, purple: the chain colours in the order the content numbers them.
 inline constexpr std::array<Color, kColourCount> kBallColours{
     Color::Rgb(0xE8453C), Color::Rgb(0xF5C542), Color::Rgb(0x3FB950), Color::Rgb(0x3A7BEF), Color::Rgb(0xA35DDC)};
+
+// The joker's five sectors around the centre: the sector's colour at a point, and how far the point is
+// (along the circle through it) from the nearest seam between two sectors.
+struct JokerSectorPoint {
+  Rgba colour;
+  float seam;
+};
+JokerSectorPoint JokerSector(Vec2 p);
 
 enum class Look { Colour, Paint, Joker, Bomb, Hidden, Black, Pusher, Spark };
 struct MaterialEntry {
@@ -65,7 +75,6 @@ Image PaintIceLayer(int width, int height, int layers);
 Image PaintBombFuse(int width, int height, int);
 Image PaintCannon(int width, int height, int);
 Image PaintPusherWheelSprite(int width, int height, int);
-Image PaintPusherWheel(int pixels);
 Image PaintPointSpark(int width, int height, int);
 Image PaintCoin(int width, int height, int);
 Image PaintCountFallBadge(int width, int height, int);
@@ -75,7 +84,9 @@ Image PaintToggleTrack(int width, int height, int);
 Image PaintToggle(int width, int height, int on);
 Image PaintBar(int width, int height, int fill);
 Image PaintStar(int width, int height, int);
-Image PaintBooster(int width, int height, int which);
-Image PaintItem(int width, int height, int which);
+// Boosters and items show an Icon (the variant is its value) or, for kJokerLook, the joker's colours.
+inline constexpr int kJokerLook = -1;
+Image PaintBooster(int width, int height, int look);
+Image PaintItem(int width, int height, int look);
 
 }  // namespace eng::art

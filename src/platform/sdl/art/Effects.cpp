@@ -119,8 +119,8 @@ void PlayIceShards(const EffectPlay& play, std::vector<Particle>& out) {
   for (int i = 0; i < shards.count; ++i) {
     float spin = (Random(play, i, 5) - 0.5f) * 3 * 360;
     out.push_back({Thrown(play, shards, i, 0), ThrownSize(play, shards, i, 0) * (1 - 0.3f * p),
-                   360 * Random(play, i, 6) + spin * p, Faded(Whitened(play.color, 0.4f * Random(play, i, 7)), Fade(p, 1.2f)),
-                   Shape::Shard});
+                   360 * Random(play, i, 6) + spin * p,
+                   Faded(Whitened(play.color, 0.4f * Random(play, i, 7)), Fade(p, 1.2f)), Shape::Shard});
   }
   const Throw glints{5, 0.25f, 0.6f, 0.05f, 0.08f, 0.2f};
   for (int i = 0; i < glints.count; ++i)

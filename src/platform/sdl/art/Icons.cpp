@@ -9,19 +9,13 @@
 namespace eng::art {
 namespace {
 
-// A drop hanging from its tip: a circle and the triangle of its two tangents to the tip.
-float DropDistance(Vec2 p, Vec2 centre, float radius) {
-  constexpr float kTipOverRadius = 1.85f;  // the tip's height above the centre, in radii
-  float sine = 1 / kTipOverRadius, cosine = std::sqrt(1 - sine * sine);
-  const std::vector<Vec2> cone{centre + Vec2{0, -radius * kTipOverRadius},
-                               centre + Vec2{radius * cosine, -radius * sine},
-                               centre + Vec2{-radius * cosine, -radius * sine}};
-  return std::min(CircleDistance(p - centre, radius), PolygonDistance(p, cone));
-}
+// A drop hanging from its tip.
+float DropDistance(Vec2 p) { return TeardropDistance(p, {0, 0.18f}, 0.42f, {0, -1}); }
 
 float BombDistance(Vec2 p) {
   float body = CircleDistance(p - Vec2{-0.08f, 0.12f}, 0.5f);
-  float cap = RoundedBoxDistance(Rotated(p - Vec2{0.27f, -0.3f}, -0.785f), {0.15f, 0.1f}, 0.04f);
+  static const Turn tilt(-0.785f);
+  float cap = RoundedBoxDistance(tilt(p - Vec2{0.27f, -0.3f}), {0.15f, 0.1f}, 0.04f);
   float cord = ArcDistance(p - Vec2{0.62f, -0.3f}, 0.26f, kPi * 1.1f, kPi * 1.5f, 0.05f);
   static const std::vector<Vec2> spark = StarPoints(4, 0.24f, 0.06f);
   return std::min({body, cap, cord, PolygonDistance(p - Vec2{0.64f, -0.62f}, spark)});
@@ -37,8 +31,8 @@ float ClockDistance(Vec2 p) {
 
 // Bombs falling from a cloud.
 float RainDistance(Vec2 p) {
-  float cloud = std::min({CircleDistance(p - Vec2{-0.3f, -0.42f}, 0.26f), CircleDistance(p - Vec2{0.05f, -0.55f}, 0.32f),
-                          CircleDistance(p - Vec2{0.38f, -0.4f}, 0.24f),
+  float cloud = std::min({CircleDistance(p - Vec2{-0.3f, -0.42f}, 0.26f),
+                          CircleDistance(p - Vec2{0.05f, -0.55f}, 0.32f), CircleDistance(p - Vec2{0.38f, -0.4f}, 0.24f),
                           RoundedBoxDistance(p - Vec2{0.03f, -0.3f}, {0.55f, 0.14f}, 0.14f)});
   float bombs = 10;
   for (Vec2 at : {Vec2{-0.4f, 0.28f}, Vec2{0.05f, 0.52f}, Vec2{0.45f, 0.22f}})
@@ -47,8 +41,8 @@ float RainDistance(Vec2 p) {
 }
 
 float RewindDistance(Vec2 p) {
-  const std::vector<Vec2> first{{-0.62f, 0}, {0.0f, -0.48f}, {0.0f, 0.48f}};
-  const std::vector<Vec2> second{{0.0f, 0}, {0.62f, -0.48f}, {0.62f, 0.48f}};
+  static const std::vector<Vec2> first{{-0.62f, 0}, {0.0f, -0.48f}, {0.0f, 0.48f}};
+  static const std::vector<Vec2> second{{0.0f, 0}, {0.62f, -0.48f}, {0.62f, 0.48f}};
   return std::min(PolygonDistance(p, first), PolygonDistance(p, second)) - 0.04f;
 }
 
@@ -66,13 +60,20 @@ float CoinDistance(Vec2 p) {
 
 float IconDistance(Icon icon, Vec2 p) {
   switch (icon) {
-    case Icon::Bomb: return BombDistance(p);
-    case Icon::Clock: return ClockDistance(p);
-    case Icon::Rain: return RainDistance(p);
-    case Icon::Drop: return DropDistance(p, {0, 0.18f}, 0.42f);
-    case Icon::Rewind: return RewindDistance(p);
-    case Icon::Pause: return PauseDistance(p);
-    case Icon::Coin: return CoinDistance(p);
+    case Icon::Bomb:
+      return BombDistance(p);
+    case Icon::Clock:
+      return ClockDistance(p);
+    case Icon::Rain:
+      return RainDistance(p);
+    case Icon::Drop:
+      return DropDistance(p);
+    case Icon::Rewind:
+      return RewindDistance(p);
+    case Icon::Pause:
+      return PauseDistance(p);
+    case Icon::Coin:
+      return CoinDistance(p);
   }
   return 10;
 }

@@ -23,19 +23,6 @@ Image PaintPixels(int width, int height, Layers... layers) {
   return canvas.ToImage();
 }
 
-Rgba Over(Rgba under, Rgba over) {
-  float a = over.a + under.a * (1 - over.a);
-  if (a <= 0) return {};
-  auto channel = [&](float o, float u) { return (o * over.a + u * under.a * (1 - over.a)) / a; };
-  return {channel(over.r, under.r), channel(over.g, under.g), channel(over.b, under.b), a};
-}
-
-Rgba Jokers(Vec2 p) {
-  float turns = (std::atan2(p.y, p.x) + kPi) / (2 * kPi) * kColourCount;
-  int sector = std::min(static_cast<int>(turns), kColourCount - 1);
-  return FromColor(kBallColours[static_cast<std::size_t>(sector)]);
-}
-
 // A pill or rounded rectangle filling the canvas, less a margin, with its corner radius in pixels.
 struct Slab {
   Vec2 half;
@@ -59,22 +46,34 @@ constexpr std::array<Rgba, 7> kComplimentColours{{
     {0.95f, 0.65f, 0.09f, 1},  // Awesome!
 }};
 
-Rgba BannerAt(Vec2 p, float aspect, float pixel, Rgba colour) {
-  static const std::vector<Vec2> burst = StarPoints(18, 1.0f, 0.74f);
-  float stretch = std::min(aspect, 3.0f) * 0.42f;
-  float burstDistance = PolygonDistance({p.x / stretch, p.y}, burst) * std::min(stretch, 1.0f);
+// The ribbon's tails stick out behind the band at both ends, notched.
+std::vector<Vec2> Tail(float ratio, float side) {
+  float tailX = ratio * 0.97f, tailIn = ratio * 0.68f;
+  return {{side * tailIn, -0.12f},
+          {side * tailX, -0.12f},
+          {side * (tailX - 0.2f), 0.2f},
+          {side * tailX, 0.52f},
+          {side * tailIn, 0.52f}};
+}
+
+struct Banner {
+  float ratio;  // the banner's width over its height
+  std::vector<Vec2> tails[2];
+  explicit Banner(float ratio) : ratio(ratio), tails{Tail(ratio, -1), Tail(ratio, 1)} {}
+};
+
+Rgba BannerAt(Vec2 p, const Banner& banner, float pixel, Rgba colour) {
+  const float ratio = banner.ratio;
+  float stretch = std::min(ratio, 3.0f) * 0.42f;
+  float burstDistance = StarburstDistance({p.x / stretch, p.y}, 18, 1.0f, 0.74f) * std::min(stretch, 1.0f);
   Rgba c = WithAlpha(Lit(colour, 1.45f), Cover(burstDistance, pixel) * 0.95f);
-  // The ribbon's tails stick out behind the band at both ends, notched.
-  float tailX = aspect * 0.97f, tailIn = aspect * 0.68f;
-  for (float side : {-1.0f, 1.0f}) {
-    const std::vector<Vec2> tail{{side * tailIn, -0.12f}, {side * tailX, -0.12f}, {side * (tailX - 0.2f), 0.2f},
-                                 {side * tailX, 0.52f}, {side * tailIn, 0.52f}};
+  for (const std::vector<Vec2>& tail : banner.tails) {
     float d = PolygonDistance(p, tail);
     Rgba tailColour = Scaled(colour, 0.62f + 0.1f * Smoothstep(0.5f, -0.1f, p.y));
     tailColour = Mix(tailColour, Scaled(colour, 0.35f), Smoothstep(-2 * pixel, 0, d));
     c = Over(c, WithAlpha(tailColour, Cover(d, pixel)));
   }
-  float band = RoundedBoxDistance(p - Vec2{0, 0.02f}, {aspect * 0.8f, 0.4f}, 0.14f);
+  float band = RoundedBoxDistance(p - Vec2{0, 0.02f}, {ratio * 0.8f, 0.4f}, 0.14f);
   Rgba face = Mix(Lit(colour, 1.3f), Scaled(colour, 0.82f), Smoothstep(-0.38f, 0.42f, p.y));
   float stitch = std::abs(band + 0.09f) - 0.012f;
   face = Mix(face, Rgba{1, 1, 1, 1}, Cover(stitch, pixel) * 0.55f);
@@ -84,44 +83,38 @@ Rgba BannerAt(Vec2 p, float aspect, float pixel, Rgba colour) {
 
 // ---------------------------------------------------------------- boosters and items
 
-constexpr std::array<Icon, 4> kBoosterIcons{Icon::Bomb, Icon::Clock, Icon::Rain, Icon::Drop};
-constexpr int kJokerBooster = 4;
-constexpr std::array<Icon, 7> kItemIcons{Icon::Rewind, Icon::Bomb, Icon::Coin, Icon::Drop,
-                                         Icon::Bomb /* the joker item paints sectors */, Icon::Pause, Icon::Rain};
-constexpr int kJokerItem = 4;
-
 // A white symbol with a soft dark edge, so that it stands off the face it sits on.
 Rgba IconAt(float distance, float pixel) {
   Rgba halo = Grey(0.3f, Soft(distance - 0.04f, 0.14f) * 0.45f);
   return Over(halo, Grey(1, Cover(distance, pixel)));
 }
 
-Rgba BoosterFace(Vec2 p, float pixel, int which) {
+Rgba BoosterFace(Vec2 p, float pixel, int look) {
   float face = RoundedBoxDistance(p, {1 - pixel, 1 - pixel}, 0.3f);
   float coverage = Cover(face, pixel);
   if (coverage <= 0) return {};
-  Rgba c = which == kJokerBooster ? Grey(0.96f) : Grey(0.82f - 0.16f * Clamp01((p.y + 1) * 0.5f));
+  Rgba c = look == kJokerLook ? Grey(0.96f) : Grey(0.82f - 0.16f * Clamp01((p.y + 1) * 0.5f));
   c = Mix(c, Grey(0.5f), Smoothstep(-3 * pixel, -pixel, face));
   c = Mix(c, Grey(1), Cover(std::abs(face + 0.1f) - 0.015f, pixel) * 0.5f);
-  if (which == kJokerBooster) {
+  if (look == kJokerLook) {
     float disc = CircleDistance(p, 0.62f);
-    Rgba sectors = Scaled(Jokers(p), 1.05f - 0.35f * Length(p));
-    c = Mix(c, Scaled(Grey(0.3f), 1), Cover(disc - 0.04f, pixel));
+    Rgba sectors = Scaled(JokerSector(p).colour, 1.05f - 0.35f * Length(p));
+    c = Mix(c, Grey(0.3f), Cover(disc - 0.04f, pixel));
     c = Mix(c, sectors, Cover(disc, pixel));
     return WithAlpha(c, coverage);
   }
   Vec2 q = p * (1 / 0.62f);
-  Rgba icon = IconAt(IconDistance(kBoosterIcons[static_cast<std::size_t>(which)], q) * 0.62f, pixel);
+  Rgba icon = IconAt(IconDistance(static_cast<Icon>(look), q) * 0.62f, pixel);
   return WithAlpha(Over(c, WithAlpha(icon, icon.a * 0.8f)), coverage);
 }
 
-Rgba ItemToken(Vec2 p, float pixel, int which) {
+Rgba ItemToken(Vec2 p, float pixel, int look) {
   float r = Length(p);
   float edge = 1 - 0.5f * pixel;
   float coverage = Cover(r - edge, pixel);
   if (coverage <= 0) return {};
-  bool joker = which == kJokerItem;
-  Rgba c = joker ? Scaled(Jokers(p), 1.05f - 0.4f * r) : Grey(0.5f + 0.25f * Clamp01(0.6f - (p.x + p.y) * 0.5f));
+  bool joker = look == kJokerLook;
+  Rgba c = joker ? Scaled(JokerSector(p).colour, 1.05f - 0.4f * r) : Grey(0.5f + 0.25f * Clamp01(0.6f - (p.x + p.y) * 0.5f));
   c = Mix(c, Grey(1), Cover(RingDistance(p, edge - 0.1f, 0.045f), pixel));
   c = Mix(c, Grey(joker ? 0.2f : 0.35f), Smoothstep(edge - 3 * pixel, edge - pixel, r));
   if (joker) {
@@ -129,10 +122,11 @@ Rgba ItemToken(Vec2 p, float pixel, int which) {
     c = Over(c, IconAt(PolygonDistance(p, sparkle), pixel));
   } else {
     Vec2 q = p * (1 / 0.58f);
-    c = Over(c, IconAt(IconDistance(kItemIcons[static_cast<std::size_t>(which)], q) * 0.58f, pixel));
+    c = Over(c, IconAt(IconDistance(static_cast<Icon>(look), q) * 0.58f, pixel));
   }
   // The bubble's shine, up-left.
-  float shine = Soft(EllipseDistance(Rotated(p - Vec2{-0.38f, -0.45f}, 0.65f), {0.3f, 0.14f}), 0.2f);
+  static const Turn tilt(0.65f);
+  float shine = Soft(EllipseDistance(tilt(p - Vec2{-0.38f, -0.45f}), {0.3f, 0.14f}), 0.2f);
   c = Mix(c, Grey(1), shine * 0.5f);
   return WithAlpha(c, coverage);
 }
@@ -180,12 +174,12 @@ Image PaintCountFallBadge(int width, int height, int) {
 
 Image PaintCompliment(int width, int height, int which) {
   Rgba colour = kComplimentColours[static_cast<std::size_t>(which)];
-  float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+  const Banner banner(static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
   Canvas canvas(width, height);
   float half = height * 0.5f;
   canvas.Layer([&](int x, int y) {
     Vec2 p{(x + 0.5f - width * 0.5f) / half, (y + 0.5f) / half - 1};
-    return BannerAt(p, aspect, 1 / half, colour);
+    return BannerAt(p, banner, 1 / half, colour);
   });
   return canvas.ToImage();
 }
@@ -284,12 +278,12 @@ Image PaintStar(int width, int height, int) {
   });
 }
 
-Image PaintBooster(int width, int height, int which) {
-  return PaintLayers(width, height, [which](Vec2 p, float pixel) { return BoosterFace(p, pixel, which); });
+Image PaintBooster(int width, int height, int look) {
+  return PaintLayers(width, height, [look](Vec2 p, float pixel) { return BoosterFace(p, pixel, look); });
 }
 
-Image PaintItem(int width, int height, int which) {
-  return PaintLayers(width, height, [which](Vec2 p, float pixel) { return ItemToken(p, pixel, which); });
+Image PaintItem(int width, int height, int look) {
+  return PaintLayers(width, height, [look](Vec2 p, float pixel) { return ItemToken(p, pixel, look); });
 }
 
 }  // namespace eng::art

@@ -33,6 +33,14 @@ inline Rgba Lit(Rgba c, float amount) {
   return Mix(c, white, std::min(amount - 1, 1.0f));
 }
 
+// `over` composited over `under`, both straight.
+inline Rgba Over(Rgba under, Rgba over) {
+  float a = over.a + under.a * (1 - over.a);
+  if (!(a > 0)) return {};
+  auto channel = [&](float o, float u) { return (o * over.a + u * under.a * (1 - over.a)) / a; };
+  return {channel(over.r, under.r), channel(over.g, under.g), channel(over.b, under.b), a};
+}
+
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float Smoothstep(float edge0, float edge1, float v) {
   float t = Clamp01((v - edge0) / (edge1 - edge0));
@@ -62,8 +70,7 @@ struct UnitFrame {
   float pixel;         // one pixel in units, along the shorter side
   explicit UnitFrame(int pixels) : UnitFrame(pixels, pixels) {}
   UnitFrame(int width, int height)
-      : halfX(std::max(width, 1) * 0.5f), halfY(std::max(height, 1) * 0.5f),
-        pixel(1.0f / std::min(halfX, halfY)) {}
+      : halfX(std::max(width, 1) * 0.5f), halfY(std::max(height, 1) * 0.5f), pixel(1.0f / std::min(halfX, halfY)) {}
   Vec2 At(int x, int y) const { return {(x + 0.5f) / halfX - 1, (y + 0.5f) / halfY - 1}; }
 };
 
@@ -71,7 +78,8 @@ struct UnitFrame {
 class Canvas {
  public:
   Canvas(int width, int height)
-      : width_(std::max(width, 0)), height_(std::max(height, 0)),
+      : width_(std::max(width, 0)),
+        height_(std::max(height, 0)),
         pixels_(static_cast<std::size_t>(width_) * height_ * 4, 0.0f) {}
 
   int width() const { return width_; }
@@ -92,11 +100,6 @@ class Canvas {
   void Layer(PaintAt paint) {
     for (int y = 0; y < height_; ++y)
       for (int x = 0; x < width_; ++x) Over(x, y, paint(x, y));
-  }
-
-  // Scales the alpha of what is painted so far (a fading or translucent whole).
-  void Fade(float factor) {
-    for (float& v : pixels_) v *= factor;
   }
 
   Image ToImage() const;

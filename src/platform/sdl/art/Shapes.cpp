@@ -1,6 +1,7 @@
 #include "platform/sdl/art/Shapes.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/sdl/art/Paint.h"
 
@@ -55,6 +56,29 @@ float PolygonDistance(Vec2 p, std::span<const Vec2> v) {
   }
   float distance = std::sqrt(nearest);
   return inside ? -distance : distance;
+}
+
+float TeardropDistance(Vec2 p, Vec2 centre, float radius, Vec2 toward) {
+  constexpr float kTipOverRadius = 1.85f;
+  constexpr float kSine = 1 / kTipOverRadius;
+  const float cosine = std::sqrt(1 - kSine * kSine);
+  // The cone's sides touch the circle where its radius meets them at a right angle.
+  Vec2 across{-toward.y, toward.x};
+  Vec2 back = centre + toward * (radius * kSine);
+  const std::array<Vec2, 3> cone{centre + toward * (radius * kTipOverRadius), back + across * (radius * cosine),
+                                 back - across * (radius * cosine)};
+  return std::min(CircleDistance(p - centre, radius), PolygonDistance(p, cone));
+}
+
+float StarburstDistance(Vec2 p, int points, float outer, float inner) {
+  float r = Length(p);
+  float sector = 2 * kPi / static_cast<float>(points);
+  float along = std::atan2(p.y, p.x) + kPi / 2;
+  float u = along / sector - std::floor(along / sector);  // 0 at a point, 0.5 between two
+  float tip = std::abs(u - 0.5f) * 2;
+  float border = inner + (outer - inner) * tip;
+  float slope = (outer - inner) * 2 / sector / std::max(r, 1e-4f);
+  return (r - border) / std::sqrt(1 + slope * slope);
 }
 
 std::vector<Vec2> StarPoints(int points, float outer, float inner, float turn) {

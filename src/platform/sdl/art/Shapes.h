@@ -10,10 +10,12 @@ namespace eng::art {
 
 inline float Length(Vec2 p) { return std::sqrt(p.x * p.x + p.y * p.y); }
 inline float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-inline Vec2 Rotated(Vec2 p, float radians) {
-  float c = std::cos(radians), s = std::sin(radians);
-  return {p.x * c - p.y * s, p.x * s + p.y * c};
-}
+// A fixed turn, its sine and cosine worked out once rather than for every pixel.
+struct Turn {
+  float c, s;
+  explicit Turn(float radians) : c(std::cos(radians)), s(std::sin(radians)) {}
+  Vec2 operator()(Vec2 p) const { return {p.x * c - p.y * s, p.x * s + p.y * c}; }
+};
 
 inline float CircleDistance(Vec2 p, float radius) { return Length(p) - radius; }
 inline float RingDistance(Vec2 p, float radius, float halfThickness) {
@@ -30,6 +32,12 @@ float ArcDistance(Vec2 p, float radius, float from, float to, float halfWidth);
 float EllipseDistance(Vec2 p, Vec2 radii);
 // A closed polygon of any winding.
 float PolygonDistance(Vec2 p, std::span<const Vec2> vertices);
+
+// A drop: a circle drawn out to a point `radius * 1.85` from its centre toward the unit `toward`.
+float TeardropDistance(Vec2 p, Vec2 centre, float radius, Vec2 toward);
+// A many-pointed burst, its first point at the top, from polar coordinates: close to the true distance
+// near the border and far cheaper than the polygon of its corners.
+float StarburstDistance(Vec2 p, int points, float outer, float inner);
 
 // The corners of shapes the symbols and icons use, centred on the origin, the first point at the top
 // (negative y, as images run downward).

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+#include <string>
+
+#include "platform/sdl/art/Art.h"
+#include "platform/sdl_art/ImageChecks.h"
+
+namespace eng::art {
+namespace {
+
+using testing::CountPixels;
+using testing::OpaquePixels;
+
+struct Size {
+  int width, height;
+};
+constexpr Size kSizes[] = {{24, 24}, {64, 40}, {40, 64}, {128, 128}};
+
+TEST(SpriteTest, EveryKnownNamePaintsAtTheSizeAskedWithSomethingToSee) {
+  for (std::string_view name : KnownSpriteNames())
+    for (Size size : kSizes) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(size.width) + "x" + std::to_string(size.height));
+      auto sprite = PaintSprite(name, size.width, size.height);
+      ASSERT_TRUE(sprite);
+      EXPECT_EQ(sprite->image.width, size.width);
+      EXPECT_EQ(sprite->image.height, size.height);
+      ASSERT_EQ(sprite->image.rgba.size(), static_cast<std::size_t>(size.width * size.height * 4));
+      EXPECT_GT(OpaquePixels(sprite->image), 0);
+    }
+}
+
+TEST(SpriteTest, TinyAndLopsidedSizesStillPaintTheSizeAsked) {
+  for (std::string_view name : KnownSpriteNames())
+    for (Size size : {Size{1, 1}, Size{2, 3}, Size{300, 4}, Size{4, 300}}) {
+      auto sprite = PaintSprite(name, size.width, size.height);
+      ASSERT_TRUE(sprite) << name;
+      EXPECT_EQ(sprite->image.rgba.size(), static_cast<std::size_t>(size.width * size.height * 4)) << name;
+    }
+}
+
+// The renderer multiplies a tinted sprite by its colour, so any hue painted into one would show through.
+TEST(SpriteTest, TintedSpritesAreGreyWhereverTheyShow) {
+  for (std::string_view name : KnownSpriteNames()) {
+    auto sprite = PaintSprite(name, 64, 48);
+    ASSERT_TRUE(sprite) << name;
+    if (!sprite->tinted) continue;
+    int coloured = CountPixels(
+        sprite->image, [](const std::uint8_t* p, int, int) { return p[3] != 0 && (p[0] != p[1] || p[1] != p[2]); });
+    EXPECT_EQ(coloured, 0) << name;
+  }
+}
+
+TEST(SpriteTest, ThemedFieldsAreOpaqueAndEachHasItsOwnColours) {
+  const std::string_view fields[] = {"FieldMeadow", "FieldLagoon", "FieldDune", "FieldNight", "FieldEmber"};
+  std::set<std::array<std::uint8_t, 3>> centres;
+  for (std::string_view field : fields) {
+    auto sprite = PaintSprite(field, 90, 160);
+    ASSERT_TRUE(sprite) << field;
+    EXPECT_FALSE(sprite->tinted) << field;
+    EXPECT_EQ(OpaquePixels(sprite->image), 90 * 160) << field;
+    const std::uint8_t* centre = testing::PixelAt(sprite->image, 45, 80);
+    centres.insert({centre[0], centre[1], centre[2]});
+  }
+  EXPECT_EQ(centres.size(), std::size(fields));
+}
+
+// A panel is drawn at many sizes: its corners keep their radius in pixels rather than growing with it.
+TEST(SpriteTest, RoundedPanelCornersKeepTheirSizeInPixels) {
+  auto cornerGap = [](int width, int height) {
+    auto panel = PaintSprite("RoundedPanel", width, height);
+    return CountPixels(panel->image,
+                       [](const std::uint8_t* p, int x, int y) { return x < 24 && y < 24 && p[3] < 128; });
+  };
+  int small = cornerGap(100, 60), large = cornerGap(480, 360);
+  EXPECT_GT(small, 20);
+  EXPECT_NEAR(small, large, 6);
+}
+
+TEST(SpriteTest, IceGetsMoreOpaqueWithEachLayer) {
+  long previous = 0;
+  for (int layers = 1; layers <= 9; ++layers) {
+    auto ice = PaintSprite("IceLayer" + std::to_string(layers), 64, 64);
+    ASSERT_TRUE(ice) << layers;
+    long alpha = 0;
+    for (std::size_t i = 3; i < ice->image.rgba.size(); i += 4) alpha += ice->image.rgba[i];
+    EXPECT_GT(alpha, previous) << layers;
+    previous = alpha;
+  }
+}
+
+TEST(SpriteTest, ToggleStatesDiffer) {
+  auto on = PaintSprite("ToggleOn", 320, 64), off = PaintSprite("ToggleOff", 320, 64);
+  ASSERT_TRUE(on && off);
+  EXPECT_NE(on->image.rgba, off->image.rgba);
+}
+
+TEST(SpriteTest, UnknownNamesAndEmptySizesPaintNothing) {
+  EXPECT_FALSE(PaintSprite("NoSuchSprite", 32, 32));
+  EXPECT_FALSE(PaintSprite("", 32, 32));
+  EXPECT_FALSE(PaintSprite("fieldmeadow", 32, 32));
+  EXPECT_FALSE(PaintSprite("Star", 0, 32));
+  EXPECT_FALSE(PaintSprite("Star", 32, -1));
+}
+
+TEST(SpriteTest, KnownNameTablesHaveNoDuplicates) {
+  for (auto names : {KnownSpriteNames(), KnownMaterialNames(), KnownEffectNames()}) {
+    std::set<std::string_view> unique(names.begin(), names.end());
+    EXPECT_EQ(unique.size(), names.size());
+  }
+}
+
+}  // namespace
+}  // namespace eng::art
