@@ -10,6 +10,7 @@
 #include "orbchain-sim/Sim.h"
 #include "orbchain-sim/SimMatch.h"
 #include "orbchain/DesktopOptions.h"
+#include "match/TournamentController.h"
 #include "orbchain/PlatformScreen.h"
 #include "platform/engine/Camera.h"
 #include "platform/headless/HeadlessDriver.h"
@@ -82,7 +83,12 @@ class FlowHost final : public Host {
         installed_(*store_, platform_, quit_) {
     content::RegisterGameContent(driver_.world(), {.levelFolder = sim::DefaultLevelFolder()});
     PlatformScreen::Build(driver_.world(), platform_, ledger_);
-    driver_.LoadScene(content::kFirstScene);
+    if (options.platform) {
+      driver_.LoadScene(content::kReturnScene);
+      platform_.LaunchPlatform(std::make_unique<Brivel::TournamentController>());
+    } else {
+      driver_.LoadScene(content::kFirstScene);
+    }
   }
   ~FlowHost() override { store_->Flush(); }
 

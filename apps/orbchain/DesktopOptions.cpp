@@ -54,6 +54,8 @@ DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args) {
       options.store = value();
     } else if (flag == "--ledger") {
       options.ledger = value();
+    } else if (flag == "--platform") {
+      options.platform = true;
     } else if (flag == "--fast") {
       options.fast = true;
     } else if (flag == "--no-symbols") {
@@ -67,6 +69,7 @@ DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args) {
   bool matchOnly = options.seed || options.boosters || options.bot || options.record;
   if (matchOnly && !options.matchMode())
     throw UsageError("--seed, --boosters, --bot and --record belong to a match: give --level or --min-level/--max-level");
+  if (options.platform && options.matchMode()) throw UsageError("--platform opens the platform's screen, not a match");
   if (options.screenshot.has_value() != (options.frames > 0) && options.benchFrames == 0)
     throw UsageError("--screenshot FILE and --frames N go together");
   if (options.benchFrames > 0 && options.screenshot) throw UsageError("--bench-frames and --screenshot exclude each other");
@@ -77,7 +80,7 @@ std::string DesktopUsage() {
   return "usage: orbchain [--level N | --min-level A --max-level B] [--seed S] [--boosters K]\n"
          "                [--bot greedy|random|none] [--record FILE] [--store FILE] [--ledger FILE]\n"
          "                [--screenshot FILE --frames N] [--press-back-at F] [--bench-frames N [--frames W]]\n"
-         "                [--fast] [--no-symbols]\n"
+         "                [--platform] [--fast] [--no-symbols]\n"
          "Without a level the game starts at its first scene (logo, menu, the local platform's screen).\n"
          "With one it starts a match on the local platform at once; without --bot you play it.\n";
 }

@@ -39,33 +39,39 @@ PlatformScreen& PlatformScreen::Build(eng::World& world, eng::LocalPlatform& pla
   screen.ledger_ = std::move(ledger);
   while (world.FindAsset("Level_" + std::to_string(screen.levelCount + 1), ".json")) ++screen.levelCount;
 
-  eng::SceneObject& panel = content::ui::Fill(world, "Panel", canvas);
+  eng::SceneObject& panel = content::ui::Fill(world, "PlatformPanel", canvas);
   content::ui::Image(panel, "", eng::Color::Rgb(0x14182A), true);
   screen.panel_ = &panel;
   TextRow(world, panel, "Title", -70, 60, 34, true).text = "Local tournament";
-  TextRow(world, panel, "Note", -120, 40, 20).text = "A local stand-in for the tournament platform";
-  screen.parameters_ = &TextRow(world, panel, "Parameters", -200, 110, 26);
+  TextRow(world, panel, "Note", -118, 40, 20).text = "A local stand-in for the tournament platform";
 
   eng::Ref<PlatformScreen> self(&screen);
-  auto button = [&](const char* name, eng::Vec2 at, eng::Vec2 size, const char* caption, auto action) {
+  auto button = [&](const std::string& name, eng::Vec2 at, eng::Vec2 size, const char* caption, auto action) {
     content::ui::Button(world, name, panel, {0.5f, 1}, size, at, caption, [self, action] {
       if (self) action(*self);
     });
   };
-  float row = -300;
-  button("MinLess", {-150, row}, {110, 56}, "min -", [](PlatformScreen& s) { s.Change(s.minLevel - 1, s.maxLevel, s.boosters); });
-  button("MinMore", {-30, row}, {110, 56}, "min +", [](PlatformScreen& s) { s.Change(s.minLevel + 1, s.maxLevel, s.boosters); });
-  button("MaxLess", {90, row}, {110, 56}, "max -", [](PlatformScreen& s) { s.Change(s.minLevel, s.maxLevel - 1, s.boosters); });
-  button("MaxMore", {210, row}, {110, 56}, "max +", [](PlatformScreen& s) { s.Change(s.minLevel, s.maxLevel + 1, s.boosters); });
-  row -= 70;
-  button("BoostersLess", {-150, row}, {110, 56}, "boost -", [](PlatformScreen& s) { s.Change(s.minLevel, s.maxLevel, s.boosters - 1); });
-  button("BoostersMore", {-30, row}, {110, 56}, "boost +", [](PlatformScreen& s) { s.Change(s.minLevel, s.maxLevel, s.boosters + 1); });
-  button("NextSeed", {150, row}, {230, 56}, "next seed", [](PlatformScreen& s) { ++s.seed; s.Refresh(); });
-  button("Start", {0, row - 100}, {320, 80}, "Start match", [](PlatformScreen& s) { s.StartMatch(); });
-  button("Close", {0, row - 190}, {320, 64}, "Close", [](PlatformScreen& s) { s.Close(); });
-  screen.status_ = &TextRow(world, panel, "Status", row - 280, 90, 24, true);
-  TextRow(world, panel, "LedgerTitle", row - 350, 40, 22, true).text = "Ledger";
-  screen.ledgerText_ = &TextRow(world, panel, "Ledger", row - 470, 200, 17);
+  // One row per parameter: its value on the left, its buttons on the right.
+  auto row = [&](const char* name, float y, auto less, auto more) -> eng::UiText& {
+    eng::SceneObject& label = content::ui::Rect(world, name, panel, {0.5f, 1}, {260, 56}, {-90, y});
+    eng::UiText& text = content::ui::Label(label, "", 28);
+    text.alignment = eng::TextAlignment::Left;
+    button(std::string(name) + "Less", {100, y}, {76, 56}, "-", less);
+    button(std::string(name) + "More", {190, y}, {76, 56}, "+", more);
+    return text;
+  };
+  screen.minText_ = &row("MinLevel", -190, [](PlatformScreen& s) { s.Change(s.minLevel - 1, s.maxLevel, s.boosters); },
+                         [](PlatformScreen& s) { s.Change(s.minLevel + 1, s.maxLevel, s.boosters); });
+  screen.maxText_ = &row("MaxLevel", -260, [](PlatformScreen& s) { s.Change(s.minLevel, s.maxLevel - 1, s.boosters); },
+                         [](PlatformScreen& s) { s.Change(s.minLevel, s.maxLevel + 1, s.boosters); });
+  screen.boostersText_ = &row("Boosters", -330, [](PlatformScreen& s) { s.Change(s.minLevel, s.maxLevel, s.boosters - 1); },
+                              [](PlatformScreen& s) { s.Change(s.minLevel, s.maxLevel, s.boosters + 1); });
+  screen.seedText_ = &row("Seed", -400, [](PlatformScreen& s) { s.ChangeSeed(-1); }, [](PlatformScreen& s) { s.ChangeSeed(1); });
+  button("Start", {0, -500}, {320, 80}, "Start match", [](PlatformScreen& s) { s.StartMatch(); });
+  button("Close", {0, -590}, {320, 64}, "Close", [](PlatformScreen& s) { s.Close(); });
+  screen.status_ = &TextRow(world, panel, "Status", -675, 70, 24, true);
+  TextRow(world, panel, "LedgerTitle", -735, 40, 22, true).text = "Ledger (latest first)";
+  screen.ledgerText_ = &TextRow(world, panel, "Ledger", -800, 100, 17);
   panel.SetActive(false);
   return screen;
 }
@@ -74,6 +80,11 @@ void PlatformScreen::Change(int min, int max, int boosterCount) {
   minLevel = std::clamp(min, 1, levelCount);
   maxLevel = std::clamp(max, minLevel, levelCount);
   boosters = std::clamp(boosterCount, 0, 99);
+  Refresh();
+}
+
+void PlatformScreen::ChangeSeed(int step) {
+  seed += static_cast<std::uint64_t>(static_cast<std::int64_t>(step));
   Refresh();
 }
 
@@ -109,9 +120,10 @@ void PlatformScreen::Close() {
 }
 
 void PlatformScreen::Refresh() {
-  if (parameters_)
-    parameters_->text = "Levels " + std::to_string(minLevel) + " to " + std::to_string(maxLevel) + "\nBoosters " +
-                        std::to_string(boosters) + "\nSeed " + std::to_string(seed);
+  if (minText_) minText_->text = "Lowest level " + std::to_string(minLevel);
+  if (maxText_) maxText_->text = "Highest level " + std::to_string(maxLevel);
+  if (boostersText_) boostersText_->text = "Boosters " + std::to_string(boosters);
+  if (seedText_) seedText_->text = "Seed " + std::to_string(seed);
   if (status_) {
     if (!error_.empty())
       status_->text = error_;
@@ -125,7 +137,7 @@ void PlatformScreen::Refresh() {
   try {
     eng::LedgerContents contents = eng::ReadLedger(ledger_);
     std::size_t from = contents.entries.size() > kLedgerLines ? contents.entries.size() - kLedgerLines : 0;
-    for (std::size_t i = contents.entries.size(); i-- > from;) lines += LedgerLine(contents.entries[i]) + "\n";
+    for (std::size_t i = contents.entries.size(); i-- > from;) lines += (lines.empty() ? "" : "\n") + LedgerLine(contents.entries[i]);
     if (contents.entries.empty()) lines = "(no scores yet)";
   } catch (const std::exception& error) {
     lines = error.what();

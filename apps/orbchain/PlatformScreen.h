@@ -24,6 +24,7 @@ class PlatformScreen : public eng::Component {
   void StartMatch();
   void Close();
   void Change(int minLevel, int maxLevel, int boosters);
+  void ChangeSeed(int step);
 
   int minLevel = 1, maxLevel = 1, boosters = 4;
   std::uint64_t seed = 1;
@@ -35,7 +36,7 @@ class PlatformScreen : public eng::Component {
   eng::LocalPlatform* platform_ = nullptr;
   std::filesystem::path ledger_;
   eng::Ref<eng::SceneObject> panel_;
-  eng::Ref<eng::UiText> parameters_, status_, ledgerText_;
+  eng::Ref<eng::UiText> minText_, maxText_, boostersText_, seedText_, status_, ledgerText_;
   std::string error_;
   bool shown_ = false;
   std::uint64_t shownResults_ = ~0ull;
