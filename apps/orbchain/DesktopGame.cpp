@@ -70,7 +70,9 @@ class Installed {
 // The player's own store: the one given, else the file in the user data folder.
 std::unique_ptr<eng::KeyValueStore> PlayerStore(const DesktopOptions& options) {
   if (options.store) return sim::OpenStore(options.store);
-  return std::make_unique<eng::FileStore>(eng::FileStoreSettings{});
+  eng::FileStoreSettings settings;
+  settings.folder = eng::DefaultDataFolderFromEnvironment();
+  return std::make_unique<eng::FileStore>(settings);
 }
 
 // The whole game: logo, menu, the map, and matches through the local platform's screen.

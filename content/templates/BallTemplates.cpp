@@ -118,10 +118,32 @@ std::shared_ptr<const eng::AnimatorController> WheelAnimation() {
   return wheel;
 }
 
-eng::Animator& MakeWheel(eng::World& world, eng::SceneObject& cart, const char* name) {
+// A wheel's sprite turns with its animation: a full turn per state, backwards in the Backward state.
+class WheelSpin : public eng::Component {
+ public:
+  void Update() override {
+    auto* animator = GetComponent<eng::Animator>();
+    if (!animator) return;
+    float turn = animator->normalizedTime() * 360.0f;
+    transform().SetLocalEulerAngles({0, 0, animator->IsInState("Backward") ? turn : -turn});
+  }
+};
+
+// Where the cart's painted wheels sit, in ball radii in the cart's own frame, and how big they are.
+constexpr eng::Vec2 kWheelOffsets[2] = {{-0.62f, -0.12f}, {0.62f, -0.12f}};
+constexpr float kWheelRadius = 0.28f;
+
+eng::Animator& MakeWheel(eng::World& world, eng::SceneObject& cart, const char* name, int side) {
   eng::SceneObject& wheel = world.CreateObject(name, &cart.transform());
+  wheel.transform().SetLocalPosition(
+      {kWheelOffsets[side].x * Sphere::RADIUS, kWheelOffsets[side].y * Sphere::RADIUS, 0});
+  auto& sprite = wheel.AddComponent<eng::SpriteRenderer>();
+  sprite.sprite = "PusherWheel";
+  sprite.size = {2 * kWheelRadius * Sphere::RADIUS, 2 * kWheelRadius * Sphere::RADIUS};
+  sprite.sortingOrder = 1;
   auto& animator = wheel.AddComponent<eng::Animator>();
   animator.SetController(WheelAnimation());
+  wheel.AddComponent<WheelSpin>();
   return animator;
 }
 
@@ -146,7 +168,6 @@ void RegisterBalls(eng::World& world) {
     auto& fuse = object.AddComponent<eng::SpriteRenderer>();
     fuse.sprite = "BombFuse";
     fuse.color = kFuse;
-    fuse.size = {2 * Sphere::RADIUS, 2 * Sphere::RADIUS};
     return object;
   });
   world.RegisterTemplate("Hidden", [](eng::World& w) -> eng::SceneObject& {
@@ -158,8 +179,8 @@ void RegisterBalls(eng::World& world) {
   world.RegisterTemplate("Pusher", [](eng::World& w) -> eng::SceneObject& {
     auto& pusher =
         MakeBall<Brivel::Pusher>(w, "Pusher", BallType::Pusher, {"PusherCart", eng::Color::Rgb(0x9AA3AD)});
-    pusher.anim1 = &MakeWheel(w, pusher.gameObject(), "Wheel1");
-    pusher.anim2 = &MakeWheel(w, pusher.gameObject(), "Wheel2");
+    pusher.anim1 = &MakeWheel(w, pusher.gameObject(), "Wheel1", 0);
+    pusher.anim2 = &MakeWheel(w, pusher.gameObject(), "Wheel2", 1);
     return pusher.gameObject();
   });
 }
