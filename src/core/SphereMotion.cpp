@@ -499,8 +499,9 @@ void Sphere::InsertInto(Sphere& other) {
     chain.Insert(*this, index + 1);
   }
   beginJointTime = GameTime();
-  if (!jointLeader && touchedPusher) {
-    // The ball takes the place of the pusher it passed at the tail of the segment in front.
+  if (!jointLeader && touchedPusher && GetNext() == touchedPusher) {
+    // The ball takes the place of the pusher it passed only when that pusher is the tail right in front
+    // of its place: on a winding path or where paths cross, the pusher it passed may be anywhere else.
     eng::Ref<Sphere> pusher = touchedPusher;
     pusher->Explode();
     jointLeader = pusher->leader;

@@ -169,6 +169,26 @@ TEST_F(InsertionTest, GoingInAheadOfAHeadPastAPusherTakesThePushersPlace) {
   EXPECT_EQ(Describe(), "R R G B B");
 }
 
+// A hairpin: along x from the start, up 0.75 and back, so that a ball between the lanes touches both.
+TEST_F(InsertionTest, APusherPassedOnTheOtherLaneIsNoNeighbourOfTheShotsPlace) {
+  std::vector<Vec3> hairpin;
+  for (int x = 0; x <= 10; ++x) hairpin.push_back({static_cast<float>(x), 0, 0});
+  for (int x = 10; x >= 0; --x) hairpin.push_back({static_cast<float>(x), 0.75f, 0});
+  chain().SetWaypoints(hairpin);
+  const float upperX5 = 10 + 0.75f + 5;  // along the path to x = 5 on the upper lane
+  Sphere::List front = Lay("R R U", upperX5 + 2 * kDiameter);
+  Lay("G Y", 11);  // around the turn, between the two in the list
+  Sphere::List rear = Lay("B B", 5);
+  eng::Ref<Sphere> shot = Fire('P', {5.15f, 0.375f, 0}, kDown);  // touching the pusher and the blue head
+  Step();
+  ASSERT_EQ(shot->status, Status::Joining);
+  EXPECT_EQ(shot->jointLeader, nullptr);
+  EXPECT_EQ(shot->jointFollower, rear[0]);
+  StepUntil([&] { return shot->status != Status::Joining; }, 60);
+  EXPECT_EQ(front[2]->status, Status::Moving);
+  EXPECT_EQ(Describe(), "R R U | G Y | P B B");
+}
+
 TEST_F(InsertionTest, AJoiningBallWithoutNeighboursIsDestroyedAndItsJoinEnds) {
   Sphere::List balls = Lay("R R Y", 10);
   eng::Ref<Sphere> shot = FireAt('B', *balls[2], -0.1f, kDown);
