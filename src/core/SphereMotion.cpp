@@ -516,6 +516,11 @@ void Sphere::OnMovingTouch(Sphere& other) {
     eng::Ref<Sphere> beyond = other.GetNext();
     bool reversed = beyond && beyond->direction != direction;
     other.Explode();
+    // A ball still joining in front of the pusher is no link yet: it joins ahead of this head instead.
+    if (beyond && beyond->status == Status::Joining) {
+      if (beyond->jointFollower == &other) beyond->jointFollower = this;
+      return;
+    }
     SetLeader(GetNext());
     if (leader) {
       eng::Ref<Sphere> head = GetHead(*leader);

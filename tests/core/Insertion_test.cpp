@@ -189,6 +189,22 @@ TEST_F(InsertionTest, APusherPassedOnTheOtherLaneIsNoNeighbourOfTheShotsPlace) {
   EXPECT_EQ(Describe(), "R R U | G Y | P B B");
 }
 
+// The shot goes in behind the red, so the pusher is cut off and heads its own segment while it joins.
+TEST_F(InsertionTest, AHeadMeetingAPusherThatAShotJoinsInFrontOfTakesThePushersPlaceInTheJoin) {
+  Sphere::List balls = Lay("R U | B", 10);
+  Place(*balls[2], 10 - 2 * kDiameter - 0.02f);  // just short of touching the pusher
+  balls[2]->speed = 2;
+  balls[2]->OnHeadChanged();
+  eng::Ref<Sphere> shot = FireAt('G', *balls[0], -0.1f, kDown);
+  Step();
+  ASSERT_EQ(shot->jointFollower, balls[1]);
+  Step();
+  EXPECT_EQ(balls[1]->status, Status::Destroyed);
+  StepUntil([&] { return GameState::IsNormal(); }, 60);
+  EXPECT_EQ(Describe(), "R G B");
+  EXPECT_EQ(balls[2]->leader, shot);
+}
+
 TEST_F(InsertionTest, AJoiningBallWithoutNeighboursIsDestroyedAndItsJoinEnds) {
   Sphere::List balls = Lay("R R Y", 10);
   eng::Ref<Sphere> shot = FireAt('B', *balls[2], -0.1f, kDown);
