@@ -499,8 +499,9 @@ void Sphere::InsertInto(Sphere& other) {
     chain.Insert(*this, index + 1);
   }
   beginJointTime = GameTime();
-  if (!jointLeader && touchedPusher) {
-    // The ball takes the place of the pusher it passed at the tail of the segment in front.
+  if (!jointLeader && touchedPusher && GetNext() == touchedPusher) {
+    // The ball takes the place of the pusher it passed only when that pusher is the tail right in front
+    // of its place: on a winding path or where paths cross, the pusher it passed may be anywhere else.
     eng::Ref<Sphere> pusher = touchedPusher;
     pusher->Explode();
     jointLeader = pusher->leader;
@@ -515,6 +516,11 @@ void Sphere::OnMovingTouch(Sphere& other) {
     eng::Ref<Sphere> beyond = other.GetNext();
     bool reversed = beyond && beyond->direction != direction;
     other.Explode();
+    // A ball still joining in front of the pusher is no link yet: it joins ahead of this head instead.
+    if (beyond && beyond->status == Status::Joining) {
+      if (beyond->jointFollower == &other) beyond->jointFollower = this;
+      return;
+    }
     SetLeader(GetNext());
     if (leader) {
       eng::Ref<Sphere> head = GetHead(*leader);

@@ -169,6 +169,42 @@ TEST_F(InsertionTest, GoingInAheadOfAHeadPastAPusherTakesThePushersPlace) {
   EXPECT_EQ(Describe(), "R R G B B");
 }
 
+// A hairpin: along x from the start, up 0.75 and back, so that a ball between the lanes touches both.
+TEST_F(InsertionTest, APusherPassedOnTheOtherLaneIsNoNeighbourOfTheShotsPlace) {
+  std::vector<Vec3> hairpin;
+  for (int x = 0; x <= 10; ++x) hairpin.push_back({static_cast<float>(x), 0, 0});
+  for (int x = 10; x >= 0; --x) hairpin.push_back({static_cast<float>(x), 0.75f, 0});
+  chain().SetWaypoints(hairpin);
+  const float upperX5 = 10 + 0.75f + 5;  // along the path to x = 5 on the upper lane
+  Sphere::List front = Lay("R R U", upperX5 + 2 * kDiameter);
+  Lay("G Y", 11);  // around the turn, between the two in the list
+  Sphere::List rear = Lay("B B", 5);
+  eng::Ref<Sphere> shot = Fire('P', {5.15f, 0.375f, 0}, kDown);  // touching the pusher and the blue head
+  Step();
+  ASSERT_EQ(shot->status, Status::Joining);
+  EXPECT_EQ(shot->jointLeader, nullptr);
+  EXPECT_EQ(shot->jointFollower, rear[0]);
+  StepUntil([&] { return shot->status != Status::Joining; }, 60);
+  EXPECT_EQ(front[2]->status, Status::Moving);
+  EXPECT_EQ(Describe(), "R R U | G Y | P B B");
+}
+
+// The shot goes in behind the red, so the pusher is cut off and heads its own segment while it joins.
+TEST_F(InsertionTest, AHeadMeetingAPusherThatAShotJoinsInFrontOfTakesThePushersPlaceInTheJoin) {
+  Sphere::List balls = Lay("R U | B", 10);
+  Place(*balls[2], 10 - 2 * kDiameter - 0.02f);  // just short of touching the pusher
+  balls[2]->speed = 2;
+  balls[2]->OnHeadChanged();
+  eng::Ref<Sphere> shot = FireAt('G', *balls[0], -0.1f, kDown);
+  Step();
+  ASSERT_EQ(shot->jointFollower, balls[1]);
+  Step();
+  EXPECT_EQ(balls[1]->status, Status::Destroyed);
+  StepUntil([&] { return GameState::IsNormal(); }, 60);
+  EXPECT_EQ(Describe(), "R G B");
+  EXPECT_EQ(balls[2]->leader, shot);
+}
+
 TEST_F(InsertionTest, AJoiningBallWithoutNeighboursIsDestroyedAndItsJoinEnds) {
   Sphere::List balls = Lay("R R Y", 10);
   eng::Ref<Sphere> shot = FireAt('B', *balls[2], -0.1f, kDown);

@@ -222,6 +222,41 @@ TEST_F(SimTest, TheGreedyBotUsesTheOfferedBoostersAndTheLineListsThem) {
   EXPECT_NE(none.out.find("\"boostersUsed\":[]"), std::string::npos) << none.out;
 }
 
+// Matches that once linked a ball to one that was no list neighbour of it: a shot took the place of a
+// pusher it passed on the next lane of a winding path, or a head met a pusher that a shot was joining in
+// front of. Afterwards the board could stand still until the time limit.
+TEST(PlayMatch, ShotsAndHeadsMeetingPushersKeepTheChainLinkedToTheEnd) {
+  struct Case {
+    const char* levelFile;  // in tests/data/levels, played as level 1; none: the shipped level
+    int level;
+    std::uint64_t seed;
+  };
+  const Case cases[] = {
+      {nullptr, 3, 30},  {nullptr, 10, 45}, {nullptr, 13, 21},
+      {nullptr, 13, 25}, {nullptr, 13, 30}, {"stall-seed15.json", 1, 15},
+      {"links-seed19.json", 1, 19},
+  };
+  eng::LogCapture quiet;
+  for (const Case& c : cases) {
+    std::string name = (c.levelFile ? c.levelFile : "level " + std::to_string(c.level)) + " seed " +
+                       std::to_string(c.seed);
+    eng::testing::TempFolder levels;
+    eng::MemoryStore store;
+    MatchSettings settings = Settings(store, c.level, c.seed);
+    if (c.levelFile) {
+      std::filesystem::copy_file(std::filesystem::path(ORB_TEST_DATA_DIR) / "levels" / c.levelFile,
+                                 levels / "Level_1.json");
+      settings.levelFolder = levels.Path();
+    }
+    settings.checkInvariants = true;
+    settings.maxSeconds = 600;
+    settings.lastSphere = 0;  // as the program starts
+    MatchRun run = PlayMatch(settings);
+    EXPECT_FALSE(run.violation) << name << ": " << run.violation->ToString();
+    EXPECT_NE(run.report.outcome, "unfinished") << name;
+  }
+}
+
 TEST(PlayMatch, TheGreedyBotBreaksNoInvariantOnAnyShippedLevelAndWinsTheFirstOnes) {
   eng::LogCapture quiet;
   std::vector<int> levels;
