@@ -300,6 +300,8 @@ int RunDesktop(const std::vector<std::string>& args, std::ostream& out, std::ost
     return Play(options, out, err, launched);
   } catch (const eng::StoreError& error) {
     err << kPrefix << error.what() << '\n';
+  } catch (const std::runtime_error& error) {  // no user data folder to keep the store in
+    err << kPrefix << error.what() << '\n';
   }
   return kExitFileError;
 }
