@@ -21,7 +21,7 @@ namespace {
 using eng::Vec2;
 
 constexpr float kMapButtonGap = 140;
-constexpr float kMapMargin = 120;
+constexpr float kMapMargin = 160;  // keeps the first and last buttons clear of the bars
 
 template <class B>
 B& MenuButton(eng::World& world, eng::SceneObject& parent, const std::string& caption, float y) {
