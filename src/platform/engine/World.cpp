@@ -433,7 +433,7 @@ void World::RunUpdates() {
   // The list may grow while it is walked; new components have not started and are passed over.
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* component = components_[i];
-    if (component->started_ && component->enabled_ && component->IsAlive() &&
+    if (component->updates_ && component->started_ && component->enabled_ && component->IsAlive() &&
         component->owner_->activeInHierarchy())
       component->Update();
   }
