@@ -33,7 +33,7 @@ void Transform::SetPosition(Vec3 position) {
 Quat Transform::ComposedRotation() const {
   Quat turn = localRotation_;
   for (const Transform* level = parent_; level; level = level->parent_)
-    if (!level->localRotation_.IsIdentity()) turn = level->localRotation_ * turn;
+    if (!level->unturned_) turn = level->localRotation_ * turn;
   return turn;
 }
 
