@@ -290,6 +290,19 @@ TEST(Transform, PositionSetUnderAPlainHolderReadsAsWorkedOutAfresh) {
   }
 }
 
+// A turn in the play plane is built without the two identity turns; its bits must be those of the full
+// product, zeros' signs included, or recorded matches would replay differently.
+TEST(Transform, EulerTurnInThePlaneHasTheBitsOfTheFullProduct) {
+  for (float z : {0.0f, -0.0f, 1.0f, -1.0f, 90.0f, -90.0f, 180.0f, 359.99f, -720.5f, 1e-30f, 12345.678f}) {
+    Quat full = Quat::AngleAxis(0, {0, 1, 0}) * Quat::AngleAxis(0, {1, 0, 0}) * Quat::AngleAxis(z, {0, 0, 1});
+    Quat built = Quat::Euler({0, 0, z});
+    EXPECT_EQ(std::memcmp(&full, &built, sizeof full), 0) << z;
+  }
+  Quat tilted = Quat::Euler({-0.0f, 0, 30});  // a negative zero is not the plane's case, and takes the full way
+  Quat full = Quat::AngleAxis(0, {0, 1, 0}) * Quat::AngleAxis(-0.0f, {1, 0, 0}) * Quat::AngleAxis(30, {0, 0, 1});
+  EXPECT_EQ(std::memcmp(&full, &tilted, sizeof full), 0);
+}
+
 TEST(Search, TagsNamesAndTypes) {
   World world;
   SceneObject& a = world.CreateObject("a");
