@@ -120,7 +120,7 @@ void Sphere::Update() {
     default:
       break;
   }
-  if (shadow) UpdateShadow();
+  UpdateShadow();
   if (iceLayer != 0) UpdateIceCover();
 }
 
