@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,18 @@ TEST(Transform, EulerTurnInThePlaneHasTheBitsOfTheFullProduct) {
   Quat tilted = Quat::Euler({-0.0f, 0, 30});  // a negative zero is not the plane's case, and takes the full way
   Quat full = Quat::AngleAxis(0, {0, 1, 0}) * Quat::AngleAxis(-0.0f, {1, 0, 0}) * Quat::AngleAxis(30, {0, 0, 1});
   EXPECT_EQ(std::memcmp(&full, &tilted, sizeof full), 0);
+}
+
+// Read from the bits, the identity test must agree with the float comparisons it replaces.
+TEST(Transform, IdentityTestAgreesWithFloatComparisons) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), tiny = std::numeric_limits<float>::denorm_min();
+  const Quat cases[] = {{0, 0, 0, 1},    {-0.0f, -0.0f, -0.0f, 1}, {0, 0, 0, -1},        {tiny, 0, 0, 1},
+                        {0, 0, -tiny, 1}, {0, 0, 0, 1.0000001f},   {nan, 0, 0, 1},       {0, 0, 0, nan},
+                        {0, 1, 0, 0},    {0, 0, 0, 0},             {-0.0f, 0, 0, 1.0f}};
+  for (const Quat& q : cases) {
+    bool compared = q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0;
+    EXPECT_EQ(q.IsIdentity(), compared) << q.x << " " << q.y << " " << q.z << " " << q.w;
+  }
 }
 
 TEST(Search, TagsNamesAndTypes) {
