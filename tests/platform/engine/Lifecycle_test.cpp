@@ -126,6 +126,29 @@ TEST(Lifecycle, UpdateWalkSkipsComponentsDestroyedEarlierInTheSameWalk) {
                                                "victim.OnDisable", "victim.OnDestroy"}));
 }
 
+// Components without an Update leave the walk; the others keep creation order, also when one is
+// switched off and on again and when a new one arrives.
+TEST(Lifecycle, UpdateWalkKeepsCreationOrderOnceIdleComponentsLeaveIt) {
+  std::vector<std::string> journal;  // outlives the world, whose teardown still reports
+  World world;
+  struct Idle : Component {};
+  SceneObject& object = world.CreateObject("o");
+  object.AddComponent<Idle>();
+  auto& first = object.AddComponent<Recorder>(journal, "first");
+  object.AddComponent<Idle>();
+  object.AddComponent<Recorder>(journal, "second");
+  world.Step();
+  journal.clear();
+  first.SetEnabled(false);
+  world.Step();
+  world.CreateObject("p").AddComponent<Recorder>(journal, "third");
+  first.SetEnabled(true);
+  world.Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"first.OnDisable", "second.Update", "third.Awake", "third.OnEnable",
+                                               "first.OnEnable", "third.Start", "first.Update", "second.Update",
+                                               "third.Update"}));
+}
+
 // ---------------------------------------------------------------- Ref and destruction
 
 TEST(Ref, ReadsAsNoneWhenDestructionTakesEffect) {
