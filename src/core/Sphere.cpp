@@ -216,7 +216,7 @@ float Sphere::GetDistanceToEnd() const {
 // ---------------------------------------------------------------- visuals
 
 void Sphere::UpdateShadow() {
-  if (shadow) shadow->transform().SetPosition(transform().position() + kShadowOffset);
+  if (eng::SceneObject* shade = shadow.get()) shade->transform().SetPosition(transform().position() + kShadowOffset);
 }
 
 void Sphere::UpdateIceCover() {

@@ -272,10 +272,8 @@ int SphereController::IndexOf(const Sphere& sphere) const {
 
 // ---------------------------------------------------------------- the path
 
-const std::vector<eng::Vec3>& SphereController::Waypoints() const {
+const std::vector<eng::Vec3>& SphereController::PathObjectWaypoints() const {
   static const std::vector<eng::Vec3> kNone;
-  if (!ownPath_.empty()) return ownPath_;
-  if (!levelPath_.empty()) return levelPath_;
   if (Paths* paths = Paths::instance.get()) return paths->waypoints.at(static_cast<std::size_t>(index));
   return kNone;
 }
@@ -295,15 +293,10 @@ void SphereController::MeasureSegments() {
   segments_.clear();
   if (!segmentsCached_) return;
   const std::vector<eng::Vec3>& w = Waypoints();
-  for (int j = 0; j + 1 < static_cast<int>(w.size()); ++j) {
-    auto at = [&w](int k) -> const eng::Vec3& { return w[static_cast<std::size_t>(k)]; };
-    segments_.push_back({eng::Distance(at(j), at(j + 1)), (at(j + 1) - at(j)).Normalized(),
-                         (at(j) - at(j + 1)).Normalized()});
-  }
+  for (int j = 0; j + 1 < static_cast<int>(w.size()); ++j) segments_.push_back(Measure(w, j));
 }
 
-SphereController::Segment SphereController::SegmentAt(const std::vector<eng::Vec3>& w, int j) const {
-  if (segmentsCached_) return segments_[static_cast<std::size_t>(j)];
+SphereController::Segment SphereController::Measure(const std::vector<eng::Vec3>& w, int j) {
   const eng::Vec3& a = w[static_cast<std::size_t>(j)];
   const eng::Vec3& b = w[static_cast<std::size_t>(j + 1)];
   return {eng::Distance(a, b), (b - a).Normalized(), (a - b).Normalized()};

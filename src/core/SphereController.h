@@ -78,7 +78,12 @@ class SphereController : public eng::Component {
   // --- the path
   // Waypoint 0 is the path start, the last one the path end: the level's path `index`, as the path
   // object had it at set-up (before set-up, the path object's own), unless a path is set here.
-  const std::vector<eng::Vec3>& Waypoints() const;
+  // Read by every ball every frame, so the usual case is inline.
+  const std::vector<eng::Vec3>& Waypoints() const {
+    if (!ownPath_.empty()) return ownPath_;
+    if (!levelPath_.empty()) return levelPath_;
+    return PathObjectWaypoints();
+  }
   void SetWaypoints(std::vector<eng::Vec3> waypoints);
   float DistanceToLast() const;
   std::optional<eng::Vec3> GetPosition(eng::Vec3 marker, int pathMarker, int side, float distance,
@@ -132,7 +137,11 @@ class SphereController : public eng::Component {
     eng::Vec3 ahead, behind;  // (w[j + 1] - w[j]).Normalized(), (w[j] - w[j + 1]).Normalized()
   };
   void MeasureSegments();
-  Segment SegmentAt(const std::vector<eng::Vec3>& w, int j) const;
+  static Segment Measure(const std::vector<eng::Vec3>& w, int j);
+  Segment SegmentAt(const std::vector<eng::Vec3>& w, int j) const {
+    return segmentsCached_ ? segments_[static_cast<std::size_t>(j)] : Measure(w, j);
+  }
+  const std::vector<eng::Vec3>& PathObjectWaypoints() const;
 
   std::vector<eng::Vec3> ownPath_;
   std::vector<eng::Vec3> levelPath_;

@@ -74,10 +74,13 @@ eng::Quat EulerTurn(eng::Vec3 degrees) {
     std::uint32_t x, y, z;
     eng::Quat turn;
   };
-  static std::array<Known, 256> known{};  // all-zero bits: no angle, never looked up
+  // A full board on a smoothed path turns by a couple of hundred different angles at once: with room
+  // for a few thousand, few of them share a slot and rebuild each other's turn every frame.
+  constexpr int kSlotBits = 12;
+  static std::array<Known, 1 << kSlotBits> known{};  // all-zero bits: no angle, never looked up
   const auto x = std::bit_cast<std::uint32_t>(degrees.x), y = std::bit_cast<std::uint32_t>(degrees.y),
              z = std::bit_cast<std::uint32_t>(degrees.z);
-  Known& slot = known[(x * 0x9E3779B1u ^ y * 0x85EBCA77u ^ z * 0xC2B2AE3Du) >> 24];
+  Known& slot = known[(x * 0x9E3779B1u ^ y * 0x85EBCA77u ^ z * 0xC2B2AE3Du) >> (32 - kSlotBits)];
   if (slot.x != x || slot.y != y || slot.z != z) slot = {x, y, z, eng::Quat::Euler(degrees)};
   return slot.turn;
 }
@@ -117,7 +120,7 @@ void Sphere::Update() {
     default:
       break;
   }
-  if (shadow) UpdateShadow();
+  UpdateShadow();
   if (iceLayer != 0) UpdateIceCover();
 }
 

@@ -44,7 +44,8 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // Does nothing, and tells the frame so: a component that keeps it is passed over from then on.
+  virtual void Update() { updates_ = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(SceneObject& other) { (void)other; }
@@ -59,6 +60,7 @@ class Component : public Object {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
+  bool updates_ = true;  // false once the do-nothing Update above has run
 };
 
 }  // namespace eng

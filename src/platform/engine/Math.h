@@ -1,5 +1,6 @@
 #pragma once
 // Vectors, quaternions and the small numeric helpers the engine and the game share.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -65,7 +66,12 @@ struct Quat {
   static Quat Euler(Vec3 degrees);
   Vec3 ToEuler() const;  // each angle in [0, 360)
   Quat Inverse() const { return {-x, -y, -z, w}; }
-  bool IsIdentity() const { return w == 1 && x == 0 && y == 0 && z == 0; }
+  // The outcome of w == 1 && x == 0 && y == 0 && z == 0 (either zero counts) from the bits, without four
+  // float compares: read for every turn set.
+  bool IsIdentity() const {
+    auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    return bits(w) == 0x3F800000u && ((bits(x) | bits(y) | bits(z)) & 0x7FFFFFFFu) == 0;
+  }
 
   friend Quat operator*(Quat a, Quat b) {
     return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,

@@ -30,14 +30,14 @@ class Transform {
   Quat localRotation() const { return localRotation_; }
   void SetLocalRotation(Quat rotation) {
     localRotation_ = rotation;
-    FrameMoved();
+    LocalFrameChanged();
   }
   Vec3 localEulerAngles() const { return localRotation_.ToEuler(); }
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
   Vec3 localScale() const { return localScale_; }
   void SetLocalScale(Vec3 scale) {
     localScale_ = scale;
-    FrameMoved();
+    LocalFrameChanged();
   }
 
   // Kept until this transform or one above it changes: positions are read far more often than set.
@@ -51,8 +51,15 @@ class Transform {
     return knownPosition_;
   }
   void SetPosition(Vec3 position);
-  Quat rotation() const;
-  void SetRotation(Quat rotation);
+  // Under a holder that does not turn, as balls under their chain are, the local rotation is the world's.
+  Quat rotation() const {
+    if (!parent_ || (!parent_->parent_ && parent_->unturned_)) return localRotation_;
+    return ComposedRotation();
+  }
+  void SetRotation(Quat rotation) {
+    localRotation_ = parent_ ? parent_->rotation().Inverse() * rotation : rotation;
+    LocalFrameChanged();
+  }
   Vec3 eulerAngles() const { return rotation().ToEuler(); }
   void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
   Vec3 lossyScale() const;
@@ -83,9 +90,26 @@ class Transform {
   // Forgets the kept world position here and below.
   void FrameMoved() {
     positionKnown_ = false;
+    ChildrenMoved();
+  }
+  // A turn or a scale moves what hangs below, never the object's own position. Whether the frame is
+  // plain is noted here, where it changes, rather than tested at every read.
+  void LocalFrameChanged() {
+    unturned_ = localRotation_.IsIdentity();
+    plain_ = unturned_ && localScale_ == Vec3{1, 1, 1};
+    ChildrenMoved();
+  }
+  void ChildrenMoved() {
     for (Transform* child : children_) child->FrameMoved();
   }
-  bool IsPlainFrame() const { return localRotation_.IsIdentity() && localScale_ == Vec3{1, 1, 1}; }
+  void KeepPosition(Vec3 position) {
+    knownPosition_ = position;
+    positionKnown_ = true;
+    ChildrenMoved();
+  }
+  Quat ComposedRotation() const;
+  bool IsPlainFrame() const { return plain_; }
+  bool IsPlainRoot() const { return !parent_ && IsPlainFrame(); }
   Vec3 ApplyLocalFrame(Vec3 point) const {
     if (IsPlainFrame()) return localPosition_ + point;
     return localPosition_ + localRotation_ * Scale(localScale_, point);
@@ -96,6 +120,8 @@ class Transform {
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
+  bool unturned_ = true;  // localRotation_.IsIdentity()
+  bool plain_ = true;     // unturned_ and a scale of one
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   mutable Vec3 knownPosition_{};

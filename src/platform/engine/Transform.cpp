@@ -15,21 +15,26 @@ Vec3 Transform::UndoLocalFrame(Vec3 point) const {
   return {divide(unturned.x, localScale_.x), divide(unturned.y, localScale_.y), divide(unturned.z, localScale_.z)};
 }
 
+// Balls and their shadows hang under a plain top-level holder: its offset is undone and applied again
+// with the very operations of InverseTransformPoint and position(), so the world position is kept now.
 void Transform::SetPosition(Vec3 position) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
-  FrameMoved();
+  if (!parent_) {
+    localPosition_ = position;
+    KeepPosition(position);
+  } else if (parent_->IsPlainRoot()) {
+    localPosition_ = position - parent_->localPosition_;
+    KeepPosition(parent_->localPosition_ + localPosition_);
+  } else {
+    localPosition_ = parent_->InverseTransformPoint(position);
+    FrameMoved();
+  }
 }
 
-Quat Transform::rotation() const {
+Quat Transform::ComposedRotation() const {
   Quat turn = localRotation_;
   for (const Transform* level = parent_; level; level = level->parent_)
-    if (!level->localRotation_.IsIdentity()) turn = level->localRotation_ * turn;
+    if (!level->unturned_) turn = level->localRotation_ * turn;
   return turn;
-}
-
-void Transform::SetRotation(Quat rotation) {
-  localRotation_ = parent_ ? parent_->rotation().Inverse() * rotation : rotation;
-  FrameMoved();
 }
 
 Vec3 Transform::lossyScale() const {

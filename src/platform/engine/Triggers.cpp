@@ -141,8 +141,8 @@ void TriggerSystem::Step() {
 
 // In double, so that even far from the origin rounding cannot put overlapping volumes two rows apart;
 // shifted to be positive so that truncation is the floor.
-inline std::uint32_t TriggerSystem::RowOf(float y, double scale) {
-  double q = std::clamp(static_cast<double>(y) * scale, -kRowClamp, kRowClamp) + 2 * kRowClamp;
+inline std::uint32_t TriggerSystem::RowOf(double y, double scale) {
+  double q = std::clamp(y * scale, -kRowClamp, kRowClamp) + 2 * kRowClamp;
   return static_cast<std::uint32_t>(q);
 }
 
@@ -261,10 +261,27 @@ void TriggerSystem::FindPairs() {
     while (all[cursor].key < nextRowStart) ++cursor;
     for (std::size_t j = cursor; all[j].key <= nextRowEnd; ++j) test(i, j);
   }
-  for (; all[i].key < kOutOfSweep; ++i)
-    for (std::size_t j = 0; j < i; ++j) test(j, i);
+  // A volume too large for the rows meets those of the rows it can reach, then the large ones before it.
+  const std::size_t firstLarge = i;
+  for (; all[i].key < kOutOfSweep; ++i) {
+    const auto [from, to] = RowsReachedBy(all[i], firstLarge);
+    for (std::size_t j = from; j < to; ++j) test(j, i);
+    for (std::size_t j = firstLarge; j < i; ++j) test(j, i);
+  }
   sweep_.pop_back();
   hitCount_ = found;
+}
+
+// A row volume meets the large one only within the sum of their radii in y, so only rows that far
+// away count; widened by a little more than rounding in the overlap test can accept, then by a row.
+std::pair<std::size_t, std::size_t> TriggerSystem::RowsReachedBy(const Entry& large, std::size_t end) const {
+  const double reach = (static_cast<double>(large.r) + rowRadius_) * (1 + 1e-5);
+  const std::uint32_t lowest = RowOf(large.y - reach, rowScale_) - 1, highest = RowOf(large.y + reach, rowScale_) + 1;
+  auto byKey = [](const Entry& entry, std::uint64_t key) { return entry.key < key; };
+  const Entry* rows = sweep_.data();
+  const Entry* from = std::lower_bound(rows, rows + end, Pack(lowest, 0), byKey);
+  const Entry* to = std::lower_bound(from, rows + end, Pack(highest + 1, 0), byKey);
+  return {static_cast<std::size_t>(from - rows), static_cast<std::size_t>(to - rows)};
 }
 
 // A counting sort by the lower object, then a short insertion sort within each object's pairs.

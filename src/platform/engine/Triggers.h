@@ -6,6 +6,7 @@
 // Events are per pair of volumes; two volumes on one object never pair.
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -99,7 +100,9 @@ class TriggerSystem {
   void Resize(float rowRadius);
   static void Measure(Entry& entry, Rows rows);
   static std::uint64_t KeyOf(const Entry& entry, Rows rows);
-  static std::uint32_t RowOf(float y, double scale);
+  static std::uint32_t RowOf(double y, double scale);
+  // The row entries (before `end` in the sweep) in the rows a large volume can reach.
+  std::pair<std::size_t, std::size_t> RowsReachedBy(const Entry& large, std::size_t end) const;
   void SortSweep();
   void FindPairs();
   void SortFound();

@@ -140,6 +140,7 @@ SceneObject& World::BuildFromTemplate(std::string_view templateName, Transform* 
 void World::Register(Component& component) {
   component.sequence_ = nextSequence_++;
   components_.push_back(&component);
+  updaters_.push_back(&component);
   pendingStart_.push_back(&component);
   if (building_ > 0 || !component.owner_->activeInHierarchy())
     pendingAwake_.push_back(&component);
@@ -269,6 +270,7 @@ void World::Reclaim() {
   if (!needsReclaim_) return;
   needsReclaim_ = false;
   EraseIf(components_, [](Component* c) { return !c->IsAlive(); });
+  EraseIf(updaters_, [](Component* c) { return !c->IsAlive(); });
   EraseIf(pendingStart_, [](Component* c) { return !c->IsAlive(); });
   EraseIf(pendingAwake_, [](Component* c) { return !c->IsAlive(); });
   for (auto& object : objects_)
@@ -431,12 +433,16 @@ void World::RunStarts() {
 
 void World::RunUpdates() {
   // The list may grow while it is walked; new components have not started and are passed over.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* component = components_[i];
+  // Those found to keep the do-nothing Update leave it afterwards, so a frame never touches them.
+  bool anyIdle = false;
+  for (std::size_t i = 0; i < updaters_.size(); ++i) {
+    Component* component = updaters_[i];
     if (component->started_ && component->enabled_ && component->IsAlive() &&
         component->owner_->activeInHierarchy())
       component->Update();
+    anyIdle |= !component->updates_;
   }
+  if (anyIdle) EraseIf(updaters_, [](Component* c) { return !c->updates_; });
 }
 
 void World::SetApplicationPaused(bool paused) {

@@ -177,6 +177,7 @@ class World {
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;      // creation order, null once reclaimed
+  std::vector<Component*> updaters_;        // those of components_ not yet known to have no Update
   std::vector<Component*> pendingStart_;
   std::vector<Component*> pendingAwake_;
   std::vector<Ref<Object>> endOfFrameDestroys_;

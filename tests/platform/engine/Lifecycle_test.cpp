@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,29 @@ TEST(Lifecycle, UpdateWalkSkipsComponentsDestroyedEarlierInTheSameWalk) {
                                                "victim.OnDisable", "victim.OnDestroy"}));
 }
 
+// Components without an Update leave the walk; the others keep creation order, also when one is
+// switched off and on again and when a new one arrives.
+TEST(Lifecycle, UpdateWalkKeepsCreationOrderOnceIdleComponentsLeaveIt) {
+  std::vector<std::string> journal;  // outlives the world, whose teardown still reports
+  World world;
+  struct Idle : Component {};
+  SceneObject& object = world.CreateObject("o");
+  object.AddComponent<Idle>();
+  auto& first = object.AddComponent<Recorder>(journal, "first");
+  object.AddComponent<Idle>();
+  object.AddComponent<Recorder>(journal, "second");
+  world.Step();
+  journal.clear();
+  first.SetEnabled(false);
+  world.Step();
+  world.CreateObject("p").AddComponent<Recorder>(journal, "third");
+  first.SetEnabled(true);
+  world.Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"first.OnDisable", "second.Update", "third.Awake", "third.OnEnable",
+                                               "first.OnEnable", "third.Start", "first.Update", "second.Update",
+                                               "third.Update"}));
+}
+
 // ---------------------------------------------------------------- Ref and destruction
 
 TEST(Ref, ReadsAsNoneWhenDestructionTakesEffect) {
@@ -236,6 +261,82 @@ TEST(Transform, EulerAnglesRoundTripAndWorldRotateTurnsInThePlane) {
   Vec3 right = object.transform().right();
   EXPECT_NEAR(right.x, 0, 1e-5);
   EXPECT_NEAR(right.y, -1, 1e-5);
+}
+
+// World positions are kept between reads: every change above an object must make it read anew, and
+// a turn or a scale must move what hangs below without moving the object itself.
+TEST(Transform, KeptWorldPositionsFollowEveryChangeAbove) {
+  struct Case {
+    const char* change;
+    void (*apply)(Transform& holder);
+    Vec3 ball;  // world position of the ball placed at (1, 0, 0) once the holder changed
+  };
+  const Case cases[] = {
+      {"holder moved", [](Transform& h) { h.SetPosition({0, 5, 0}); }, {-1, 5, 0}},
+      {"holder turned", [](Transform& h) { h.SetEulerAngles({0, 0, 90}); }, {2, -1, 0}},
+      {"holder scaled", [](Transform& h) { h.SetLocalScale({3, 3, 3}); }, {-1, 0, 0}},
+      {"holder's holder moved", [](Transform& h) { h.parent()->SetPosition({0, 0, 7}); }, {1, 0, 7}},
+  };
+  for (const Case& c : cases) {
+    World world;
+    SceneObject& top = world.CreateObject("top");
+    SceneObject& holder = world.CreateObject("holder", &top.transform());
+    holder.transform().SetPosition({2, 0, 0});
+    SceneObject& ball = world.CreateObject("ball", &holder.transform());
+    SceneObject& mark = world.CreateObject("mark", &ball.transform());
+    mark.transform().SetLocalPosition({0, 1, 0});
+    ball.transform().SetPosition({1, 0, 0});
+    ASSERT_EQ(ball.transform().position(), (Vec3{1, 0, 0})) << c.change;
+    c.apply(holder.transform());
+    Vec3 moved = ball.transform().position();
+    EXPECT_NEAR(moved.x, c.ball.x, 1e-5) << c.change;
+    EXPECT_NEAR(moved.y, c.ball.y, 1e-5) << c.change;
+    EXPECT_NEAR(moved.z, c.ball.z, 1e-5) << c.change;
+    ball.transform().SetEulerAngles({0, 0, 180});
+    EXPECT_EQ(ball.transform().position(), moved) << c.change << ": the ball's own turn left it in place";
+    Vec3 below = mark.transform().position() - moved;
+    EXPECT_NEAR(below.y, -1 * holder.transform().lossyScale().y, 1e-5) << c.change << ": its child turned with it";
+  }
+}
+
+// Under a plain top-level holder a position is kept as it is set; it reads exactly as worked out afresh.
+TEST(Transform, PositionSetUnderAPlainHolderReadsAsWorkedOutAfresh) {
+  World world;
+  SceneObject& holder = world.CreateObject("holder");
+  holder.transform().SetPosition({0.1f, -0.0f, 3.3f});
+  SceneObject& ball = world.CreateObject("ball", &holder.transform());
+  SceneObject& twin = world.CreateObject("twin", &holder.transform());
+  for (Vec3 at : {Vec3{1.7f, 0.3f, -0.0f}, Vec3{-0.0f, 1e-7f, 0}, Vec3{123.456f, -9.87f, 0.1f}}) {
+    ball.transform().SetPosition(at);
+    twin.transform().SetLocalPosition(ball.transform().localPosition());
+    Vec3 kept = ball.transform().position(), fresh = twin.transform().position();
+    EXPECT_EQ(std::memcmp(&kept, &fresh, sizeof kept), 0) << at.x << " " << at.y << " " << at.z;
+  }
+}
+
+// A turn in the play plane is built without the two identity turns; its bits must be those of the full
+// product, zeros' signs included, or recorded matches would replay differently.
+TEST(Transform, EulerTurnInThePlaneHasTheBitsOfTheFullProduct) {
+  for (float z : {0.0f, -0.0f, 1.0f, -1.0f, 90.0f, -90.0f, 180.0f, 359.99f, -720.5f, 1e-30f, 12345.678f}) {
+    Quat full = Quat::AngleAxis(0, {0, 1, 0}) * Quat::AngleAxis(0, {1, 0, 0}) * Quat::AngleAxis(z, {0, 0, 1});
+    Quat built = Quat::Euler({0, 0, z});
+    EXPECT_EQ(std::memcmp(&full, &built, sizeof full), 0) << z;
+  }
+  Quat tilted = Quat::Euler({-0.0f, 0, 30});  // a negative zero is not the plane's case, and takes the full way
+  Quat full = Quat::AngleAxis(0, {0, 1, 0}) * Quat::AngleAxis(-0.0f, {1, 0, 0}) * Quat::AngleAxis(30, {0, 0, 1});
+  EXPECT_EQ(std::memcmp(&full, &tilted, sizeof full), 0);
+}
+
+// Read from the bits, the identity test must agree with the float comparisons it replaces.
+TEST(Transform, IdentityTestAgreesWithFloatComparisons) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), tiny = std::numeric_limits<float>::denorm_min();
+  const Quat cases[] = {{0, 0, 0, 1},    {-0.0f, -0.0f, -0.0f, 1}, {0, 0, 0, -1},        {tiny, 0, 0, 1},
+                        {0, 0, -tiny, 1}, {0, 0, 0, 1.0000001f},   {nan, 0, 0, 1},       {0, 0, 0, nan},
+                        {0, 1, 0, 0},    {0, 0, 0, 0},             {-0.0f, 0, 0, 1.0f}};
+  for (const Quat& q : cases) {
+    bool compared = q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0;
+    EXPECT_EQ(q.IsIdentity(), compared) << q.x << " " << q.y << " " << q.z << " " << q.w;
+  }
 }
 
 TEST(Search, TagsNamesAndTypes) {

@@ -185,6 +185,34 @@ TEST_F(TriggerTest, RowsSizedByALoneLargeVolumeShrinkForTheSmallOnesThatFollow) 
   EXPECT_EQ(world.triggers().pairCount(), 10u + 9u);
 }
 
+// A volume too large for the rows is tested only against the rows within its reach in y: a small one
+// just inside, on or just beyond its rim, above or below it, pairs exactly as the overlap test says,
+// also far from the origin where positions are coarse.
+TEST(TriggerSweep, ALargeVolumeMeetsASmallOneExactlyWithinItsReach) {
+  const float reach = 5 + 0.25f;
+  int pairs = 0, cases = 0;
+  for (float y0 : {0.0f, 1e5f, -3e6f})
+    for (float d : {reach - 0.001f, reach, reach + 0.001f, reach - 0.3f, reach + 0.3f, 0.4f, reach + 2})
+      for (float side : {1.0f, -1.0f}) {
+        World world;
+        auto add = [&](float x, float y, float radius) {
+          SceneObject& object = world.CreateObject();
+          object.transform().SetPosition({x, y, 0});
+          object.AddComponent<TriggerVolume>().radius = radius;
+          return object.transform().position();
+        };
+        const Vec3 large = add(0, y0, 5), small = add(0.1f, y0 + side * d, 0.25f);
+        const float dx = small.x - large.x, dy = small.y - large.y;
+        const bool overlapping = dx * dx + dy * dy < reach * reach;
+        world.Step();
+        EXPECT_EQ(world.triggers().pairCount(), overlapping ? 1u : 0u) << y0 << " " << side * d;
+        pairs += overlapping;
+        ++cases;
+      }
+  EXPECT_GT(pairs, 6) << "some of the cases overlap";
+  EXPECT_LT(pairs, cases - 6) << "and some do not";
+}
+
 // A's first listener acts on B as soon as they meet; the rest of that delivery and the next step show
 // whether the engine noticed.
 TEST_F(TriggerTest, CallbacksMayRemoveOrMoveWhatTheyAreTold) {
