@@ -22,6 +22,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Ui.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "platform/store/FileStore.h"
 #include "platform/store/MemoryStore.h"
 
 namespace {
@@ -291,6 +292,19 @@ TEST_F(DesktopWindow, ABotMatchRecordedInTheWindowReplaysHeadlessToTheSameLine) 
   EXPECT_EQ(replay.out, window.out);
   ProgramRun headless = RunProgram("orbchain-sim", "--level 2 --seed 5 --bot greedy");
   EXPECT_EQ(headless.out, window.out);
+}
+
+TEST_F(DesktopWindow, ClosingTheWindowQuitsAndFlushesWhatTheGameSaved) {
+  fs::path store = folder_ / "prefs.db";
+  // A quit request from outside (the window's close button, a termination signal) ends the loop cleanly.
+  ProgramRun run = RunProgram("orbchain", "--store " + store.string() + " --ledger " + (folder_ / "ledger").string() +
+                                              " & pid=$!; sleep 3; kill -TERM $pid; wait $pid");
+  EXPECT_EQ(run.exitCode, 0);
+  eng::FileStoreSettings settings;
+  settings.folder = folder_;
+  settings.fileName = "prefs.db";
+  eng::FileStore saved(settings);
+  EXPECT_TRUE(saved.HasKey("numof_enter_scene_FirstScene")) << "the first scene's visit was not saved";
 }
 
 TEST_F(DesktopWindow, ARefusedGameParameterIsSaidAndNoMatchStarts) {
