@@ -54,16 +54,22 @@ art::Image Over(art::Image bottom, const art::Image& top) {
 
 SDL_Vertex Vertex(Vec2 at, SDL_Color color) { return {{at.x, at.y}, color, {0, 0}}; }
 
-// Unit normals of a polyline, averaged at the inner points so bands stay joined along curves.
-std::vector<Vec2> Normals(const std::vector<Vec2>& points) {
+// Unit normals of a polyline, each from the direction between the points about `reach` pixels behind and
+// ahead: a wide band follows the path's course, and a small wiggle of a smoothed path does not fold its edges.
+std::vector<Vec2> Normals(const std::vector<Vec2>& points, float reach) {
+  std::vector<float> along(points.size(), 0);
+  for (std::size_t i = 1; i < points.size(); ++i)
+    along[i] = along[i - 1] + std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
   std::vector<Vec2> normals(points.size());
   Vec2 last{0, 0};
+  std::size_t behind = 0, ahead = 0;
   for (std::size_t i = 0; i < points.size(); ++i) {
-    Vec2 before = points[i > 0 ? i - 1 : i], after = points[i + 1 < points.size() ? i + 1 : i];
-    Vec2 along{after.x - before.x, after.y - before.y};
-    float length = std::sqrt(along.x * along.x + along.y * along.y);
-    // A repeated point has no direction of its own: it keeps its neighbour's, so the band does not pinch.
-    if (length > 1e-3f) last = {along.y / length, -along.x / length};
+    while (behind < i && along[i] - along[behind + 1] >= reach) ++behind;
+    if (ahead < i) ahead = i;
+    while (ahead + 1 < points.size() && along[ahead] - along[i] < reach) ++ahead;
+    Vec2 d{points[ahead].x - points[behind].x, points[ahead].y - points[behind].y};
+    float length = std::hypot(d.x, d.y);
+    if (length > 1e-3f) last = {d.y / length, -d.x / length};
     normals[i] = last;
   }
   for (std::size_t i = points.size(); i-- > 1;)
@@ -234,7 +240,7 @@ void Painter::Fill(const PixelRect& rect, Color color) {
 
 void Painter::Band(const std::vector<Vec2>& points, float from, float to, Color color) {
   if (points.size() < 2 || color.a <= 0) return;
-  std::vector<Vec2> normals = Normals(points);
+  std::vector<Vec2> normals = Normals(points, std::max({std::abs(from), std::abs(to), 1.0f}));
   SDL_Color c = ToSdl(color);
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
@@ -254,7 +260,7 @@ void Painter::Band(const std::vector<Vec2>& points, float from, float to, Color 
 
 void Painter::Ribbon(const std::vector<Vec2>& points, float headHalfWidth, Color color) {
   if (points.size() < 2) return;
-  std::vector<Vec2> normals = Normals(points);
+  std::vector<Vec2> normals = Normals(points, std::max(headHalfWidth, 1.0f));
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   for (std::size_t i = 0; i < points.size(); ++i) {
