@@ -294,6 +294,19 @@ TEST_F(DesktopWindow, ABotMatchRecordedInTheWindowReplaysHeadlessToTheSameLine) 
   EXPECT_EQ(headless.out, window.out);
 }
 
+TEST_F(DesktopWindow, APlayersMatchRecordedInTheWindowReplaysWithItsPauseAtTheSameFrame) {
+  fs::path record = folder_ / "player.json";
+  ProgramRun window = RunProgram("orbchain", "--level 1 --seed 2 --press-back-at 100 --screenshot " +
+                                                 (folder_ / "p.png").string() + " --frames 160 --record " + record.string());
+  ASSERT_EQ(window.exitCode, 0) << window.out;
+  ASSERT_NE(window.out.find("\"frames\":160,"), std::string::npos) << window.out;
+  // 160 frames of the replay: just under 160/60 s, as the simulator rounds the limit up to whole frames.
+  ProgramRun replay = RunProgram("orbchain-sim", "--replay " + record.string() + " --max-seconds 2.6666");
+  EXPECT_EQ(replay.out, window.out);
+  ProgramRun unpaused = RunProgram("orbchain-sim", "--level 1 --seed 2 --bot none --max-seconds 2.6666");
+  EXPECT_NE(unpaused.out, window.out) << "the pause made no difference, so the test shows nothing";
+}
+
 TEST_F(DesktopWindow, ClosingTheWindowQuitsAndFlushesWhatTheGameSaved) {
   fs::path store = folder_ / "prefs.db";
   // A quit request from outside (the window's close button, a termination signal) ends the loop cleanly.
