@@ -169,8 +169,10 @@ void Sphere::MyUpdate() {
     return;
   }
   // Too close to the path start for a place behind the leader: wait where it is.
-  if (std::optional<eng::Vec3> place = GetPosition(*leader, -1, kDiameter, pathIndex)) {
-    transform().SetPosition(*place);
+  // Locate rather than GetPosition: the place comes back through memory in one piece, see Locate.
+  eng::Vec3 place;
+  if (Controller().Locate(leader->transform().position(), leader->pathIndex, -1, kDiameter, place, pathIndex)) {
+    transform().SetPosition(place);
     UpdateRotation(speed);
   }
 }
