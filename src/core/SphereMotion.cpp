@@ -85,11 +85,10 @@ eng::Quat EulerTurn(eng::Vec3 degrees) {
   return slot.turn;
 }
 
-// Turns a ball by Euler angles in world space. The balls of a rolling segment turn by the same angles
-// on each path segment, so the last turn is kept rather than built again; no angle, no turn.
-void TurnInWorld(eng::Transform& transform, eng::Vec3 degrees) {
-  static eng::Vec3 lastDegrees{};
-  static eng::Quat lastTurn{};
+// Turns a ball by Euler angles in world space. A ball turns by the same angles while it keeps its
+// segment and speed, so its last turn is kept (in lastDegrees, lastTurn) rather than looked up again;
+// no angle, no turn.
+void TurnInWorld(eng::Transform& transform, eng::Vec3 degrees, eng::Vec3& lastDegrees, eng::Quat& lastTurn) {
   if (degrees == eng::Vec3{}) return;
   if (!(degrees == lastDegrees)) {
     lastTurn = EulerTurn(degrees);
@@ -111,7 +110,7 @@ void Sphere::Update() {
       UpdateRotation(MatchLink::ShooterDirection(), kCannonSpin);
       break;
     case Status::Joining:
-      TurnInWorld(transform(), {0, 0, kJoinSpin * step});
+      TurnInWorld(transform(), {0, 0, kJoinSpin * step}, turnDegrees_, turn_);
       break;
     case Status::Flying:
       transform().SetPosition(transform().position() + flyingDirection * step * FLYING_SPEED);
@@ -128,12 +127,12 @@ void Sphere::UpdateRotation(eng::Vec3 velocity, float speed) {
   if (type == Type::Pusher || type == Type::Bomb) return;
   rotateAxis = eng::Vec3{-velocity.y, velocity.x, 0}.Normalized();
   axisPathIndex_ = -1;
-  TurnInWorld(transform(), rotateAxis * world().deltaTime() * -speed);
+  TurnInWorld(transform(), rotateAxis * world().deltaTime() * -speed, turnDegrees_, turn_);
 }
 
 void Sphere::UpdateRotation(float speed) {
   CalculateRotateAxis();
-  TurnInWorld(transform(), rotateAxis * world().deltaTime() * kRollRate * speed);
+  TurnInWorld(transform(), rotateAxis * world().deltaTime() * kRollRate * speed, turnDegrees_, turn_);
 }
 
 // A ball rolling backward turns the other way. The axis stays while the ball keeps to its segment.
