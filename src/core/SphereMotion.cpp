@@ -87,10 +87,13 @@ eng::Quat EulerTurn(eng::Vec3 degrees) {
 
 // Turns a ball by Euler angles in world space. A ball turns by the same angles while it keeps its
 // segment and speed, so its last turn is kept (in lastDegrees, lastTurn) rather than looked up again;
-// no angle, no turn.
+// no angle, no turn. The angles are compared by their bits, as the turn table keys them, rather than
+// by float compares that must weigh NaN and the sign of zero: a turn rebuilt for -0 is the same turn.
 void TurnInWorld(eng::Transform& transform, eng::Vec3 degrees, eng::Vec3& lastDegrees, eng::Quat& lastTurn) {
-  if (degrees == eng::Vec3{}) return;
-  if (!(degrees == lastDegrees)) {
+  auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+  if (((bits(degrees.x) | bits(degrees.y) | bits(degrees.z)) & 0x7FFFFFFFu) == 0) return;  // all zero
+  if (bits(degrees.x) != bits(lastDegrees.x) || bits(degrees.y) != bits(lastDegrees.y) ||
+      bits(degrees.z) != bits(lastDegrees.z)) {
     lastTurn = EulerTurn(degrees);
     lastDegrees = degrees;
   }
