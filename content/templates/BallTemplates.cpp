@@ -121,12 +121,17 @@ std::shared_ptr<const eng::AnimatorController> WheelAnimation() {
 // A wheel's sprite turns with its animation: a full turn per state, backwards in the Backward state.
 class WheelSpin : public eng::Component {
  public:
+  // The animator is looked for once: a search each frame cast every component of the wheel.
+  void Start() override { animator_ = GetComponent<eng::Animator>(); }
   void Update() override {
-    auto* animator = GetComponent<eng::Animator>();
+    eng::Animator* animator = animator_.get();
     if (!animator) return;
     float turn = animator->normalizedTime() * 360.0f;
     transform().SetLocalEulerAngles({0, 0, animator->IsInState("Backward") ? turn : -turn});
   }
+
+ private:
+  eng::Ref<eng::Animator> animator_;
 };
 
 // Where the cart's painted wheels sit, in ball radii in the cart's own frame, and how big they are.

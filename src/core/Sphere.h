@@ -167,6 +167,10 @@ class Sphere : public eng::Component {
   // The path segment and direction `rotateAxis` was last worked out for; −1: none.
   int axisPathIndex_ = -1;
   int axisDirection_ = 0;
+  // This ball's last turn and its angles (none yet: zero angles, never turned by). A rolling ball turns
+  // by the same angles frame after frame, and its own copy is at hand where the shared table is not.
+  eng::Vec3 turnDegrees_{};
+  eng::Quat turn_{};
 };
 
 }  // namespace Brivel

@@ -302,33 +302,35 @@ SphereController::Segment SphereController::Measure(const std::vector<eng::Vec3>
   return {eng::Distance(a, b), (b - a).Normalized(), (a - b).Normalized()};
 }
 
-std::optional<eng::Vec3> SphereController::GetPosition(eng::Vec3 marker, int pathMarker, int side,
-                                                       float distance, int& pathIndex) const {
+bool SphereController::Locate(eng::Vec3 marker, int pathMarker, int side, float distance, eng::Vec3& place,
+                              int& pathIndex) const {
   const std::vector<eng::Vec3>& w = Waypoints();
   const int count = static_cast<int>(w.size());
   auto at = [&w](int k) -> const eng::Vec3& { return w[static_cast<std::size_t>(k)]; };
   if (side == -1) {
-    if (pathMarker < 0 || pathMarker + 1 >= count) return std::nullopt;
+    if (pathMarker < 0 || pathMarker + 1 >= count) return false;
     float sum = eng::Distance(at(pathMarker), marker);
     for (int j = pathMarker; j >= 0; --j) {
       if (j < pathMarker) sum += SegmentAt(w, j).length;
       if (sum >= distance) {
         pathIndex = j;
-        return at(j) + SegmentAt(w, j).ahead * (sum - distance);
+        place = at(j) + SegmentAt(w, j).ahead * (sum - distance);
+        return true;
       }
     }
-    return std::nullopt;
+    return false;
   }
-  if (pathMarker < 0 || pathMarker + 1 >= count) return std::nullopt;
+  if (pathMarker < 0 || pathMarker + 1 >= count) return false;
   float sum = eng::Distance(at(pathMarker + 1), marker);
   for (int j = pathMarker; j + 1 < count; ++j) {
     if (j > pathMarker) sum += SegmentAt(w, j).length;
     if (sum >= distance) {
       pathIndex = j;
-      return at(j + 1) + SegmentAt(w, j).behind * (sum - distance);
+      place = at(j + 1) + SegmentAt(w, j).behind * (sum - distance);
+      return true;
     }
   }
-  return std::nullopt;
+  return false;
 }
 
 void SphereController::IUpdateSmokeHole() {

@@ -87,7 +87,14 @@ class SphereController : public eng::Component {
   void SetWaypoints(std::vector<eng::Vec3> waypoints);
   float DistanceToLast() const;
   std::optional<eng::Vec3> GetPosition(eng::Vec3 marker, int pathMarker, int side, float distance,
-                                       int& pathIndex) const;
+                                       int& pathIndex) const {
+    eng::Vec3 place;
+    if (!Locate(marker, pathMarker, side, distance, place, pathIndex)) return std::nullopt;
+    return place;
+  }
+  // GetPosition's work. Every follower asks each frame: an optional handed back from a call goes through
+  // memory, its value and flag stored apart and then loaded as one word, which stalls the load.
+  bool Locate(eng::Vec3 marker, int pathMarker, int side, float distance, eng::Vec3& place, int& pathIndex) const;
   void IUpdateSmokeHole();
 
   // --- matching and closing gaps

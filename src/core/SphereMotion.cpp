@@ -85,13 +85,15 @@ eng::Quat EulerTurn(eng::Vec3 degrees) {
   return slot.turn;
 }
 
-// Turns a ball by Euler angles in world space. The balls of a rolling segment turn by the same angles
-// on each path segment, so the last turn is kept rather than built again; no angle, no turn.
-void TurnInWorld(eng::Transform& transform, eng::Vec3 degrees) {
-  static eng::Vec3 lastDegrees{};
-  static eng::Quat lastTurn{};
-  if (degrees == eng::Vec3{}) return;
-  if (!(degrees == lastDegrees)) {
+// Turns a ball by Euler angles in world space. A ball turns by the same angles while it keeps its
+// segment and speed, so its last turn is kept (in lastDegrees, lastTurn) rather than looked up again;
+// no angle, no turn. The angles are compared by their bits, as the turn table keys them, rather than
+// by float compares that must weigh NaN and the sign of zero: a turn rebuilt for -0 is the same turn.
+void TurnInWorld(eng::Transform& transform, eng::Vec3 degrees, eng::Vec3& lastDegrees, eng::Quat& lastTurn) {
+  auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+  if (((bits(degrees.x) | bits(degrees.y) | bits(degrees.z)) & 0x7FFFFFFFu) == 0) return;  // all zero
+  if (bits(degrees.x) != bits(lastDegrees.x) || bits(degrees.y) != bits(lastDegrees.y) ||
+      bits(degrees.z) != bits(lastDegrees.z)) {
     lastTurn = EulerTurn(degrees);
     lastDegrees = degrees;
   }
@@ -111,7 +113,7 @@ void Sphere::Update() {
       UpdateRotation(MatchLink::ShooterDirection(), kCannonSpin);
       break;
     case Status::Joining:
-      TurnInWorld(transform(), {0, 0, kJoinSpin * step});
+      TurnInWorld(transform(), {0, 0, kJoinSpin * step}, turnDegrees_, turn_);
       break;
     case Status::Flying:
       transform().SetPosition(transform().position() + flyingDirection * step * FLYING_SPEED);
@@ -128,12 +130,12 @@ void Sphere::UpdateRotation(eng::Vec3 velocity, float speed) {
   if (type == Type::Pusher || type == Type::Bomb) return;
   rotateAxis = eng::Vec3{-velocity.y, velocity.x, 0}.Normalized();
   axisPathIndex_ = -1;
-  TurnInWorld(transform(), rotateAxis * world().deltaTime() * -speed);
+  TurnInWorld(transform(), rotateAxis * world().deltaTime() * -speed, turnDegrees_, turn_);
 }
 
 void Sphere::UpdateRotation(float speed) {
   CalculateRotateAxis();
-  TurnInWorld(transform(), rotateAxis * world().deltaTime() * kRollRate * speed);
+  TurnInWorld(transform(), rotateAxis * world().deltaTime() * kRollRate * speed, turnDegrees_, turn_);
 }
 
 // A ball rolling backward turns the other way. The axis stays while the ball keeps to its segment.
@@ -169,8 +171,10 @@ void Sphere::MyUpdate() {
     return;
   }
   // Too close to the path start for a place behind the leader: wait where it is.
-  if (std::optional<eng::Vec3> place = GetPosition(*leader, -1, kDiameter, pathIndex)) {
-    transform().SetPosition(*place);
+  // Locate rather than GetPosition: the place comes back through memory in one piece, see Locate.
+  eng::Vec3 place;
+  if (Controller().Locate(leader->transform().position(), leader->pathIndex, -1, kDiameter, place, pathIndex)) {
+    transform().SetPosition(place);
     UpdateRotation(speed);
   }
 }

@@ -53,11 +53,12 @@ class Transform {
   void SetPosition(Vec3 position);
   // Under a holder that does not turn, as balls under their chain are, the local rotation is the world's.
   Quat rotation() const {
-    if (!parent_ || (!parent_->parent_ && parent_->unturned_)) return localRotation_;
+    if (LocalIsWorldTurn()) return localRotation_;
     return ComposedRotation();
   }
+  // The same holds when set: no product with the holder's identity turn (a zero's sign may differ).
   void SetRotation(Quat rotation) {
-    localRotation_ = parent_ ? parent_->rotation().Inverse() * rotation : rotation;
+    localRotation_ = LocalIsWorldTurn() ? rotation : parent_->rotation().Inverse() * rotation;
     LocalFrameChanged();
   }
   Vec3 eulerAngles() const { return rotation().ToEuler(); }
@@ -107,6 +108,7 @@ class Transform {
     positionKnown_ = true;
     ChildrenMoved();
   }
+  bool LocalIsWorldTurn() const { return !parent_ || (!parent_->parent_ && parent_->unturned_); }
   Quat ComposedRotation() const;
   bool IsPlainFrame() const { return plain_; }
   bool IsPlainRoot() const { return !parent_ && IsPlainFrame(); }

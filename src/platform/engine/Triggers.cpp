@@ -174,6 +174,12 @@ void TriggerSystem::RefreshBounds() {
   Entry* all = sweep_.data();
   const std::size_t count = sweep_.size();
   for (std::size_t i = 0; i < count; ++i) {
+    // Volumes and their transforms lie apart in memory, mostly out of the cache: ask a few ahead.
+    if (i + 8 < count) {
+      __builtin_prefetch(all[i + 8].volume);
+      __builtin_prefetch(all[i + 8].transform);
+      __builtin_prefetch(reinterpret_cast<const char*>(all[i + 8].transform) + 64);
+    }
     Measure(all[i], rows);
     if (all[i].key != kOutOfSweep) {
       largest.Offer(all[i].r);
