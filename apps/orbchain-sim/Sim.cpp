@@ -69,24 +69,29 @@ int Play(const SimOptions& options, std::ostream& out, std::ostream& err) {
     err << kPrefix << "chain invariant broken: " << run.violation->ToString() << '\n';
     return kExitInvariant;
   }
-  out << FormatReport(run.report) << '\n';
-  int code = kExitPlayed;
-  if (options.record) {
-    try {
-      WriteRecord(*options.record, run.record);
-    } catch (const RecordError& error) {
-      err << kPrefix << error.what() << '\n';
-      code = kExitFileError;
-    }
-  }
-  if (run.ledgerFailure) {
-    err << kPrefix << "ledger: " << *run.ledgerFailure << '\n';
-    code = kExitFileError;
-  }
-  return code;
+  return ReportRun(run, options.record, out, err, kPrefix) ? kExitPlayed : kExitFileError;
 }
 
 }  // namespace
+
+bool ReportRun(const MatchRun& run, const std::optional<std::filesystem::path>& record, std::ostream& out,
+               std::ostream& err, std::string_view prefix) {
+  out << FormatReport(run.report) << '\n';
+  bool written = true;
+  if (record) {
+    try {
+      WriteRecord(*record, run.record);
+    } catch (const RecordError& error) {
+      err << prefix << error.what() << '\n';
+      written = false;
+    }
+  }
+  if (run.ledgerFailure) {
+    err << prefix << "ledger: " << *run.ledgerFailure << '\n';
+    written = false;
+  }
+  return written;
+}
 
 std::unique_ptr<eng::KeyValueStore> OpenStore(const std::optional<std::filesystem::path>& file) {
   if (!file) return std::make_unique<eng::MemoryStore>();

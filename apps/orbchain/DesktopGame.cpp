@@ -149,23 +149,9 @@ class MatchHost final : public Host {
   }
 
   int Finish(std::ostream& out, std::ostream& err) override {
-    sim::MatchRun run = session_->Result();
-    out << sim::FormatReport(run.report) << '\n';
-    int code = kExitOk;
-    if (options_.record) {
-      try {
-        sim::WriteRecord(*options_.record, run.record);
-      } catch (const sim::RecordError& error) {
-        err << kPrefix << error.what() << '\n';
-        code = kExitFileError;
-      }
-    }
-    if (run.ledgerFailure) {
-      err << kPrefix << "ledger: " << *run.ledgerFailure << '\n';
-      code = kExitFileError;
-    }
+    bool written = sim::ReportRun(session_->Result(), options_.record, out, err, kPrefix);
     store_->Flush();
-    return code;
+    return written ? kExitOk : kExitFileError;
   }
 
  private:

@@ -67,16 +67,12 @@ PixelRect SceneRenderer::ToWindow(const ScreenRect& rect) const {
 
 void SceneRenderer::Draw(World& world) {
   ++frame_;
+  Collect(world);
   UpdateTrails(world);
   std::vector<Camera*> cameras = world.display().cameras();
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-  bool collected = false;
-  for (Camera* camera : cameras) {
-    if (!camera->isActiveAndEnabled()) continue;
-    if (!collected) Collect(world);
-    collected = true;
-    DrawWorld(world, *camera);
-  }
+  for (Camera* camera : cameras)
+    if (camera->isActiveAndEnabled()) DrawWorld(world, *camera);
   DrawUi(world);
   painter_.EndFrame();
 }
@@ -298,10 +294,12 @@ void SceneRenderer::DrawComponent(World& world, const Camera& camera, Component&
   (void)world;
 }
 
-// Trails keep the points their objects passed for their time, in game time.
+// Trails keep the points their objects passed for their time, in game time; the drawn ones are collected.
 void SceneRenderer::UpdateTrails(World& world) {
   double now = world.time();
-  for (TrailRenderer* trail : world.FindObjectsOfType<TrailRenderer>()) {
+  for (const Drawable& drawable : drawables_) {
+    if (KindOf(*drawable.component) != Kind::Trail) continue;
+    auto* trail = static_cast<TrailRenderer*>(drawable.component);
     Trail& kept = trails_[trail->sequence()];
     kept.lastFrame = frame_;
     if (kept.clearCount != trail->clearCount()) {
@@ -309,7 +307,7 @@ void SceneRenderer::UpdateTrails(World& world) {
       kept.points.clear();
     }
     while (!kept.points.empty() && now - kept.points.front().time > trail->time) kept.points.pop_front();
-    if (!trail->enabled() || !trail->emitting) continue;
+    if (!trail->emitting) continue;
     Vec3 at = trail->transform().position();
     Vec2 here{at.x, at.y};
     if (kept.points.empty() || kept.points.back().position.x != here.x || kept.points.back().position.y != here.y)
