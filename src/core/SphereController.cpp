@@ -302,31 +302,17 @@ SphereController::Segment SphereController::Measure(const std::vector<eng::Vec3>
   return {eng::Distance(a, b), (b - a).Normalized(), (a - b).Normalized()};
 }
 
-bool SphereController::Locate(eng::Vec3 marker, int pathMarker, int side, float distance, eng::Vec3& place,
-                              int& pathIndex) const {
+bool SphereController::LocateAhead(eng::Vec3 marker, int pathMarker, float distance, eng::Vec3& place,
+                                   int& pathIndex) const {
   const std::vector<eng::Vec3>& w = Waypoints();
   const int count = static_cast<int>(w.size());
-  auto at = [&w](int k) -> const eng::Vec3& { return w[static_cast<std::size_t>(k)]; };
-  if (side == -1) {
-    if (pathMarker < 0 || pathMarker + 1 >= count) return false;
-    float sum = eng::Distance(at(pathMarker), marker);
-    for (int j = pathMarker; j >= 0; --j) {
-      if (j < pathMarker) sum += SegmentAt(w, j).length;
-      if (sum >= distance) {
-        pathIndex = j;
-        place = at(j) + SegmentAt(w, j).ahead * (sum - distance);
-        return true;
-      }
-    }
-    return false;
-  }
   if (pathMarker < 0 || pathMarker + 1 >= count) return false;
-  float sum = eng::Distance(at(pathMarker + 1), marker);
+  float sum = eng::Distance(w[static_cast<std::size_t>(pathMarker + 1)], marker);
   for (int j = pathMarker; j + 1 < count; ++j) {
     if (j > pathMarker) sum += SegmentAt(w, j).length;
     if (sum >= distance) {
       pathIndex = j;
-      place = at(j + 1) + SegmentAt(w, j).behind * (sum - distance);
+      place = w[static_cast<std::size_t>(j + 1)] + SegmentAt(w, j).behind * (sum - distance);
       return true;
     }
   }

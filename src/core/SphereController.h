@@ -94,7 +94,28 @@ class SphereController : public eng::Component {
   }
   // GetPosition's work. Every follower asks each frame: an optional handed back from a call goes through
   // memory, its value and flag stored apart and then loaded as one word, which stalls the load.
-  bool Locate(eng::Vec3 marker, int pathMarker, int side, float distance, eng::Vec3& place, int& pathIndex) const;
+  bool Locate(eng::Vec3 marker, int pathMarker, int side, float distance, eng::Vec3& place, int& pathIndex) const {
+    return side == -1 ? LocateBehind(marker, pathMarker, distance, place, pathIndex)
+                      : LocateAhead(marker, pathMarker, distance, place, pathIndex);
+  }
+  // The follower's case, inline: each follower asks once a frame, and the call's own cost was much
+  // of the work.
+  [[gnu::always_inline]] bool LocateBehind(eng::Vec3 marker, int pathMarker, float distance, eng::Vec3& place,
+                                          int& pathIndex) const {
+    const std::vector<eng::Vec3>& w = Waypoints();
+    if (pathMarker < 0 || pathMarker + 1 >= static_cast<int>(w.size())) return false;
+    float sum = eng::Distance(w[static_cast<std::size_t>(pathMarker)], marker);
+    for (int j = pathMarker; j >= 0; --j) {
+      if (j < pathMarker) sum += SegmentAt(w, j).length;
+      if (sum >= distance) {
+        pathIndex = j;
+        place = w[static_cast<std::size_t>(j)] + SegmentAt(w, j).ahead * (sum - distance);
+        return true;
+      }
+    }
+    return false;
+  }
+  bool LocateAhead(eng::Vec3 marker, int pathMarker, float distance, eng::Vec3& place, int& pathIndex) const;
   void IUpdateSmokeHole();
 
   // --- matching and closing gaps

@@ -85,18 +85,22 @@ eng::Quat EulerTurn(eng::Vec3 degrees) {
   return slot.turn;
 }
 
+// Out of line so that the usual turn, the one kept from the last frame, stays small enough to inline.
+[[gnu::noinline]] void KeepTurn(eng::Vec3 degrees, eng::Vec3& lastDegrees, eng::Quat& lastTurn) {
+  lastTurn = EulerTurn(degrees);
+  lastDegrees = degrees;
+}
+
 // Turns a ball by Euler angles in world space. A ball turns by the same angles while it keeps its
 // segment and speed, so its last turn is kept (in lastDegrees, lastTurn) rather than looked up again;
 // no angle, no turn. The angles are compared by their bits, as the turn table keys them, rather than
 // by float compares that must weigh NaN and the sign of zero: a turn rebuilt for -0 is the same turn.
-void TurnInWorld(eng::Transform& transform, eng::Vec3 degrees, eng::Vec3& lastDegrees, eng::Quat& lastTurn) {
+inline void TurnInWorld(eng::Transform& transform, eng::Vec3 degrees, eng::Vec3& lastDegrees, eng::Quat& lastTurn) {
   auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
   if (((bits(degrees.x) | bits(degrees.y) | bits(degrees.z)) & 0x7FFFFFFFu) == 0) return;  // all zero
   if (bits(degrees.x) != bits(lastDegrees.x) || bits(degrees.y) != bits(lastDegrees.y) ||
-      bits(degrees.z) != bits(lastDegrees.z)) {
-    lastTurn = EulerTurn(degrees);
-    lastDegrees = degrees;
-  }
+      bits(degrees.z) != bits(lastDegrees.z))
+    KeepTurn(degrees, lastDegrees, lastTurn);
   transform.SetRotation(lastTurn * transform.rotation());
 }
 
@@ -107,16 +111,15 @@ bool VibrationIsOn() { return CProtectedPrefs::HasStore() && CProtectedPrefs::St
 // ---------------------------------------------------------------- own step
 
 void Sphere::Update() {
-  float step = world().deltaTime();
   switch (status) {
     case Status::Preparing:
       UpdateRotation(MatchLink::ShooterDirection(), kCannonSpin);
       break;
     case Status::Joining:
-      TurnInWorld(transform(), {0, 0, kJoinSpin * step}, turnDegrees_, turn_);
+      TurnInWorld(transform(), {0, 0, kJoinSpin * world().deltaTime()}, turnDegrees_, turn_);
       break;
     case Status::Flying:
-      transform().SetPosition(transform().position() + flyingDirection * step * FLYING_SPEED);
+      transform().SetPosition(transform().position() + flyingDirection * world().deltaTime() * FLYING_SPEED);
       UpdateRotation(MatchLink::ShooterDirection(), kFlightSpin);
       break;
     default:
@@ -171,9 +174,9 @@ void Sphere::MyUpdate() {
     return;
   }
   // Too close to the path start for a place behind the leader: wait where it is.
-  // Locate rather than GetPosition: the place comes back through memory in one piece, see Locate.
+  // LocateBehind rather than GetPosition: the place comes back through memory in one piece, see Locate.
   eng::Vec3 place;
-  if (Controller().Locate(leader->transform().position(), leader->pathIndex, -1, kDiameter, place, pathIndex)) {
+  if (Controller().LocateBehind(leader->transform().position(), leader->pathIndex, kDiameter, place, pathIndex)) {
     transform().SetPosition(place);
     UpdateRotation(speed);
   }

@@ -41,16 +41,24 @@ class Transform {
   }
 
   // Kept until this transform or one above it changes: positions are read far more often than set.
+  // The usual cases are inline, the walks up the tree are not.
   Vec3 position() const {
-    if (!positionKnown_) {
-      Vec3 point = localPosition_;
-      for (const Transform* level = parent_; level; level = level->parent_) point = level->ApplyLocalFrame(point);
-      knownPosition_ = point;
-      positionKnown_ = true;
-    }
+    if (!positionKnown_) ComputePosition();
     return knownPosition_;
   }
-  void SetPosition(Vec3 position);
+  void SetPosition(Vec3 position) {
+    if (!parent_) {
+      localPosition_ = position;
+      KeepPosition(position);
+    } else if (parent_->IsPlainRoot()) {
+      // Balls and their shadows hang under a plain top-level holder: its offset is undone and applied
+      // again with the very operations of InverseTransformPoint and position(), so the position is kept.
+      localPosition_ = position - parent_->localPosition_;
+      KeepPosition(parent_->localPosition_ + localPosition_);
+    } else {
+      SetPositionUnderFrame(position);
+    }
+  }
   // Under a holder that does not turn, as balls under their chain are, the local rotation is the world's.
   Quat rotation() const {
     if (LocalIsWorldTurn()) return localRotation_;
@@ -89,6 +97,8 @@ class Transform {
  private:
   friend class World;
   // Forgets the kept world position here and below.
+  void ComputePosition() const;
+  void SetPositionUnderFrame(Vec3 position);
   void FrameMoved() {
     positionKnown_ = false;
     ChildrenMoved();
@@ -223,4 +233,7 @@ template <class T>
 T* Component::GetComponent() const {
   return owner_->GetComponent<T>();
 }
+// Here rather than in a source file: every ball asks for these several times a frame.
+inline Transform& Component::transform() const { return owner_->transform(); }
+inline World& Component::world() const { return owner_->world(); }
 }  // namespace eng

@@ -15,19 +15,16 @@ Vec3 Transform::UndoLocalFrame(Vec3 point) const {
   return {divide(unturned.x, localScale_.x), divide(unturned.y, localScale_.y), divide(unturned.z, localScale_.z)};
 }
 
-// Balls and their shadows hang under a plain top-level holder: its offset is undone and applied again
-// with the very operations of InverseTransformPoint and position(), so the world position is kept now.
-void Transform::SetPosition(Vec3 position) {
-  if (!parent_) {
-    localPosition_ = position;
-    KeepPosition(position);
-  } else if (parent_->IsPlainRoot()) {
-    localPosition_ = position - parent_->localPosition_;
-    KeepPosition(parent_->localPosition_ + localPosition_);
-  } else {
-    localPosition_ = parent_->InverseTransformPoint(position);
-    FrameMoved();
-  }
+void Transform::ComputePosition() const {
+  Vec3 point = localPosition_;
+  for (const Transform* level = parent_; level; level = level->parent_) point = level->ApplyLocalFrame(point);
+  knownPosition_ = point;
+  positionKnown_ = true;
+}
+
+void Transform::SetPositionUnderFrame(Vec3 position) {
+  localPosition_ = parent_->InverseTransformPoint(position);
+  FrameMoved();
 }
 
 Quat Transform::ComposedRotation() const {

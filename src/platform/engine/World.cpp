@@ -38,9 +38,6 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   return attached;
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
-
 bool Component::isActiveAndEnabled() const { return IsAlive() && enabled_ && owner_->activeInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
