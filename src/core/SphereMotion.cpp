@@ -95,7 +95,8 @@ eng::Quat EulerTurn(eng::Vec3 degrees) {
 // segment and speed, so its last turn is kept (in lastDegrees, lastTurn) rather than looked up again;
 // no angle, no turn. The angles are compared by their bits, as the turn table keys them, rather than
 // by float compares that must weigh NaN and the sign of zero: a turn rebuilt for -0 is the same turn.
-inline void TurnInWorld(eng::Transform& transform, eng::Vec3 degrees, eng::Vec3& lastDegrees, eng::Quat& lastTurn) {
+[[gnu::always_inline]] inline void TurnInWorld(eng::Transform& transform, eng::Vec3 degrees, eng::Vec3& lastDegrees,
+                                              eng::Quat& lastTurn) {
   auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
   if (((bits(degrees.x) | bits(degrees.y) | bits(degrees.z)) & 0x7FFFFFFFu) == 0) return;  // all zero
   if (bits(degrees.x) != bits(lastDegrees.x) || bits(degrees.y) != bits(lastDegrees.y) ||
@@ -137,7 +138,7 @@ void Sphere::UpdateRotation(eng::Vec3 velocity, float speed) {
 }
 
 void Sphere::UpdateRotation(float speed) {
-  CalculateRotateAxis();
+  if (pathIndex != axisPathIndex_ || direction != axisDirection_) CalculateRotateAxis();
   TurnInWorld(transform(), rotateAxis * world().deltaTime() * kRollRate * speed, turnDegrees_, turn_);
 }
 
@@ -163,7 +164,8 @@ void Sphere::MyUpdate() {
     return;
   }
   if (status != Status::Moving) return;
-  if (IsHeader()) {
+  const Sphere* lead = leader.get();
+  if (!lead) {
     if (!UpdateLeaderPosition(speed)) return;
     UpdateRotation(speed);
     float normal = Controller().defaultSpeed;
@@ -176,7 +178,7 @@ void Sphere::MyUpdate() {
   // Too close to the path start for a place behind the leader: wait where it is.
   // LocateBehind rather than GetPosition: the place comes back through memory in one piece, see Locate.
   eng::Vec3 place;
-  if (Controller().LocateBehind(leader->transform().position(), leader->pathIndex, kDiameter, place, pathIndex)) {
+  if (Controller().LocateBehind(lead->transform().position(), lead->pathIndex, kDiameter, place, pathIndex)) {
     transform().SetPosition(place);
     UpdateRotation(speed);
   }

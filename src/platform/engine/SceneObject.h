@@ -41,12 +41,13 @@ class Transform {
   }
 
   // Kept until this transform or one above it changes: positions are read far more often than set.
-  // The usual cases are inline, the walks up the tree are not.
+  // The usual cases are inline, the walks up the tree are not. Setting is forced inline: every ball and
+  // shadow is placed and turned every frame, and the compiler would keep these as calls.
   Vec3 position() const {
     if (!positionKnown_) ComputePosition();
     return knownPosition_;
   }
-  void SetPosition(Vec3 position) {
+  [[gnu::always_inline]] void SetPosition(Vec3 position) {
     if (!parent_) {
       localPosition_ = position;
       KeepPosition(position);
@@ -65,7 +66,7 @@ class Transform {
     return ComposedRotation();
   }
   // The same holds when set: no product with the holder's identity turn (a zero's sign may differ).
-  void SetRotation(Quat rotation) {
+  [[gnu::always_inline]] void SetRotation(Quat rotation) {
     localRotation_ = LocalIsWorldTurn() ? rotation : parent_->rotation().Inverse() * rotation;
     LocalFrameChanged();
   }

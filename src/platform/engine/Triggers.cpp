@@ -32,8 +32,8 @@ std::uint32_t Ordered(float value) {
 // A negative or NaN radius is a point.
 float UsableRadius(float radius) { return radius > 0 ? radius : 0; }
 
-// The common unparented case without a call.
-Vec3 CentreOf(const TriggerVolume& volume, const Transform& transform) {
+// The common unparented case without a call; inline, as every volume is measured every step.
+[[gnu::always_inline]] inline Vec3 CentreOf(const TriggerVolume& volume, const Transform& transform) {
   return (transform.parent() ? transform.position() : transform.localPosition()) + volume.center;
 }
 
@@ -216,8 +216,7 @@ void TriggerSystem::Resize(float rowRadius) {
   resort_ = true;
 }
 
-void TriggerSystem::Largest::Offer(float r) {
-  if (count == kMostLarge + 1 && r <= top[kMostLarge]) return;
+void TriggerSystem::Largest::Insert(float r) {
   std::size_t at = count < kMostLarge + 1 ? count++ : kMostLarge;
   for (; at > 0 && top[at - 1] < r; --at) top[at] = top[at - 1];
   top[at] = r;

@@ -126,7 +126,12 @@ class TriggerSystem {
   struct Largest {
     float top[kMostLarge + 1]{};  // descending
     std::size_t count = 0;
-    void Offer(float r);
+    // Most volumes are no larger than the smallest kept: that test is inline.
+    void Offer(float r) {
+      if (count == kMostLarge + 1 && r <= top[kMostLarge]) return;
+      Insert(r);
+    }
+    void Insert(float r);
     float RowRadius() const { return count ? top[count - 1] : 0; }
   };
   float rowRadius_ = -1;  // see Rows
