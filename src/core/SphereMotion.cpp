@@ -137,14 +137,14 @@ void Sphere::UpdateRotation(eng::Vec3 velocity, float speed) {
   TurnInWorld(transform(), rotateAxis * world().deltaTime() * -speed, turnDegrees_, turn_);
 }
 
+// The axis stays while the ball keeps to its segment and direction, so it is worked out only then.
 void Sphere::UpdateRotation(float speed) {
   if (pathIndex != axisPathIndex_ || direction != axisDirection_) CalculateRotateAxis();
   TurnInWorld(transform(), rotateAxis * world().deltaTime() * kRollRate * speed, turnDegrees_, turn_);
 }
 
-// A ball rolling backward turns the other way. The axis stays while the ball keeps to its segment.
+// A ball rolling backward turns the other way.
 void Sphere::CalculateRotateAxis() {
-  if (pathIndex == axisPathIndex_ && direction == axisDirection_) return;
   if (!controller) return;
   const auto& waypoints = Waypoints();
   int ahead = pathIndex + direction;
