@@ -129,16 +129,18 @@ class Transform {
   }
   Vec3 UndoLocalFrame(Vec3 point) const;
 
-  SceneObject& owner_;
-  Vec3 localPosition_{};
-  Quat localRotation_{};
-  Vec3 localScale_{1, 1, 1};
-  bool unturned_ = true;  // localRotation_.IsIdentity()
-  bool plain_ = true;     // unturned_ and a scale of one
+  // What placing and turning an object touches comes first, to share as few cache lines as can be:
+  // every ball and shadow is placed every frame.
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  Vec3 localPosition_{};
   mutable Vec3 knownPosition_{};
   mutable bool positionKnown_ = false;
+  bool unturned_ = true;  // localRotation_.IsIdentity()
+  bool plain_ = true;     // unturned_ and a scale of one
+  Quat localRotation_{};
+  std::vector<Transform*> children_;
+  Vec3 localScale_{1, 1, 1};
+  SceneObject& owner_;
 };
 
 class SceneObject : public Object {
@@ -178,14 +180,16 @@ class SceneObject : public Object {
   friend class Transform;
   Component& Attach(std::unique_ptr<Component> component);
 
-  World& world_;
-  std::string name_;
-  std::string tag_;
-  std::uint64_t sequence_;
+  // The flags and the transform right after the object's header, which holds its alive flag: the
+  // frame reads these of every object and the rest seldom.
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool keepAlive_ = false;
   Transform transform_;
+  World& world_;
+  std::string name_;
+  std::string tag_;
+  std::uint64_t sequence_;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

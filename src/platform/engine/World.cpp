@@ -20,7 +20,7 @@ void EraseIf(std::vector<T>& list, auto predicate) {
 // ---------------------------------------------------------------- SceneObject, Component
 
 SceneObject::SceneObject(World& world, std::string name, std::uint64_t sequence)
-    : world_(world), name_(std::move(name)), sequence_(sequence), transform_(*this) {}
+    : transform_(*this), world_(world), name_(std::move(name)), sequence_(sequence) {}
 
 SceneObject::~SceneObject() = default;
 
