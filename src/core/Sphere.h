@@ -31,31 +31,43 @@ class Sphere : public eng::Component {
   static constexpr float PUSH_SPEED = 3.5f;
   static constexpr float JOIN_TIME = 0.06f;
 
-  eng::Vec3 rotateAxis{};
-  eng::Vec3 velocity{};
-  float beginJointTime = 0;
-  bool pushing = false;
-  bool isFallingHole = false;
-  eng::Ref<Sphere> touchedPusher;
-  float speedBeforeBackwarding = 0;
-  eng::Ref<eng::SceneObject> shadow;
-  eng::Ref<eng::SceneObject> iceCover;
+  // What every ball's frame reads comes first, so that it shares as few cache lines as can be.
   Status status = Status::Moving;
   Type type = Type::Sphere1;
-  float speed = 0;
-  eng::Ref<eng::SceneObject> trail;
   int pathIndex = 0;
+  int direction = 1;
+  float speed = 0;
+  int iceLayer = 0;
+  bool pushing = false;
+  bool isFallingHole = false;
+  eng::Ref<Sphere> leader;
+  eng::Ref<SphereController> controller;
+  eng::Ref<eng::SceneObject> shadow;
+  eng::Vec3 rotateAxis{};
+
+ private:
+  // The path segment and direction `rotateAxis` was last worked out for; −1: none.
+  int axisPathIndex_ = -1;
+  int axisDirection_ = 0;
+  // This ball's last turn and its angles (none yet: zero angles, never turned by). A rolling ball turns
+  // by the same angles frame after frame, and its own copy is at hand where the shared table is not.
+  eng::Vec3 turnDegrees_{};
+  eng::Quat turn_{};
+
+ public:
+  eng::Vec3 velocity{};
+  float beginJointTime = 0;
+  eng::Ref<Sphere> touchedPusher;
+  float speedBeforeBackwarding = 0;
+  eng::Ref<eng::SceneObject> iceCover;
+  eng::Ref<eng::SceneObject> trail;
   eng::Vec3 flyingDirection{};
   eng::Ref<Sphere> jointLeader;
   eng::Ref<Sphere> jointFollower;
-  eng::Ref<SphereController> controller;
   int colorIndex = 0;
   Type hiddenType = Type::Sphere1;
-  int iceLayer = 0;
   std::vector<std::function<void(Sphere&)>> onDestroyed;
-  eng::Ref<Sphere> leader;
   eng::Ref<Sphere> follower;
-  int direction = 1;
 
   // --- properties
   List& Spheres() const;
@@ -164,13 +176,6 @@ class Sphere : public eng::Component {
   void ShowFallCount();
   SphereController& Controller() const { return *controller; }
 
-  // The path segment and direction `rotateAxis` was last worked out for; −1: none.
-  int axisPathIndex_ = -1;
-  int axisDirection_ = 0;
-  // This ball's last turn and its angles (none yet: zero angles, never turned by). A rolling ball turns
-  // by the same angles frame after frame, and its own copy is at hand where the shared table is not.
-  eng::Vec3 turnDegrees_{};
-  eng::Quat turn_{};
 };
 
 }  // namespace Brivel
