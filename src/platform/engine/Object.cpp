@@ -6,7 +6,7 @@
 
 namespace eng {
 namespace detail {
-std::vector<Slot> g_slots(1);
+std::vector<std::uint32_t> g_generations(1, 1);
 }  // namespace detail
 
 namespace {
@@ -17,25 +17,22 @@ std::vector<std::uint32_t>& FreeSlots() {
 }  // namespace
 
 Object::Object() {
-  auto& slots = detail::g_slots;
+  auto& generations = detail::g_generations;
   auto& freeSlots = FreeSlots();
   if (!freeSlots.empty()) {
     slot_ = freeSlots.back();
     freeSlots.pop_back();
   } else {
-    slot_ = static_cast<std::uint32_t>(slots.size());
-    slots.push_back(detail::Slot{});
+    slot_ = static_cast<std::uint32_t>(generations.size());
+    generations.push_back(1);
   }
-  detail::Slot& slot = slots[slot_];
-  slot.object = this;
-  generation_ = slot.generation;
+  generation_ = generations[slot_];
 }
 
 Object::~Object() {
-  detail::Slot& slot = detail::g_slots[slot_];
-  slot.object = nullptr;
+  std::uint32_t& generation = detail::g_generations[slot_];
   // Skip the value 0 on wrap-around so that a default ref can never match a reused slot.
-  if (++slot.generation == 0) slot.generation = 1;
+  if (++generation == 0) generation = 1;
   FreeSlots().push_back(slot_);
 }
 

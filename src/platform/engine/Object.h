@@ -30,24 +30,14 @@ class Object {
 };
 
 namespace detail {
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 1;
-};
-// Every object's slot; slot 0 stays empty so that a zero ref never resolves. Refs read it on every
-// test, so the look-ups below are inline.
-extern std::vector<Slot> g_slots;
+// The generation of the object now in each slot; a slot's generation moves on when its object is
+// reclaimed, so a ref with an older one names nothing. Slot 0 stays empty so that a zero ref never
+// resolves. Refs read it on every test: the look-up is inline, and four bytes a slot keep the table
+// small enough to stay in the cache.
+extern std::vector<std::uint32_t> g_generations;
 
-// The object in a slot with that generation even when destroyed, or null once reclaimed.
-inline Object* UnreclaimedObject(std::uint32_t slot, std::uint32_t generation) {
-  if (slot >= g_slots.size()) return nullptr;
-  const Slot& entry = g_slots[slot];
-  return entry.generation == generation ? entry.object : nullptr;
-}
-// The live object in a slot with that generation, or null when it was destroyed or reclaimed.
-inline Object* LiveObject(std::uint32_t slot, std::uint32_t generation) {
-  Object* object = UnreclaimedObject(slot, generation);
-  return object && object->IsAlive() ? object : nullptr;
+inline bool Unreclaimed(std::uint32_t slot, std::uint32_t generation) {
+  return slot < g_generations.size() && g_generations[slot] == generation;
 }
 [[noreturn]] void FailReclaimedAccess();
 }  // namespace detail
@@ -70,14 +60,14 @@ class Ref {
   }
 
   // The target while it is alive, else null.
-  T* get() const { return target_ && detail::LiveObject(slot_, generation_) ? target_ : nullptr; }
+  T* get() const { return Peek() && static_cast<const Object*>(target_)->IsAlive() ? target_ : nullptr; }
   explicit operator bool() const { return get() != nullptr; }
 
   // Field access works on a destroyed target until the engine reclaims it at the end of the frame.
   T* operator->() const { return Readable(); }
   T& operator*() const { return *Readable(); }
   // The target even when destroyed but not yet reclaimed; null when never set or reclaimed.
-  T* Peek() const { return target_ && detail::UnreclaimedObject(slot_, generation_) ? target_ : nullptr; }
+  T* Peek() const { return target_ && detail::Unreclaimed(slot_, generation_) ? target_ : nullptr; }
 
   template <class U>
   Ref<U> As() const {
