@@ -14,6 +14,7 @@
 
 #include "content/templates/BallTemplates.h"
 #include "core/GameState.h"
+#include "core/MatchDraws.h"
 #include "core/MonoUtils.h"
 #include "core/Sphere.h"
 #include "core/SphereController.h"
@@ -61,7 +62,7 @@ class FullBoard {
     level.quad = "Quad_Meadow";
     level.paths = {"Serpentines", {Serpentine(0), Serpentine(60)}};
     SphereController::attacks = level;
-    SphereController::SetWaveShuffle(Brivel::WaveShuffle(1));
+    SphereController::SetShuffleSeed(1);
     content::RegisterBallTemplates(world);
     content::FillBallRegistry(world.CreateObject("MonoUtils").AddComponent<Brivel::MonoUtils>());
     eng::SceneObject& chains = world.CreateObject("SphereControllers");
@@ -98,7 +99,7 @@ class FullBoard {
 
   // Far outside the board and flying away from it, so that they stay in flight.
   void Fire(Vec3 from, Vec3 direction) {
-    Sphere& ball = SphereController::Spawn(Sphere::Type::Sphere1);
+    Sphere& ball = SphereController::Spawn(Sphere::Type::Sphere1, Brivel::MatchDraws::Cannon());
     ball.transform().SetPosition(from);
     ball.flyingDirection = direction.Normalized();
     ball.Fly();

@@ -32,7 +32,7 @@ bool CheckReadToken(std::string_view token, ScriptedPlatform& platform) {
   platform.Script({0.0f, 0.99999994f, 0.5f});
   BallToken ball;
   try {
-    ball = ReadToken(token);
+    ball = ReadToken(token, platform);
   } catch (const std::invalid_argument&) {
     if (!IsInvalidToken(token)) return Fail("a valid token was refused");
     return platform.draws() == 0 || Fail("a refused token drew from the shared source");

@@ -86,7 +86,7 @@ bool CheckRandomWave(const std::uint8_t* data, std::size_t size) {
   PlatformScope installed(platform);
   std::vector<std::string> tokens;
   try {
-    tokens = RandomWave(wave, lastSphere, shuffle);
+    tokens = RandomWave(wave, platform, lastSphere, shuffle);
   } catch (const std::invalid_argument&) {
     if (!IsRefusable(wave)) return Fail("a wave within the limits was refused");
     if (platform.draws() != 0 || lastSphere != lastBefore) return Fail("a refused wave drew or reset the colour rule");

@@ -169,7 +169,6 @@ std::string FormatRecord(const MatchRecord& record) {
       << "seed " << record.seed << '\n'
       << "matchId " << record.matchId << '\n'
       << "shuffleSeed " << record.shuffleSeed << '\n'
-      << "lastSphere " << record.lastSphere << '\n'
       << "maxSeconds " << Text(record.maxSeconds) << '\n'
       << "inputs " << record.inputs.size() << '\n';
   for (const InputEvent& event : record.inputs) {
@@ -185,6 +184,10 @@ MatchRecord ParseRecord(std::string_view text, const std::filesystem::path& sour
   Lines lines(text, source);
   std::string_view magic = lines.Next("the header");
   std::string expected = "orbchain-sim record " + std::to_string(kRecordFormat);
+  if (magic == "orbchain-sim record 1")
+    lines.Fail(1, "format \"1\" is not the format this program reads (" + std::to_string(kRecordFormat) +
+                      "): it was recorded when every draw came from the one shared sequence in play order, "
+                      "and would replay to another match");
   if (magic.rfind("orbchain-sim record ", 0) == 0 && magic != expected)
     lines.Fail(1, "format " + Quoted(magic.substr(20)) + " is not the format this program reads (" +
                       std::to_string(kRecordFormat) + ")");
@@ -204,7 +207,6 @@ MatchRecord ParseRecord(std::string_view text, const std::filesystem::path& sour
   if (!IsVisible(record.matchId, false))
     lines.Fail(lines.line(), "field \"matchId\" must be 1 to 200 visible characters");
   record.shuffleSeed = lines.NumberField<std::uint64_t>("shuffleSeed", 0, std::numeric_limits<std::uint64_t>::max());
-  record.lastSphere = lines.NumberField<std::int32_t>("lastSphere", 0, 4);
   record.maxSeconds = lines.NumberField<double>("maxSeconds", 0, kMaxSeconds);
   std::uint64_t count = lines.NumberField<std::uint64_t>("inputs", 0, kMaxInputs);
   std::uint64_t previous = 1;

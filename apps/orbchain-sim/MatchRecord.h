@@ -2,15 +2,14 @@
 // A recorded match: everything a replay needs to play it again to the same result. A versioned text
 // file, one field per line, then the inputs by frame, then "end":
 //
-//   orbchain-sim record 1
-//   program orbchain-sim 1.0
+//   orbchain-sim record 2
+//   program orbchain-sim 2.0
 //   minLevel 1
 //   maxLevel 1
 //   boosters 4
 //   seed 42
 //   matchId local-000000000000002a
 //   shuffleSeed 12531060328811376262
-//   lastSphere 0
 //   maxSeconds 3600
 //   inputs 2
 //   31 down 0.25 1.5
@@ -19,6 +18,10 @@
 //
 // An input line is the match frame that sees it, then down, move or up with the world-space pointer,
 // or back (the back key).
+//
+// Format 2 draws each consumer's chance from its own stream seeded at match start; a format 1 record
+// was made when every draw came from the one shared sequence in play order, and would replay to
+// another match, so it is refused.
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -29,7 +32,7 @@
 
 namespace sim {
 
-inline constexpr int kRecordFormat = 1;
+inline constexpr int kRecordFormat = 2;
 
 struct MatchRecord {
   std::string program{kProgramVersion};
@@ -37,7 +40,6 @@ struct MatchRecord {
   std::uint64_t seed = 0;         // the shared source's seed
   std::string matchId;            // the platform's id of the match
   std::uint64_t shuffleSeed = 0;  // the random-wave shuffle's seed
-  std::int32_t lastSphere = 0;    // the colour rule's last colour when the match began
   double maxSeconds = 0;          // the limit the match ran under
   std::vector<InputEvent> inputs;
 

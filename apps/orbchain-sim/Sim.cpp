@@ -34,7 +34,6 @@ MatchSettings FromRecord(const MatchRecord& record, const SimOptions& options) {
   settings.seed = record.seed;
   settings.matchId = record.matchId;
   settings.shuffleSeed = record.shuffleSeed;
-  settings.lastSphere = record.lastSphere;
   settings.maxSeconds = options.maxSeconds.value_or(record.maxSeconds);
   settings.replay = &record.inputs;
   return settings;
@@ -57,6 +56,7 @@ int Play(const SimOptions& options, std::ostream& out, std::ostream& err) {
   settings.checkInvariants = options.checkInvariants;
   settings.ledger = options.ledger;
   if (options.events) settings.onEvent = [&out](std::string_view line) { out << line << '\n'; };
+  if (options.spawns) settings.onSpawn = [&out](std::string_view line) { out << line << '\n'; };
 
   MatchRun run;
   try {

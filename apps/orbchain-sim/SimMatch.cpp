@@ -8,6 +8,7 @@
 #include "content/scenes/GameContent.h"
 #include "core/ChainAudit.h"
 #include "core/LevelLoader.h"
+#include "core/MatchDraws.h"
 #include "core/MatchLink.h"
 #include "core/SphereController.h"
 #include "core/Utils.h"
@@ -79,15 +80,26 @@ class Installed {
 // What the JSON line counts, gathered from the chain's calls and from what the scene shows each frame.
 class Tally final : public Brivel::MatchProbe {
  public:
-  Tally(const eng::World& world, const std::function<void(std::string_view)>& onEvent)
-      : world_(world), onEvent_(onEvent) {
+  Tally(const eng::World& world, const std::function<void(std::string_view)>& onEvent,
+        const std::function<void(std::string_view)>& onSpawn)
+      : world_(world), onEvent_(onEvent), onSpawn_(onSpawn) {
     // In a match only a booster button changes a count, and only to spend one.
     boosterSubscription_ = Brivel::Utils::onBoosterNumberChanged.AddListener([this](int id) {
       boostersUsed.push_back(id);
       if (onEvent_) Event("booster " + std::to_string(id));
     });
+    if (onSpawn_)
+      Brivel::MatchDraws::Observe([this](std::string_view stream, std::uint64_t count, float value) {
+        char text[32];
+        auto [end, error] = std::to_chars(text, text + sizeof text, value);
+        (void)error;
+        onSpawn_("draw " + std::string(stream) + " " + std::to_string(count) + " " + std::string(text, end));
+      });
   }
-  ~Tally() override { Brivel::Utils::onBoosterNumberChanged.RemoveListener(boosterSubscription_); }
+  ~Tally() override {
+    Brivel::Utils::onBoosterNumberChanged.RemoveListener(boosterSubscription_);
+    Brivel::MatchDraws::Observe(nullptr);
+  }
   Tally(const Tally&) = delete;
   Tally& operator=(const Tally&) = delete;
 
@@ -110,6 +122,22 @@ class Tally final : public Brivel::MatchProbe {
     const Brivel::Sphere* first = group.empty() ? nullptr : group.front().Peek();
     Event("group of " + std::to_string(k) + " " + std::string(first ? BallName(first->type) : "?") + ", +" +
           std::to_string(13 * k * (k + 1)));
+  }
+
+  // What a player met, in a form two players' runs can be compared by: a chain's balls in the order its
+  // path received them, and the cannon's n-th refill.
+  void OnSpawned(int path, int index, const Brivel::Sphere& ball) override {
+    if (!onSpawn_) return;
+    std::string type(BallName(ball.type));
+    if (ball.type == Brivel::Sphere::Type::Hidden) type += "(" + std::string(BallName(ball.hiddenType)) + ")";
+    onSpawn_("spawn frame " + std::to_string(MatchFrame()) + " path " + std::to_string(path) + " index " +
+             std::to_string(index) + " " + type + " ice " + std::to_string(ball.iceLayer));
+  }
+  void OnCannonRefill(int shotsFired, const Brivel::Sphere& ball) override {
+    ++refills_;
+    if (!onSpawn_) return;
+    onSpawn_("refill " + std::to_string(refills_) + " frame " + std::to_string(MatchFrame()) + " shot " +
+             std::to_string(shotsFired) + " " + std::string(BallName(ball.type)));
   }
 
   // The fall that reaches the limit ends the match lost, even when the last path clears in the same frame.
@@ -160,8 +188,10 @@ class Tally final : public Brivel::MatchProbe {
     wasShowing_ = showing;
   }
 
+  std::uint64_t MatchFrame() const { return world_.frameCount() - startFrame_; }
+
   void Event(const std::string& text) {
-    std::uint64_t frame = world_.frameCount() - startFrame_;
+    std::uint64_t frame = MatchFrame();
     onEvent_("frame " + std::to_string(frame) + " (" + Fixed(static_cast<double>(frame) * eng::kFixedStep, 2) +
              " s): " + text);
   }
@@ -169,6 +199,8 @@ class Tally final : public Brivel::MatchProbe {
   const eng::World& world_;
   std::uint64_t startFrame_ = 0;
   const std::function<void(std::string_view)>& onEvent_;
+  const std::function<void(std::string_view)>& onSpawn_;
+  int refills_ = 0;
   float reactionShot_ = -1;
   int reaction_ = 0;
   float lastShot_ = -1;
@@ -260,7 +292,7 @@ bool LevelStarted() {
   return match && match->state != nullptr;
 }
 
-MatchRecord RecordOf(const MatchSettings& settings, const eng::MatchInfo& match, int lastSphere) {
+MatchRecord RecordOf(const MatchSettings& settings, const eng::MatchInfo& match) {
   MatchRecord record;
   auto read = [&](const char* name) { return Brivel::ReadGameParameter(match.gameParams, name); };
   record.minLevel = read("minLevel");
@@ -269,7 +301,6 @@ MatchRecord RecordOf(const MatchSettings& settings, const eng::MatchInfo& match,
   record.seed = match.seed;
   record.matchId = match.matchId;
   record.shuffleSeed = settings.shuffleSeed.value_or(eng::MatchIdHash(match.matchId));
-  record.lastSphere = lastSphere;
   record.maxSeconds = settings.maxSeconds;
   return record;
 }
@@ -304,7 +335,7 @@ struct MatchSession::State {
         platform({.ledgerPath = settings.ledger.value_or(std::filesystem::path{}),
                   .writeLedger = settings.ledger.has_value()}),
         registered(Register(driver.world(), settings)),
-        tally(driver.world(), settings.onEvent),
+        tally(driver.world(), settings.onEvent, settings.onSpawn),
         installed(*settings.store, platform, tally),
         unload(driver),
         source(settings) {}
@@ -341,8 +372,6 @@ struct MatchSession::State {
 void MatchSession::State::Enter() {
   eng::World& world = driver.world();
   Brivel::ChainAudit::Reset();
-  if (settings.lastSphere) Brivel::SphereController::lastSphere = *settings.lastSphere;
-  int lastSphere = Brivel::SphereController::lastSphere;
 
   // The play button's way in: the return scene under the platform, and a new delegate.
   driver.LoadScene(content::kReturnScene);
@@ -351,11 +380,11 @@ void MatchSession::State::Enter() {
   startTime = world.time();
   try {
     eng::MatchInfo match = platform.StartMatch(settings.gameParams, settings.seed, settings.matchId);
-    run.record = RecordOf(settings, match, lastSphere);
+    run.record = RecordOf(settings, match);
   } catch (const Brivel::MatchParameterError& error) {
     throw MatchRefused(error.what());
   }
-  if (settings.shuffleSeed) Brivel::SphereController::SetWaveShuffle(Brivel::WaveShuffle(*settings.shuffleSeed));
+  if (settings.shuffleSeed) Brivel::SphereController::SetShuffleSeed(*settings.shuffleSeed);
   run.report.level = Brivel::LevelController::GetCurrentLevel();
   run.report.seed = settings.seed;
   CheckLevel(world, run.report.level);

@@ -35,7 +35,6 @@ struct MatchSettings {
   std::uint64_t seed = 0;
   std::string matchId;                       // empty: the local platform's id for the seed
   std::optional<std::uint64_t> shuffleSeed;  // empty: as the match entry seeds it from the match id
-  std::optional<int> lastSphere;             // empty: the colour rule's last colour as it stands
   // Simulated seconds (fixed frames, whatever the time scale) after which the match is left unfinished.
   double maxSeconds = kDefaultMaxSeconds;
   BotKind bot = BotKind::Greedy;
@@ -46,6 +45,7 @@ struct MatchSettings {
   eng::KeyValueStore* store = nullptr;  // required; the program owns it
   std::optional<std::filesystem::path> ledger;
   std::function<void(std::string_view)> onEvent;  // a line per explosion group and per compliment
+  std::function<void(std::string_view)> onSpawn;  // a line per ball entering a path and per cannon refill
 };
 
 struct MatchReport {

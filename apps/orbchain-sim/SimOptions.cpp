@@ -51,6 +51,7 @@ const std::map<std::string, Setter, std::less<>> kValued = {
 const std::map<std::string, bool SimOptions::*, std::less<>> kFlags = {
     {"--check-invariants", &SimOptions::checkInvariants},
     {"--events", &SimOptions::events},
+    {"--spawns", &SimOptions::spawns},
     {"--help", &SimOptions::help},
 };
 
@@ -95,6 +96,7 @@ std::string UsageText() {
   return "usage: orbchain-sim [--level N | --min-level A --max-level B] [--boosters K] --seed S\n"
          "                    [--bot greedy|random|none] [--record FILE] [--replay FILE] [--max-seconds T]\n"
          "                    [--store FILE] [--ledger FILE] [--check-invariants] [--events]\n"
+         "                    [--spawns]\n"
          "Plays one match headless, entered through the local tournament platform with the game parameters\n"
          "\"minLevel\" = A, \"maxLevel\" = B (the level drawn is below B unless A = B; --level N is A = B = N;\n"
          "default level 1) and \"boosters\" = K (default 4), and the match seed S. Prints one JSON line when the\n"
@@ -107,6 +109,9 @@ std::string UsageText() {
          "  --ledger FILE   appends the reported score to this ledger\n"
          "  --check-invariants  checks the chain's bookkeeping after every frame\n"
          "  --events        prints a line per explosion group and compliment before the JSON line\n"
+         "  --spawns        prints a line per ball entering a path (frame, path, list index, type, ice) and\n"
+         "                  per cannon refill (refill number, shots fired, type), and each value a stream\n"
+         "                  of chance gives (chain0, chain1, cannon, specials: how many so far, the value)\n"
          "Exit codes: 0 played, 1 a file could not be used, 2 bad arguments, 3 level or parameter refused,\n"
          "4 an invariant broke.\n";
 }

@@ -20,6 +20,7 @@ struct SimOptions {
   std::optional<double> maxSeconds;
   bool checkInvariants = false;
   bool events = false;  // a line per explosion group and compliment before the JSON line
+  bool spawns = false;  // a line per ball entering a path, cannon refill and stream draw
   bool help = false;
 };
 

@@ -5,7 +5,7 @@
 
 namespace sim {
 
-inline constexpr std::string_view kProgramVersion = "orbchain-sim 1.0";
+inline constexpr std::string_view kProgramVersion = "orbchain-sim 2.0";
 
 // One input as a player gives it, with the pointer in world space; `frame` counts from the match
 // start (1 is the first frame after the platform started the match) and is the frame that sees it.

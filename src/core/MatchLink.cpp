@@ -42,6 +42,14 @@ void MatchLink::UpdateShooterBalls() {
   if (BallShooter::instance) BallShooter::instance->UpdateBalls();
 }
 
+void MatchLink::ReportSpawned(int path, int index, const Sphere& ball) {
+  if (probe) probe->OnSpawned(path, index, ball);
+}
+
+void MatchLink::ReportCannonRefill(int shotsFired, const Sphere& ball) {
+  if (probe) probe->OnCannonRefill(shotsFired, ball);
+}
+
 eng::Vec3 MatchLink::ShooterDirection() {
   return BallShooter::instance ? BallShooter::instance->currentDirection : eng::Vec3{0, 1, 0};
 }

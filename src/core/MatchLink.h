@@ -16,6 +16,10 @@ class MatchProbe {
   virtual void OnBonus(eng::Vec3 position, int bonus) { (void)position, (void)bonus; }
   virtual void OnCompleteTime(float time) { (void)time; }
   virtual void OnCompletePath(int pathIndex) { (void)pathIndex; }
+  // A ball of a wave has entered path `path` at list index `index`, its ice set.
+  virtual void OnSpawned(int path, int index, const Sphere& ball) { (void)path, (void)index, (void)ball; }
+  // The cannon drew a new ball from its own stream after `shotsFired` shots.
+  virtual void OnCannonRefill(int shotsFired, const Sphere& ball) { (void)shotsFired, (void)ball; }
 };
 
 class MatchLink {
@@ -32,6 +36,8 @@ class MatchLink {
   static void SetCompleteTime(float time);
   static void OnCompletePath(int pathIndex);
   static void UpdateShooterBalls();
+  static void ReportSpawned(int path, int index, const Sphere& ball);
+  static void ReportCannonRefill(int shotsFired, const Sphere& ball);
   // The aim of the cannon; straight up when there is no cannon.
   static eng::Vec3 ShooterDirection();
 };

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "core/GameState.h"
+#include "core/MatchDraws.h"
 #include "core/MatchLink.h"
 #include "core/MonoUtils.h"
 #include "core/Paths.h"
 #include "core/Trace.h"
 #include "core/Utils.h"
 #include "platform/engine/World.h"
-#include "platform/tournament/TournamentPlatform.h"
+#include "platform/tournament/SplitMix64.h"
 #include "shooter/BallShooter.h"
 
 namespace Brivel {
@@ -25,8 +26,6 @@ constexpr eng::Vec3 kSmokeOffset{0, 0, -0.4f};
 constexpr int kSecondPathDelayFrom = 4;  // path 1 starts its first wave 4 to 7 s after path 0
 constexpr int kSecondPathDelayTo = 8;
 
-int R(int min, int max) { return eng::TournamentPlatform::Instance().RandomRange(min, max); }
-
 float Now() { return eng::Time::time(); }
 
 bool IsType(const eng::Ref<Sphere>& sphere, Sphere::Type type) { return sphere && sphere->type == type; }
@@ -35,10 +34,19 @@ bool IsType(const eng::Ref<Sphere>& sphere, Sphere::Type type) { return sphere &
 
 // ---------------------------------------------------------------- shared state
 
+// Path 0 keeps the match's seed; another path's is mixed from it, so the two orders are unrelated.
+std::uint64_t SphereController::PathShuffleSeed(std::uint64_t matchSeed, int path) {
+  if (path == 0) return matchSeed;
+  return eng::SplitMix64(matchSeed ^ static_cast<std::uint64_t>(path)).Next();
+}
+
 WaveShuffle& SphereController::GetWaveShuffle() {
-  if (!waveShuffle_) waveShuffle_ = WaveShuffle::FromClock();
+  if (!waveShuffle_)
+    waveShuffle_ = shuffleSeed_ ? WaveShuffle(PathShuffleSeed(*shuffleSeed_, index)) : WaveShuffle::FromClock();
   return *waveShuffle_;
 }
+
+eng::RandomSource& SphereController::Draws() const { return MatchDraws::Chain(index); }
 
 std::vector<SphereController*> SphereController::All() {
   std::vector<SphereController*> live;
@@ -124,7 +132,7 @@ eng::Routine SphereController::ScheduleSpawn() {
     beginDelayTime = Now();
     co_await eng::WaitUntil([&attack] { return TotalBalls() == 0 || Now() - beginDelayTime > attack.delay; });
     if (wave == 0 && index == 1)
-      co_await eng::WaitSeconds(static_cast<float>(R(kSecondPathDelayFrom, kSecondPathDelayTo)));
+      co_await eng::WaitSeconds(static_cast<float>(Draws().RandomRange(kSecondPathDelayFrom, kSecondPathDelayTo)));
     co_await eng::WaitWhile([this] { return GameState::pauseByItem && !spheres.empty(); });
     while (GameState::IsBackwarding() || (!spheres.empty() && DistanceToLast() < SPAWN_ROOM))
       co_await eng::WaitSeconds(kRoomRetry);
@@ -135,9 +143,9 @@ eng::Routine SphereController::ScheduleSpawn() {
 
 // Token by token: a token waits frame by frame until the last ball has left room for it.
 eng::Routine SphereController::SpawnWave(const Attack& attack) {
-  std::vector<std::string> tokens = WaveTokens(attack, lastSphere, GetWaveShuffle());
+  std::vector<std::string> tokens = WaveTokens(attack, Draws(), lastSphere, GetWaveShuffle());
   for (const std::string& token : tokens) {
-    BallToken ball = ReadToken(token);
+    BallToken ball = ReadToken(token, Draws());
     if (ball.type == Sphere::Type::Pusher && !spheres.empty() && IsType(spheres.back(), Sphere::Type::Pusher))
       continue;
     Sphere* made = nullptr;
@@ -154,6 +162,7 @@ eng::Routine SphereController::SpawnWave(const Attack& attack) {
       }
     }
     made->iceLayer = ball.iceLayers;
+    MatchLink::ReportSpawned(index, static_cast<int>(spheres.size()) - 1, *made);
   }
 }
 
@@ -165,7 +174,8 @@ void SphereController::SpawnTrace() {
 }
 
 Sphere& SphereController::Spawn(bool isLeader, std::optional<Sphere::Type> type) {
-  Sphere& ball = type ? Spawn(*type) : SpawnRandom();
+  Sphere& ball = type ? Spawn(*type, Draws()) : SpawnRandom();
+  if (type == Sphere::Type::Hidden) ball.hiddenType = static_cast<Sphere::Type>(GetNormalRandom());
   ball.transform().SetParent(&transform());
   ball.Init(*this);
   if (!isLeader) {
@@ -184,7 +194,7 @@ Sphere& SphereController::Spawn(bool isLeader, std::optional<Sphere::Type> type)
   return ball;
 }
 
-Sphere& SphereController::Spawn(std::optional<Sphere::Type> type) {
+Sphere& SphereController::Spawn(std::optional<Sphere::Type> type, eng::RandomSource& draws) {
   const MonoUtils& registry = *MonoUtils::instance;
   eng::World& world = eng::World::Current();
   auto make = [&world](const std::string& name) -> Sphere& {
@@ -193,9 +203,10 @@ Sphere& SphereController::Spawn(std::optional<Sphere::Type> type) {
   if (!type) {
     int colour =
         currentTypes.empty()
-            ? R(0, kColorCount)
+            ? draws.RandomRange(0, kColorCount)
             : static_cast<int>(
-                  currentTypes[static_cast<std::size_t>(R(0, static_cast<int>(currentTypes.size())))].type);
+                  currentTypes[static_cast<std::size_t>(draws.RandomRange(0, static_cast<int>(currentTypes.size())))]
+                      .type);
     return make(registry.spheres.at(static_cast<std::size_t>(colour)));
   }
   switch (*type) {
@@ -204,18 +215,15 @@ Sphere& SphereController::Spawn(std::optional<Sphere::Type> type) {
     case Sphere::Type::Bomb:
       return make(registry.bomb);
     case Sphere::Type::Color: {
-      int paint = R(0, kColorCount);
+      int paint = draws.RandomRange(0, kColorCount);
       Sphere& ball = make(registry.sphereColors.at(static_cast<std::size_t>(paint)));
       ball.colorIndex = paint;
       return ball;
     }
     case Sphere::Type::Pusher:
       return make(registry.pusher);
-    case Sphere::Type::Hidden: {
-      Sphere& ball = make(registry.hidden);
-      ball.hiddenType = static_cast<Sphere::Type>(GetNormalRandom());
-      return ball;
-    }
+    case Sphere::Type::Hidden:
+      return make(registry.hidden);
     case Sphere::Type::Black:
       return make(registry.black);
     default:
@@ -231,8 +239,9 @@ Sphere& SphereController::SpawnRandom() {
 
 // Never the same colour twice in a row; each other colour equally likely. The first draw is spent.
 int SphereController::GetNormalRandom() {
-  R(0, 2);
-  int step = R(1, kColorCount);
+  eng::RandomSource& draws = Draws();
+  draws.RandomRange(0, 2);
+  int step = draws.RandomRange(1, kColorCount);
   lastSphere = (lastSphere + step) % kColorCount;
   return lastSphere;
 }

@@ -41,17 +41,23 @@ class SphereController : public eng::Component {
   float defaultSpeed = 0;
   float leaderBeginSpeed = 0;
   bool completeSpawning = false;
+  // The colour rule's last colour on this path: each path has its own, so that what one path spawns
+  // never moves what the other meets; a new controller, and so every match, starts from 0.
+  int lastSphere = 0;
 
   // Shared by all paths of the level.
-  static inline int lastSphere = 0;
   static inline std::vector<SphereType> currentTypes;  // balls per colour on the board
   static inline Attacks attacks;
   static inline float beginDelayTime = 0;
 
-  // The order of the balls of random waves, one generator per match: the match entry seeds it from
-  // eng::MatchIdHash of the match id; until then it runs from the clock.
-  static void SetWaveShuffle(WaveShuffle shuffle) { waveShuffle_ = shuffle; }
-  static WaveShuffle& GetWaveShuffle();
+  // The order of the balls of random waves, one generator per path seeded from the match's shuffle seed
+  // (the match entry sets it from eng::MatchIdHash of the match id); with none set, from the clock.
+  static void SetShuffleSeed(std::optional<std::uint64_t> seed) { shuffleSeed_ = seed; }
+  static std::optional<std::uint64_t> ShuffleSeed() { return shuffleSeed_; }
+  static std::uint64_t PathShuffleSeed(std::uint64_t matchSeed, int path);
+  WaveShuffle& GetWaveShuffle();
+  // This path's stream of chance (MatchDraws::Chain).
+  eng::RandomSource& Draws() const;
 
   // Every live controller, in creation order.
   static std::vector<SphereController*> All();
@@ -68,9 +74,11 @@ class SphereController : public eng::Component {
   eng::Routine ScheduleSpawn();
   Sphere& Spawn(bool isLeader, std::optional<Sphere::Type> type);
   // A new ball from its template, in no list: with no type, a colour drawn among those on the board.
-  static Sphere& Spawn(std::optional<Sphere::Type> type);
-  static Sphere& SpawnRandom();
-  static int GetNormalRandom();
+  // Its draws come from `draws`; a hidden ball's colour is its path's to draw (Spawn above does it).
+  static Sphere& Spawn(std::optional<Sphere::Type> type, eng::RandomSource& draws);
+  Sphere& SpawnRandom();
+  // The colour rule, on this path's stream and last colour.
+  int GetNormalRandom();
   static void Add2ListTypes(Sphere::Type type);
   static void RemoveFromListTypes(Sphere::Type type);
   void Insert(Sphere& sphere, int at);
@@ -178,7 +186,8 @@ class SphereController : public eng::Component {
   std::vector<PendingReversal> pendingReversals_;
   std::uint64_t nextReversal_ = 1;
 
-  static inline std::optional<WaveShuffle> waveShuffle_;
+  std::optional<WaveShuffle> waveShuffle_;
+  static inline std::optional<std::uint64_t> shuffleSeed_;
   static inline std::vector<eng::Ref<SphereController>> all_;
 };
 

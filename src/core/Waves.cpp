@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "core/LevelLoader.h"
-#include "platform/tournament/TournamentPlatform.h"
 
 namespace Brivel {
 namespace {
@@ -16,8 +15,6 @@ constexpr std::string_view kWhiteSpace = " \t\n\r\v\f";
 
 // Random waves ice a ball with one of these layer counts.
 constexpr std::array<int, 3> kRandomIceLayers = {1, 2, 3};
-
-int R(int min, int max) { return eng::TournamentPlatform::Instance().RandomRange(min, max); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -52,7 +49,9 @@ std::optional<BallType> TableType(char first) {
   return std::nullopt;
 }
 
-BallType UniformColor() { return static_cast<BallType>(static_cast<int>(BallType::Sphere1) + R(0, kColorCount)); }
+BallType UniformColor(eng::RandomSource& draws) {
+  return static_cast<BallType>(static_cast<int>(BallType::Sphere1) + draws.RandomRange(0, kColorCount));
+}
 
 // A wave's counts come from level data; beyond the level limits they would cost memory and time without
 // bound (and ballTo + 1 would overflow).
@@ -105,12 +104,12 @@ std::optional<std::string> TokenFault(std::string_view token) {
   return std::nullopt;
 }
 
-BallToken ReadToken(std::string_view token) {
+BallToken ReadToken(std::string_view token, eng::RandomSource& draws) {
   if (auto fault = TokenFault(token)) {
     throw std::invalid_argument("invalid ball token \"" + std::string(token) + "\": " + *fault);
   }
   BallToken ball{TableType(token.front()), IceLayers(token)};
-  if (!ball.type && token.find('-') != std::string_view::npos) ball.type = UniformColor();
+  if (!ball.type && token.find('-') != std::string_view::npos) ball.type = UniformColor(draws);
   return ball;
 }
 
@@ -137,19 +136,20 @@ std::vector<std::string> ExplicitWave(std::string_view listBalls) {
   return tokens;
 }
 
-std::vector<std::string> RandomWave(const Attack& attack, int& lastSphere, WaveShuffle& shuffle) {
+std::vector<std::string> RandomWave(const Attack& attack, eng::RandomSource& draws, int& lastSphere,
+                                    WaveShuffle& shuffle) {
   CheckCounts(attack);
   if (attack.ballTo < attack.ballFrom) {
     throw std::invalid_argument("random wave: ballTo (" + std::to_string(attack.ballTo) + ") is less than ballFrom (" +
                                 std::to_string(attack.ballFrom) + ")");
   }
-  lastSphere = R(0, kColorCount);
-  int count = R(attack.ballFrom, attack.ballTo + 1);
+  lastSphere = draws.RandomRange(0, kColorCount);
+  int count = draws.RandomRange(attack.ballFrom, attack.ballTo + 1);
 
   std::vector<std::string> tokens;
   AppendCopies(tokens, attack.numHidden, "h");
   AppendCopies(tokens, attack.numBlack, "b");
-  for (int k = 0; k < attack.numIce; ++k) tokens.push_back("i" + std::to_string(kRandomIceLayers[R(0, 3)]));
+  for (int k = 0; k < attack.numIce; ++k) tokens.push_back("i" + std::to_string(kRandomIceLayers[draws.RandomRange(0, 3)]));
   AppendCopies(tokens, count - attack.numHidden - attack.numBlack - attack.numIce, "-");
 
   shuffle.Shuffle(tokens);
@@ -157,8 +157,9 @@ std::vector<std::string> RandomWave(const Attack& attack, int& lastSphere, WaveS
   return tokens;
 }
 
-std::vector<std::string> WaveTokens(const Attack& attack, int& lastSphere, WaveShuffle& shuffle) {
-  return attack.IsRandom() ? RandomWave(attack, lastSphere, shuffle) : ExplicitWave(attack.listBalls);
+std::vector<std::string> WaveTokens(const Attack& attack, eng::RandomSource& draws, int& lastSphere,
+                                    WaveShuffle& shuffle) {
+  return attack.IsRandom() ? RandomWave(attack, draws, lastSphere, shuffle) : ExplicitWave(attack.listBalls);
 }
 
 }  // namespace Brivel

@@ -9,13 +9,14 @@
 
 #include "core/BallKinds.h"
 #include "core/LevelData.h"
+#include "platform/tournament/RandomSource.h"
 #include "platform/tournament/SplitMix64.h"
 
 namespace Brivel {
 
-// The generator that orders the balls of a random wave. It is kept apart from the shared random
-// source so that shuffling spends none of its draws; seeded from the match (eng::MatchIdHash of its
-// id), both players of a match meet the same order. The same seed gives the same sequence everywhere.
+// The generator that orders the balls of a random wave, one per path. It is kept apart from the draws
+// of chance so that shuffling spends none of them; seeded from the match (eng::MatchIdHash of its id),
+// both players of a match meet the same order. The same seed gives the same sequence everywhere.
 class WaveShuffle {
  public:
   explicit WaveShuffle(std::uint64_t seed) : generator_(seed) {}
@@ -44,9 +45,9 @@ struct BallToken {
 // Why a token is invalid level data, or none when it is valid.
 std::optional<std::string> TokenFault(std::string_view token);
 
-// Reads one token; a token with a hyphen and no table type draws its colour from the shared source now.
+// Reads one token; a token with a hyphen and no table type draws its colour from `draws` now.
 // Throws std::invalid_argument for an invalid token, before any draw.
-BallToken ReadToken(std::string_view token);
+BallToken ReadToken(std::string_view token, eng::RandomSource& draws);
 
 // How many tokens `listBalls` splits into (the appended "p" not counted), without splitting it.
 std::size_t ExplicitWaveLength(std::string_view listBalls);
@@ -56,12 +57,14 @@ std::size_t ExplicitWaveLength(std::string_view listBalls);
 std::vector<std::string> ExplicitWave(std::string_view listBalls);
 
 // Composes a random wave, then "p": resets the colour rule's `lastSphere`, draws the ball count and the
-// ice layers from the shared source, and orders the balls with `shuffle`.
+// ice layers from `draws` (the path's stream), and orders the balls with `shuffle`.
 // Throws std::invalid_argument when ballTo < ballFrom or a count lies outside 0 to
 // LevelLimits::kMaxBallsPerWave (core/LevelLoader.h), before any draw.
-std::vector<std::string> RandomWave(const Attack& attack, int& lastSphere, WaveShuffle& shuffle);
+std::vector<std::string> RandomWave(const Attack& attack, eng::RandomSource& draws, int& lastSphere,
+                                    WaveShuffle& shuffle);
 
 // The token list of a wave as its path spawns it: explicit or random.
-std::vector<std::string> WaveTokens(const Attack& attack, int& lastSphere, WaveShuffle& shuffle);
+std::vector<std::string> WaveTokens(const Attack& attack, eng::RandomSource& draws, int& lastSphere,
+                                    WaveShuffle& shuffle);
 
 }  // namespace Brivel

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/LevelLoader.h"
+#include "core/MatchDraws.h"
 #include "core/SphereController.h"
 #include "core/Utils.h"
 #include "match/BonusText.h"
@@ -59,6 +60,8 @@ bool LevelIn(unsigned mask, int level) { return level >= 0 && level < 32 && ((ma
 void MainController::Awake() {
   BaseController::Awake();
   instance = this;
+  // Before any play: every stream of the match takes its seed now, in a fixed order.
+  MatchDraws::Begin(eng::TournamentPlatform::Instance());
 }
 
 void MainController::OnDestroy() {
@@ -95,7 +98,7 @@ void MainController::StartLevel() {
   Timer::Schedule(this, kMusicDelaySeconds, [] {
     static constexpr std::array<Music::Type, 3> kTracks = {Music::Type::Main1, Music::Type::Main1,
                                                            Music::Type::Main3};
-    Music::Play(kTracks[static_cast<std::size_t>(eng::TournamentPlatform::Instance().RandomRange(0, 3))]);
+    Music::Play(kTracks[static_cast<std::size_t>(MatchDraws::Music().RandomRange(0, 3))]);
   });
   ShowTip();
   Utils::IncreaseNumAttempts(level);

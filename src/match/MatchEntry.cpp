@@ -83,7 +83,7 @@ void CUtils::LoadScene(int sceneIndex, bool useScreenFader, const eng::MatchInfo
     LevelController::SetCurrentLevel(eng::TournamentPlatform::Instance().RandomRange(min, max));
     BoostersForMatch = ReadGameParameter(match->gameParams, "boosters");
     // Both players of a match meet the same random-wave order, and no shared draw is spent on it.
-    SphereController::SetWaveShuffle(WaveShuffle(eng::MatchIdHash(match->matchId)));
+    SphereController::SetShuffleSeed(eng::MatchIdHash(match->matchId));
   }
   LoadScene(sceneIndex, useScreenFader);
 }

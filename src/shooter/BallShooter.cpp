@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/GameState.h"
+#include "core/MatchDraws.h"
+#include "core/MatchLink.h"
 #include "core/SphereController.h"
 #include "core/Utils.h"
 #include "match/MainController.h"
@@ -66,7 +68,10 @@ void BallShooter::SpawnBalls(std::optional<Sphere::Type> type, std::optional<int
       slot.sphere = nullptr;
     }
     if (slot.sphere) continue;
-    Sphere& ball = SphereController::Spawn(type);
+    // A refill draws from the cannon's own stream, so the n-th refill of both players comes from the same
+    // value; a special ball loaded by an item or booster draws from the specials'.
+    Sphere& ball = SphereController::Spawn(type, type ? MatchDraws::Specials() : MatchDraws::Cannon());
+    if (!type) MatchLink::ReportCannonRefill(shotsFired, ball);
     ball.transform().SetPosition(slot.transform->transform().position());
     ball.transform().SetParent(&Cannon());
     ball.status = Sphere::Status::Preparing;
@@ -110,6 +115,7 @@ void BallShooter::Shoot(eng::Vec3 touchPoint) {
     fuse.SetActive(true);
   }
   ball.Fly();
+  ++shotsFired;
   slots[0].sphere = nullptr;
   ReplaceBall();
   if (MainController::instance) MainController::instance->OnCannonShoot();

@@ -35,6 +35,7 @@ class BallShooter : public eng::Component {
   bool isCannonPointerDown = false;
   bool isReplacing = false;
   bool isExchanging = false;
+  int shotsFired = 0;
   ApplyUpdate applyUpdate = nullptr;
   eng::Ref<UIEvent> uiEvent;
   std::array<Slot, 2> slots;

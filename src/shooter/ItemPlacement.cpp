@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "core/MatchDraws.h"
 #include "core/MonoUtils.h"
 #include "match/MainController.h"
 #include "platform/engine/World.h"
-#include "platform/tournament/TournamentPlatform.h"
 #include "shooter/BallShooter.h"
 
 namespace Brivel {
@@ -49,7 +49,7 @@ void ItemPlacement::OnExplosion(const Sphere::List& group, const ItemConfig& con
   if (lastPlacedTime_ && now - *lastPlacedTime_ < config.gapTime) return;
   std::optional<eng::Vec3> place = FreePlace(group);
   if (!place) return;
-  eng::TournamentPlatform& source = eng::TournamentPlatform::Instance();
+  eng::RandomSource& source = MatchDraws::Specials();
   if (source.RandomValue() * 100 >= config.randomCoef) return;
   int kind = source.RandomRange(0, static_cast<int>(registry->items.size()));
   placed_.emplace_back(&world().Instantiate(registry->items[static_cast<std::size_t>(kind)], *place));

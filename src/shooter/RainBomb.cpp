@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "core/GameState.h"
+#include "core/MatchDraws.h"
 #include "core/MonoUtils.h"
 #include "core/SphereController.h"
 #include "match/MainController.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/World.h"
-#include "platform/tournament/TournamentPlatform.h"
 #include "shell/Sound.h"
 
 namespace Brivel {
@@ -22,7 +22,7 @@ constexpr float kFallSeconds = 0.7f;
 constexpr eng::Vec3 kDropOffset{-3, 8, -4};  // where a bomb starts, from its target
 
 eng::Vec3 PickTarget(std::vector<eng::Vec3> positions) {
-  eng::TournamentPlatform& source = eng::TournamentPlatform::Instance();
+  eng::RandomSource& source = MatchDraws::Specials();
   float v = source.RandomValue();
   // Six chances in ten aim at the fifth or sixth ball from the front, when there are so many.
   if (std::floor(10 * v) <= 5 && positions.size() >= 6)

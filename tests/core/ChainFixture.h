@@ -17,6 +17,7 @@
 #include "core/ChainAudit.h"
 #include "core/GameState.h"
 #include "core/Invariants.h"
+#include "core/MatchDraws.h"
 #include "core/MatchLink.h"
 #include "core/MonoUtils.h"
 #include "core/Paths.h"
@@ -102,9 +103,10 @@ class ChainTest : public ::testing::Test {
     GameState::Init();
     ChainAudit::Reset();
     MatchLink::probe = &probe;
-    SphereController::lastSphere = 0;
+    // Every draw, whichever stream it belongs to, comes from the script, in the order it is made.
+    MatchDraws::Script(&random);
     SphereController::attacks = level;
-    SphereController::SetWaveShuffle(WaveShuffle(7));
+    SphereController::SetShuffleSeed(7);
     content::RegisterBallTemplates(world);
     content::FillBallRegistry(world.CreateObject("MonoUtils").AddComponent<MonoUtils>());
     eng::SceneObject& chains = world.CreateObject("SphereControllers");
@@ -117,7 +119,10 @@ class ChainTest : public ::testing::Test {
     Step();
   }
 
-  ~ChainTest() override { MatchLink::probe = nullptr; }
+  ~ChainTest() override {
+    MatchLink::probe = nullptr;
+    MatchDraws::Script(nullptr);
+  }
 
   SphereController& chain(int path = 0) { return *controllers.at(static_cast<std::size_t>(path)); }
   const std::vector<Vec3>& W(int path = 0) { return chain(path).Waypoints(); }
@@ -237,7 +242,7 @@ class ChainTest : public ::testing::Test {
 
   // A ball as the cannon fires it: at `from`, flying along `direction`.
   eng::Ref<Sphere> Fire(char kind, Vec3 from, Vec3 direction) {
-    Sphere& ball = SphereController::Spawn(KindOf(kind));
+    Sphere& ball = SphereController::Spawn(KindOf(kind), MatchDraws::Cannon());
     ball.transform().SetPosition(from);
     ball.flyingDirection = direction.Normalized();
     ball.Fly();

@@ -67,7 +67,7 @@ class SoakTest : public ChainTest, public ::testing::WithParamInterface<std::tup
         *target.spheres[static_cast<std::size_t>(draw(static_cast<int>(target.spheres.size())))];
     static constexpr char kKinds[] = "RRRRRRRRRRRRRJOC";
     char kind = kKinds[draw(sizeof(kKinds) - 1)];
-    Sphere& shot = SphereController::Spawn(kind == 'R' ? std::nullopt : KindOf(kind));
+    Sphere& shot = SphereController::Spawn(kind == 'R' ? std::nullopt : KindOf(kind), MatchDraws::Cannon());
     shot.transform().SetPosition(kCannon);
     shot.flyingDirection = (ball.transform().position() - kCannon).Normalized();
     shot.Fly();

@@ -184,12 +184,12 @@ struct ColourRuleCase {
 TEST_F(SpawningTest, TheColourRuleStepsOnFromTheLastColourAndSpendsAFirstDraw) {
   Build(WithWaves({}));
   for (ColourRuleCase c : {ColourRuleCase{4, 1, 0}, {0, 4, 4}, {2, 3, 0}, {3, 2, 0}}) {
-    SphereController::lastSphere = c.last;
+    chain().lastSphere = c.last;
     int draws = random.draws;
     random.Next(1, 0, 2);
     random.Next(c.step, 1, 5);
-    EXPECT_EQ(SphereController::GetNormalRandom(), c.colour) << c.last << " + " << c.step;
-    EXPECT_EQ(SphereController::lastSphere, c.colour);
+    EXPECT_EQ(chain().GetNormalRandom(), c.colour) << c.last << " + " << c.step;
+    EXPECT_EQ(chain().lastSphere, c.colour);
     EXPECT_EQ(random.draws - draws, 2);
   }
 }
@@ -197,27 +197,27 @@ TEST_F(SpawningTest, TheColourRuleStepsOnFromTheLastColourAndSpendsAFirstDraw) {
 TEST_F(SpawningTest, ABallForTheCannonIsOfAColourOnTheBoardOnAnyPath) {
   Build(WithWaves({}, 2));
   random.Next(3, 0, 5);
-  EXPECT_EQ(SphereController::Spawn(std::nullopt).type, Type::Sphere4) << "an empty board: any colour";
+  EXPECT_EQ(SphereController::Spawn(std::nullopt, MatchDraws::Cannon()).type, Type::Sphere4) << "an empty board: any colour";
   Lay("G", 5, 0, 1);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(SphereController::Spawn(std::nullopt).type, Type::Sphere3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(SphereController::Spawn(std::nullopt, MatchDraws::Cannon()).type, Type::Sphere3);
   Lay("R R R R", 5, 0, 0);
   random.Next(1, 0, 2);
-  EXPECT_EQ(SphereController::Spawn(std::nullopt).type, Type::Sphere1)
+  EXPECT_EQ(SphereController::Spawn(std::nullopt, MatchDraws::Cannon()).type, Type::Sphere1)
       << "a uniform pick among the colours present, not weighted by their counts";
 }
 
 TEST_F(SpawningTest, SpecialBallsComeFromTheirTemplatesWithTheirDraws) {
   Build(WithWaves({}));
   random.Next(2, 0, 5);
-  Sphere& paint = SphereController::Spawn(Type::Color);
+  Sphere& paint = SphereController::Spawn(Type::Color, MatchDraws::Cannon());
   EXPECT_EQ(paint.type, Type::Color);
   EXPECT_EQ(paint.colorIndex, 2);
   for (Type type : {Type::MultiColor, Type::Bomb, Type::Pusher, Type::Black, Type::Sphere5}) {
     int draws = random.draws;
-    EXPECT_EQ(SphereController::Spawn(type).type, type);
+    EXPECT_EQ(SphereController::Spawn(type, MatchDraws::Cannon()).type, type);
     EXPECT_EQ(random.draws, draws) << static_cast<int>(type);
   }
-  EXPECT_TRUE(SphereController::Spawn(Type::Pusher).gameObject().GetComponent<Pusher>());
+  EXPECT_TRUE(SphereController::Spawn(Type::Pusher, MatchDraws::Cannon()).gameObject().GetComponent<Pusher>());
 }
 
 TEST_F(SpawningTest, ColourRecordsKeepTheOrderOfFirstAppearanceAndGoAtZero) {

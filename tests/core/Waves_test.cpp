@@ -74,7 +74,7 @@ class TokenReading : public testing::TestWithParam<TokenCase> {};
 TEST_P(TokenReading, GivesTypeAndIceAndDrawsOnlyForAHyphen) {
   const auto& c = GetParam();
   ScriptedPlatform platform(c.script);
-  EXPECT_EQ(ReadToken(c.token), c.ball);
+  EXPECT_EQ(ReadToken(c.token, platform), c.ball);
   EXPECT_EQ(platform.draws(), c.script.size());
 }
 
@@ -91,7 +91,7 @@ TEST(TokenReading, InvalidTokensAreRefusedBeforeAnyDraw) {
     SCOPED_TRACE(token);
     ScriptedPlatform platform({0.5f});
     EXPECT_TRUE(TokenFault(token).has_value());
-    EXPECT_THROW(ReadToken(token), std::invalid_argument);
+    EXPECT_THROW(ReadToken(token, platform), std::invalid_argument);
     EXPECT_EQ(platform.draws(), 0u);
   }
 }
@@ -141,7 +141,7 @@ TEST(ExplicitWave, LeavesTheColourRuleAndTheSharedSourceAlone) {
   WaveShuffle shuffle(1);
   int lastSphere = 3;
   Attack wave{.listBalls = "1 2", .ballFrom = 4, .ballTo = 9};
-  EXPECT_EQ(WaveTokens(wave, lastSphere, shuffle), (Tokens{"1", "2", "p"}));
+  EXPECT_EQ(WaveTokens(wave, platform, lastSphere, shuffle), (Tokens{"1", "2", "p"}));
   EXPECT_EQ(lastSphere, 3);
   EXPECT_EQ(platform.draws(), 0u);
 }
@@ -155,7 +155,7 @@ TEST(RandomWave, DrawsColourResetThenCountThenIceDigits) {
   int lastSphere = 0;
   Attack wave{.ballFrom = 5, .ballTo = 5, .numHidden = 1, .numBlack = 1, .numIce = 1};
 
-  auto tokens = WaveTokens(wave, lastSphere, shuffle);
+  auto tokens = WaveTokens(wave, platform, lastSphere, shuffle);
 
   EXPECT_EQ(platform.draws(), 3u);
   EXPECT_EQ(lastSphere, 4);
@@ -171,7 +171,7 @@ TEST(RandomWave, CountReachesBothEndsOfItsRange) {
     int lastSphere = 0;
     Tokens expected(hyphens, "-");
     expected.push_back("p");
-    EXPECT_EQ(RandomWave({.ballFrom = 2, .ballTo = 6}, lastSphere, shuffle), expected);
+    EXPECT_EQ(RandomWave({.ballFrom = 2, .ballTo = 6}, platform, lastSphere, shuffle), expected);
   }
 }
 
@@ -179,7 +179,7 @@ TEST(RandomWave, EachIcedBallDrawsItsOwnLayerCount) {
   ScriptedPlatform platform({0.0f, 0.0f, 0.0f, 0.4f, 0.8f});
   WaveShuffle shuffle(7);
   int lastSphere = 0;
-  auto tokens = RandomWave({.numIce = 3}, lastSphere, shuffle);
+  auto tokens = RandomWave({.numIce = 3}, platform, lastSphere, shuffle);
   EXPECT_EQ(platform.draws(), 5u);
   EXPECT_EQ(Sorted(tokens), (Tokens{"i1", "i2", "i3", "p"}));
 }
@@ -188,7 +188,7 @@ TEST(RandomWave, SpecialBallsBeyondTheCountAreAllKept) {
   ScriptedPlatform platform({0.5f, 0.5f});
   WaveShuffle shuffle(7);
   int lastSphere = 0;
-  auto tokens = RandomWave({.ballFrom = 2, .ballTo = 2, .numHidden = 3}, lastSphere, shuffle);
+  auto tokens = RandomWave({.ballFrom = 2, .ballTo = 2, .numHidden = 3}, platform, lastSphere, shuffle);
   EXPECT_EQ(tokens, (Tokens{"h", "h", "h", "p"}));
 }
 
@@ -207,7 +207,7 @@ TEST(RandomWave, RefusesBallToBelowBallFromAndCountsBeyondTheLimitsBeforeAnyDraw
     ScriptedPlatform platform({0.5f, 0.5f});
     WaveShuffle shuffle(7);
     int lastSphere = 3;
-    EXPECT_THROW(RandomWave(wave, lastSphere, shuffle), std::invalid_argument) << wave.ballTo << " " << wave.numHidden;
+    EXPECT_THROW(RandomWave(wave, platform, lastSphere, shuffle), std::invalid_argument) << wave.ballTo << " " << wave.numHidden;
     EXPECT_EQ(platform.draws(), 0u);
     EXPECT_EQ(lastSphere, 3);
   }
@@ -219,7 +219,7 @@ TEST(RandomWave, OrderComesFromTheShuffleSeedAlone) {
     ScriptedPlatform platform({0.5f, 0.5f});
     WaveShuffle shuffle(seed);
     int lastSphere = 0;
-    return RandomWave(wave, lastSphere, shuffle);
+    return RandomWave(wave, platform, lastSphere, shuffle);
   };
   EXPECT_EQ(compose(42), compose(42));
   EXPECT_NE(compose(42), compose(43));

@@ -12,6 +12,7 @@
 
 #include "content/scenes/GameContent.h"
 #include "core/GameState.h"
+#include "core/MatchDraws.h"
 #include "core/MonoUtils.h"
 #include "core/SphereController.h"
 #include "match/CProgress.h"
@@ -72,6 +73,8 @@ class GameSceneTest : public ::testing::Test {
     CProtectedPrefs::SetStore(&store);
     CProtectedPrefs::Configure();
     eng::TournamentPlatform::SetInstance(&platform);
+    // Every draw, whichever stream it belongs to, comes from the script, in the order it is made.
+    MatchDraws::Script(&platform);
     content::RegisterGameContent(world(), {.levelFolder = levels.Path()});
     world().RegisterScene(kEmptyScene, "Empty", [](eng::World&) {});
   }
@@ -79,6 +82,7 @@ class GameSceneTest : public ::testing::Test {
     // Objects leave through the engine's own destruction, so single instances clear themselves.
     world().LoadScene(kEmptyScene);
     driver.Step();
+    MatchDraws::Script(nullptr);
     eng::TournamentPlatform::SetInstance(nullptr);
     CProtectedPrefs::SetStore(nullptr);
     CProtectedPrefs::Configure();
@@ -104,7 +108,7 @@ class GameSceneTest : public ::testing::Test {
   }
 
   // A ball from its template, in no chain (a colour drawn from the board when no type is given).
-  Sphere& MakeBall(std::optional<Sphere::Type> type) { return SphereController::Spawn(type); }
+  Sphere& MakeBall(std::optional<Sphere::Type> type) { return SphereController::Spawn(type, MatchDraws::Cannon()); }
 
   MainController& match() { return *MainController::instance; }
   BallShooter& shooter() { return *BallShooter::instance; }

@@ -178,8 +178,7 @@ TEST(ParseDecimalInt32, TakesASignAndSurroundingBlanksAndNothingOutside32Bits) {
 
 TEST_F(MatchEntryTest, AMatchSeedsTheWaveShuffleFromItsIdWithoutASharedDraw) {
   platform.StartMatch(Match("1", "1"), 3, "match-77");
-  WaveShuffle expected(eng::MatchIdHash("match-77"));
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(SphereController::GetWaveShuffle().Next(), expected.Next());
+  EXPECT_EQ(SphereController::ShuffleSeed(), eng::MatchIdHash("match-77"));
   EXPECT_EQ(platform.MatchDraws(), 1u);
 }
 

@@ -17,7 +17,6 @@ MatchRecord Sample() {
   record.seed = 18446744073709551615ull;
   record.matchId = "local-00000000000000ff";
   record.shuffleSeed = 123456789012345ull;
-  record.lastSphere = 4;
   record.maxSeconds = 12.25;
   record.inputs = {{31, InputEvent::Kind::Down, 0.1f, -2.6666667f},
                    {31, InputEvent::Kind::Move, 1e-7f, 3.4028e5f},
@@ -53,7 +52,9 @@ struct Refusal {
 TEST(MatchRecord, RefusesABadOrTruncatedRecordNamingTheLineAndField) {
   const Refusal cases[] = {
       {"", "rec:1: the file ends early"},
-      {"orbchain-sim record 2\n", "rec:1: format \"2\" is not the format this program reads"},
+      {"orbchain-sim record 1\n", "rec:1: format \"1\" is not the format this program reads (2): it was recorded "
+                                   "when every draw came from the one shared sequence"},
+      {"orbchain-sim record 3\n", "rec:1: format \"3\" is not the format this program reads"},
       {"something else\n", "rec:1: not an orbchain-sim record"},
       {WithLine(2, "program orbchain-sim 1.0\r\r"), "rec:2: field \"program\" must be 1 to 200 visible"},
       {WithLine(3, "minLevel"), "rec:3: expected field \"minLevel\""},
@@ -61,19 +62,19 @@ TEST(MatchRecord, RefusesABadOrTruncatedRecordNamingTheLineAndField) {
       {WithLine(5, "boosters 2147483648"), "rec:5: field \"boosters\" holds \"2147483648\""},
       {WithLine(6, "seed -1"), "rec:6: field \"seed\""},
       {WithLine(7, "matchId two words"), "rec:7: field \"matchId\""},
-      {WithLine(9, "lastSphere 5"), "rec:9: field \"lastSphere\""},
-      {WithLine(10, "maxSeconds inf"), "rec:10: field \"maxSeconds\""},
-      {WithLine(11, "inputs 5"), "rec:16: input \"end\""},
-      {WithLine(11, "inputs 3"), "rec:15: expected \"end\" after 3 inputs"},
-      {WithLine(12, "0 down 1 2"), "rec:12: input \"0 down 1 2\": the frame is not a number"},
-      {WithLine(13, "30 move 1 2"), "rec:13: input \"30 move 1 2\": the frame comes before"},
-      {WithLine(13, "31 press 1 2"), "rec:13: input \"31 press 1 2\": expected down, move, up or back"},
-      {WithLine(13, "31 move 1"), "rec:13: input \"31 move 1\": expected x and y"},
-      {WithLine(13, "31 move 1 nan"), "rec:13: input \"31 move 1 nan\": the position"},
-      {WithLine(15, "41 back 0 0"), "rec:15: input \"41 back 0 0\": back takes no position"},
-      {WithLine(14, "", true), "rec:14: the file ends early; expected an input line"},
-      {WithLine(16, "", true), "rec:16: the file ends early; expected \"end\""},
-      {FormatRecord(Sample()) + "more\n", "rec:17: text after \"end\""},
+      {WithLine(9, "lastSphere 0"), "rec:9: expected field \"maxSeconds\""},
+      {WithLine(9, "maxSeconds inf"), "rec:9: field \"maxSeconds\""},
+      {WithLine(10, "inputs 5"), "rec:15: input \"end\""},
+      {WithLine(10, "inputs 3"), "rec:14: expected \"end\" after 3 inputs"},
+      {WithLine(11, "0 down 1 2"), "rec:11: input \"0 down 1 2\": the frame is not a number"},
+      {WithLine(12, "30 move 1 2"), "rec:12: input \"30 move 1 2\": the frame comes before"},
+      {WithLine(12, "31 press 1 2"), "rec:12: input \"31 press 1 2\": expected down, move, up or back"},
+      {WithLine(12, "31 move 1"), "rec:12: input \"31 move 1\": expected x and y"},
+      {WithLine(12, "31 move 1 nan"), "rec:12: input \"31 move 1 nan\": the position"},
+      {WithLine(14, "41 back 0 0"), "rec:14: input \"41 back 0 0\": back takes no position"},
+      {WithLine(13, "", true), "rec:13: the file ends early; expected an input line"},
+      {WithLine(15, "", true), "rec:15: the file ends early; expected \"end\""},
+      {FormatRecord(Sample()) + "more\n", "rec:16: text after \"end\""},
       {WithLine(7, "matchId " + std::string(600, 'x')), "rec:7: line too long"},
   };
   for (const Refusal& c : cases) {

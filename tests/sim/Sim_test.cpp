@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -163,21 +164,20 @@ MatchSettings Settings(eng::KeyValueStore& store, int level, std::uint64_t seed)
   return settings;
 }
 
-TEST(PlayMatch, TwoMatchesInOneRunEachReplayFromTheirRecordsWithTheColourCarriedOver) {
+// Nothing of one match carries into the next in the same process: the colour rule's last colour and the
+// streams start afresh, so the same match plays the same whatever ran before it.
+TEST(PlayMatch, TwoMatchesInOneRunPlayAlikeAndEachReplaysFromItsRecord) {
   eng::LogCapture quiet;
   eng::MemoryStore store;
-  Brivel::SphereController::lastSphere = 0;
-  MatchRun first = PlayMatch(Settings(store, 1, 11));
-  int carried = Brivel::SphereController::lastSphere;
-  MatchRun second = PlayMatch(Settings(store, 1, 11));
-  EXPECT_EQ(first.record.lastSphere, 0);
-  EXPECT_EQ(second.record.lastSphere, carried);
+  MatchRun first = PlayMatch(Settings(store, 3, 11));
+  MatchRun second = PlayMatch(Settings(store, 3, 11));
+  EXPECT_EQ(FormatReport(second.report), FormatReport(first.report));
+  EXPECT_EQ(second.record, first.record);
 
   for (const MatchRun* run : {&first, &second}) {
-    MatchSettings replay = Settings(store, 1, run->record.seed);
+    MatchSettings replay = Settings(store, 3, run->record.seed);
     replay.matchId = run->record.matchId;
     replay.shuffleSeed = run->record.shuffleSeed;
-    replay.lastSphere = run->record.lastSphere;
     replay.maxSeconds = run->record.maxSeconds;
     replay.replay = &run->record.inputs;
     EXPECT_EQ(FormatReport(PlayMatch(replay).report), FormatReport(run->report));
@@ -250,7 +250,6 @@ TEST(PlayMatch, ShotsAndHeadsMeetingPushersKeepTheChainLinkedToTheEnd) {
     }
     settings.checkInvariants = true;
     settings.maxSeconds = 600;
-    settings.lastSphere = 0;  // as the program starts
     MatchRun run = PlayMatch(settings);
     EXPECT_FALSE(run.violation) << name << ": " << run.violation->ToString();
     EXPECT_NE(run.report.outcome, "unfinished") << name;
@@ -271,7 +270,6 @@ TEST(PlayMatch, TheGreedyBotBreaksNoInvariantOnAnyShippedLevelAndWinsTheFirstOne
       MatchSettings settings = Settings(store, level, seed);
       settings.checkInvariants = true;
       settings.maxSeconds = 300;
-      settings.lastSphere = 0;  // the same match whichever tests ran before in this process
       MatchRun run = PlayMatch(settings);
       EXPECT_FALSE(run.violation) << "level " << level << " seed " << seed << ": " << run.violation->ToString();
       EXPECT_GT(run.report.shots, 0) << "level " << level << " seed " << seed;
@@ -280,6 +278,85 @@ TEST(PlayMatch, TheGreedyBotBreaksNoInvariantOnAnyShippedLevelAndWinsTheFirstOne
     if (level <= 2) {
       EXPECT_GT(wins, 0) << "level " << level;
     }
+  }
+}
+
+// ---------------------------------------------------------------- what two players of one match meet
+
+// One run's meetings by kind: "path 0", "path 1" (the balls in the order the path received them),
+// "cannon" and "specials" (the values those streams gave).
+using Met = std::map<std::string, std::vector<std::string>>;
+
+Met PlayAndWatch(MatchSettings settings) {
+  Met met;
+  settings.onSpawn = [&met](std::string_view line) {
+    std::istringstream words{std::string(line)};
+    std::string kind, a, b, c, d, e, f, g, h, i;
+    words >> kind;
+    if (kind == "spawn") {
+      words >> a >> b >> c >> d >> e >> f >> g >> h >> i;  // frame F path P index I TYPE ice N
+      met["path " + d].push_back(g + " ice " + i);
+    } else if (kind == "draw") {
+      words >> a >> b >> c;  // STREAM COUNT VALUE
+      if (a == "cannon" || a == "specials") met[a].push_back(c);
+    }
+  };
+  PlayMatch(settings);
+  return met;
+}
+
+// A player who ends sooner meets fewer: the shorter list is the start of the longer one. Returns how
+// many entries were compared.
+std::size_t ExpectSameStart(const std::vector<std::string>& a, const std::vector<std::string>& b,
+                            const std::string& what) {
+  std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t k = 0; k < n; ++k) {
+    if (a[k] != b[k]) {
+      ADD_FAILURE() << what << ": entry " << k << " is " << a[k] << " for one player and " << b[k] << " for the other";
+      return k;
+    }
+  }
+  return n;
+}
+
+// However differently two players shoot, each path brings the same balls in the same order, and the
+// cannon's n-th value and the specials' n-th value are the same for both; so does a player whose every
+// input comes one frame later.
+TEST(PlayMatch, TwoPlayersOfOneMatchMeetTheSameBallsAndValues) {
+  eng::LogCapture quiet;
+  struct Case {
+    int level;
+    std::uint64_t seed;
+  };
+  for (Case c : {Case{5, 1}, Case{13, 2}, Case{15, 3}}) {
+    std::string name = "level " + std::to_string(c.level) + " seed " + std::to_string(c.seed);
+    eng::MemoryStore store;
+    MatchSettings greedy = Settings(store, c.level, c.seed);
+    greedy.maxSeconds = 600;
+    Met byGreedy = PlayAndWatch(greedy);
+    MatchRun greedyRun = PlayMatch(greedy);
+    MatchSettings random = greedy;
+    random.bot = BotKind::Random;
+    std::vector<InputEvent> later = greedyRun.record.inputs;
+    for (InputEvent& input : later) ++input.frame;
+    MatchSettings shifted = greedy;
+    shifted.replay = &later;
+
+    Met byRandom = PlayAndWatch(random), byLater = PlayAndWatch(shifted);
+    std::size_t balls = 0;
+    for (const char* path : {"path 0", "path 1"}) {
+      balls += ExpectSameStart(byGreedy[path], byRandom[path], name + " " + path + ", greedy and random");
+      ExpectSameStart(byGreedy[path], byLater[path], name + " " + path + ", one frame later");
+    }
+    EXPECT_GE(balls, 20u) << name << ": too few balls compared to show anything";
+    for (const char* stream : {"cannon", "specials"}) {
+      ExpectSameStart(byGreedy[stream], byRandom[stream], name + " " + stream + ", greedy and random");
+      ExpectSameStart(byGreedy[stream], byLater[stream], name + " " + stream + ", one frame later");
+    }
+    EXPECT_GE(std::min(byGreedy["cannon"].size(), byRandom["cannon"].size()), 20u) << name;
+    EXPECT_NE(byGreedy["path 0"].size() + byGreedy["cannon"].size(),
+              byRandom["path 0"].size() + byRandom["cannon"].size())
+        << name << ": the two players should have played differently";
   }
 }
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/tournament/RandomSource.h"
+
 namespace eng {
 
 struct MatchInfo {
@@ -21,17 +23,14 @@ class MatchDelegate {
   virtual void OnPlatformExit() = 0;
 };
 
-class TournamentPlatform {
+// Its random source is the match's shared sequence: RandomValue within a match, an ordinary generator
+// outside one.
+class TournamentPlatform : public RandomSource {
  public:
   virtual ~TournamentPlatform() = default;
 
   virtual void LaunchPlatform(std::unique_ptr<MatchDelegate> matchDelegate) = 0;
   virtual void ReportMatchScore(std::int32_t score) = 0;
-  // Uniform in [0, 1): within a match the match's shared sequence, outside one an ordinary generator.
-  virtual float RandomValue() = 0;
-
-  // min + RandomValue() x (max - min), in single precision, truncated toward zero.
-  std::int32_t RandomRange(std::int32_t min, std::int32_t max);
 
   // The platform the game talks to; the program installs one before the game runs.
   static TournamentPlatform& Instance();

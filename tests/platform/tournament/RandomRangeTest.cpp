@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
+#include "platform/tournament/RandomSource.h"
 #include "platform/tournament/SplitMix64.h"
 #include "platform/tournament/TournamentPlatform.h"
 
@@ -75,6 +77,33 @@ TEST(RandomRange, NeverLeavesTheRangeForAnyBounds) {
       ASSERT_LT(drawn, hi) << lo << " " << hi << " v=" << v;
     }
   }
+}
+
+// A stream's seed keeps 24 bits of each of its values, the first highest: the top eight bits of the
+// first fall off the 64. Any platform's values in [0, 1) give a whole seed; the same values the same seed.
+TEST(TakeSeed, PacksTwentyFourBitsOfEachValueFirstHighest) {
+  class Sequence final : public eng::RandomSource {
+   public:
+    explicit Sequence(std::vector<float> values) : values_(std::move(values)) {}
+    float RandomValue() override { return values_.at(next_++); }
+    std::size_t next_ = 0;
+
+   private:
+    std::vector<float> values_;
+  };
+  Sequence values({0.5f, kBelowOne, 0x1p-24f, 0.25f});
+  EXPECT_EQ(eng::TakeSeed(values), 0x0000ffffff000001ULL);
+  EXPECT_EQ(values.next_, static_cast<std::size_t>(eng::kSeedDraws));
+  Sequence zeros({0, 0, 0});
+  EXPECT_EQ(eng::TakeSeed(zeros), 0u);
+}
+
+TEST(RandomStream, IsTheSeededGeneratorsUnitValuesAndCountsThem) {
+  eng::RandomStream stream(77);
+  eng::SplitMix64 generator(77);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(stream.RandomValue(), generator.NextUnit()) << i;
+  EXPECT_EQ(stream.Taken(), 100u);
+  EXPECT_EQ(eng::RandomStream(5).RandomRange(0, 1000), eng::RandomStream(5).RandomRange(0, 1000));
 }
 
 }  // namespace
