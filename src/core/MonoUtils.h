@@ -8,7 +8,6 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Render.h"
-#include "platform/engine/Routine.h"
 
 namespace eng {
 class SceneObject;
@@ -55,10 +54,6 @@ class MonoUtils : public eng::Component {
   std::string bonusText;
 
   void Awake() override { instance = this; }
-
-  // The rain of bombs and the on-screen balls it aims at (shooter/RainBomb.cpp).
-  eng::Routine RainBomb();
-  std::vector<eng::Vec3> GetBallPositions() const;
 };
 
 }  // namespace Brivel

@@ -1,16 +1,7 @@
-// The parameter step of a match: the level range, the level draw, the booster allowance and the wave
-// shuffle, applied before the game scene loads.
+// Reading a match's game parameters: decimal integers, a missing or malformed one named in the error.
 #include "match/MatchEntry.h"
 
 #include <cstdio>
-
-#include "core/SphereController.h"
-#include "core/Waves.h"
-#include "platform/engine/Log.h"
-#include "platform/tournament/MatchIdHash.h"
-#include "platform/tournament/TournamentPlatform.h"
-#include "progress/LevelController.h"
-#include "shell/CUtils.h"
 
 namespace Brivel {
 namespace {
@@ -70,22 +61,6 @@ std::int32_t ReadGameParameter(const std::map<std::string, std::string>& gamePar
     throw MatchParameterError(
         name, "match parameter \"" + name + "\" is not a 32-bit decimal integer: \"" + Printable(found->second) + "\"");
   return *value;
-}
-
-int CUtils::BoostersForMatch = 0;
-
-void CUtils::LoadScene(int sceneIndex, bool useScreenFader, const eng::MatchInfo* match) {
-  if (match) {
-    std::int32_t min = ReadGameParameter(match->gameParams, "minLevel");
-    std::int32_t max = ReadGameParameter(match->gameParams, "maxLevel");
-    eng::Log::Info(std::to_string(min) + " " + std::to_string(max));
-    // The first draw of the match, before any the game scene makes.
-    LevelController::SetCurrentLevel(eng::TournamentPlatform::Instance().RandomRange(min, max));
-    BoostersForMatch = ReadGameParameter(match->gameParams, "boosters");
-    // Both players of a match meet the same random-wave order, and no shared draw is spent on it.
-    SphereController::SetShuffleSeed(eng::MatchIdHash(match->matchId));
-  }
-  LoadScene(sceneIndex, useScreenFader);
 }
 
 }  // namespace Brivel

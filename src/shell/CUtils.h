@@ -1,6 +1,6 @@
 #pragma once
 // Scene changes (through the screen fader or at once) and the game's static helpers.
-#include "progress/CUtilsProgress.h"  // saved progress
+#include "shell/CUtilsProgress.h"  // saved progress
 
 namespace eng {
 struct MatchInfo;
@@ -23,7 +23,7 @@ class CUtils {
   // The scene controller on the object tagged "GameController", or null.
   static BaseController* GetGameController();
 
-  // ---- saved progress: flags, counters, action timers and the wall clock (src/progress/CUtilsProgress.cpp)
+  // ---- saved progress: flags, counters, action timers and the wall clock (CUtilsProgress.cpp)
   static int GetLeaderboardScore();
   static void SetLeaderboardScore(int score);
   static int GetAutoSigninGPS();
@@ -62,7 +62,7 @@ class CUtils {
   static int IncreaseNumofEnterScene(std::string_view sceneName);
   // ---- end of saved progress
 
-  // ---- match entry (src/match/MatchEntry.cpp)
+  // ---- match entry (CUtilsMatch.cpp)
   // The highest booster type offered in the current match: 4 or more offers all five, 0 only the first,
   // a negative value none. Kept from one match to the next.
   static int BoostersForMatch;

@@ -8,6 +8,7 @@
 #include "shell/CUtils.h"
 #include "shooter/BallShooter.h"
 #include "shooter/BoosterNumber.h"
+#include "shooter/RainBomb.h"
 
 namespace Brivel {
 namespace {
@@ -60,8 +61,8 @@ bool FooterBooster::Act() {
       return true;
     case BoosterType::Rain: {
       MonoUtils* registry = MonoUtils::instance.get();
-      if (!registry || !GameState::IsNormal() || registry->GetBallPositions().size() < 2) return false;
-      registry->StartRoutine(registry->RainBomb());
+      if (!registry || !GameState::IsNormal() || GetBallPositions().size() < 2) return false;
+      registry->StartRoutine(RainBomb(*registry));
       return true;
     }
   }

@@ -45,7 +45,7 @@ void DropBomb(eng::World& world, const std::string& bombTemplate, eng::Vec3 targ
 
 }  // namespace
 
-std::vector<eng::Vec3> MonoUtils::GetBallPositions() const {
+std::vector<eng::Vec3> GetBallPositions() {
   std::vector<eng::Vec3> positions;
   eng::Camera* camera = eng::Camera::main();
   MainController* match = MainController::instance;
@@ -65,7 +65,7 @@ std::vector<eng::Vec3> MonoUtils::GetBallPositions() const {
   return positions;
 }
 
-eng::Routine MonoUtils::RainBomb() {
+eng::Routine RainBomb(MonoUtils& templates) {
   float lastDropTime = 0;
   for (int dropped = 0; dropped < kMaxBombs; ++dropped) {
     std::vector<eng::Vec3> positions = GetBallPositions();
@@ -73,7 +73,7 @@ eng::Routine MonoUtils::RainBomb() {
     co_await eng::WaitUntil([&lastDropTime] {
       return GameState::IsNormal() && eng::Time::time() - lastDropTime >= kDropGapSeconds;
     });
-    DropBomb(world(), rainBomb, PickTarget(std::move(positions)));
+    DropBomb(templates.world(), templates.rainBomb, PickTarget(std::move(positions)));
     lastDropTime = eng::Time::time();
   }
 }

@@ -8,6 +8,7 @@
 #include "content/templates/ItemTemplates.h"
 #include "core/GameState.h"
 #include "core/MonoUtils.h"
+#include "shooter/RainBomb.h"
 #include "tests/shooter/SpecialsFixture.h"
 
 namespace Brivel {
@@ -22,7 +23,7 @@ class RainTest : public SpecialsTest {
   MonoUtils& Registry() { return *MonoUtils::instance; }
   int Drops() { return Plays("FireBall"); }
 
-  void StartRain() { Registry().StartRoutine(Registry().RainBomb()); }
+  void StartRain() { Registry().StartRoutine(RainBomb(Registry())); }
 
   // Steps until the next bomb is dropped; the target it was aimed at (read before its fall begins).
   std::optional<eng::Vec3> NextDrop(int maxFrames = 60 * 3) {
@@ -56,7 +57,7 @@ TEST_F(RainTest, BallPositionsInterleaveTwoPathsAndLeaveOutBallsOffScreen) {
     expected.push_back(second[i]->transform().position());
   }
   for (std::size_t i = 3; i < 7; ++i) expected.push_back(second[i]->transform().position());
-  std::vector<eng::Vec3> positions = Registry().GetBallPositions();
+  std::vector<eng::Vec3> positions = GetBallPositions();
   ASSERT_EQ(positions.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(Near(positions[i], expected[i])) << "entry " << i;
 }
@@ -103,7 +104,7 @@ TEST_F(RainTest, SixOrMoreVisibleBallsAimAtTheFifthOrSixthSixTimesInTen) {
   for (const PickCase& c : cases) {
     SCOPED_TRACE(c.name);
     Script({c.value, c.pick});
-    std::vector<eng::Vec3> visible = Registry().GetBallPositions();
+    std::vector<eng::Vec3> visible = GetBallPositions();
     ASSERT_EQ(visible.size(), 7u);
     StartRain();
     std::optional<eng::Vec3> target = NextDrop();
