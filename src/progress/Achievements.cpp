@@ -15,6 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "progress/CProtectedPrefs.h"
+#include "progress/PrefKeys.h"
 
 namespace Brivel {
 namespace {
@@ -299,7 +300,7 @@ std::string Achievements::ToRecord(const Achievement& achievement) {
   return record + "}";
 }
 
-std::string Achievements::PrefKey(std::string_view id) { return "achievement_" + std::string(id); }
+std::string Achievements::PrefKey(std::string_view id) { return PrefKeys::Achievement(id); }
 
 int Achievements::IndexOrThrow(std::string_view operation, std::string_view id) const {
   auto found = std::find_if(achievements.begin(), achievements.end(),

@@ -2,6 +2,7 @@
 // The coin balance, kept in the protected store and flushed on every change.
 #include <string_view>
 
+#include "progress/PrefKeys.h"
 #include "ui/Event.h"
 
 namespace Brivel {
@@ -10,7 +11,7 @@ class CurrencyController {
  public:
   CurrencyController() = delete;
 
-  static constexpr std::string_view CURRENCY = "coins";
+  static constexpr std::string_view CURRENCY = PrefKeys::CURRENCY;
   static constexpr int DEFAULT_CURRENCY = 10;
 
   static int GetBalance();

@@ -4,13 +4,10 @@
 
 #include "platform/engine/World.h"
 #include "progress/CProtectedPrefs.h"
+#include "progress/PrefKeys.h"
 #include "shell/Timer.h"
 
 namespace Brivel {
-
-namespace {
-std::string DoneKey(Guide::Type type) { return "is_guide_" + std::string(Guide::TypeName(type)) + "_done"; }
-}  // namespace
 
 std::string_view Guide::TypeName(Type type) {
   switch (type) {
@@ -24,8 +21,8 @@ std::string_view Guide::TypeName(Type type) {
   return "SwitchBalls";
 }
 
-void Guide::SetDone(Type type, bool isDone) { CProtectedPrefs::SetBool(DoneKey(type), isDone); }
-bool Guide::IsDone(Type type) { return CProtectedPrefs::GetBool(DoneKey(type), false); }
+void Guide::SetDone(Type type, bool isDone) { CProtectedPrefs::SetBool(PrefKeys::GuideDone(TypeName(type)), isDone); }
+bool Guide::IsDone(Type type) { return CProtectedPrefs::GetBool(PrefKeys::GuideDone(TypeName(type)), false); }
 
 void Guide::Start() {
   if (showOnStartUntilDone && !IsDone(type)) Show();

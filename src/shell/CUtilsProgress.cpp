@@ -9,6 +9,7 @@
 #include "platform/services/SystemBrowser.h"
 #include "platform/store/KeyValueStore.h"
 #include "progress/CProtectedPrefs.h"
+#include "progress/PrefKeys.h"
 #include "shell/CUtils.h"
 
 namespace Brivel {
@@ -35,9 +36,6 @@ double LocalClockSeconds() {
   return sinceEpoch + static_cast<double>(local.tm_gmtoff);
 }
 
-std::string ActionKey(std::string_view action) { return std::string(action) + "_time"; }
-std::string EnterSceneKey(std::string_view sceneName) { return "numof_enter_scene_" + std::string(sceneName); }
-
 bool PlainFlag(std::string_view key) { return CProtectedPrefs::Store().GetInt(key, 0) == 1; }
 void SetPlainFlag(std::string_view key, bool on) { CProtectedPrefs::Store().SetInt(key, on ? 1 : 0); }
 
@@ -50,15 +48,15 @@ bool IsSocialAppInstalled(const SocialPageSettings& settings) {
 
 }  // namespace
 
-int CUtils::GetLeaderboardScore() { return CProtectedPrefs::GetInt("leaderboard_score", 0); }
-void CUtils::SetLeaderboardScore(int score) { CProtectedPrefs::SetInt("leaderboard_score", score); }
-int CUtils::GetAutoSigninGPS() { return CProtectedPrefs::GetInt("auto_sign_in_gps", 0); }
-void CUtils::SetAutoSigninGPS(int value) { CProtectedPrefs::SetInt("auto_sign_in_gps", value); }
+int CUtils::GetLeaderboardScore() { return CProtectedPrefs::GetInt(PrefKeys::LEADERBOARD_SCORE, 0); }
+void CUtils::SetLeaderboardScore(int score) { CProtectedPrefs::SetInt(PrefKeys::LEADERBOARD_SCORE, score); }
+int CUtils::GetAutoSigninGPS() { return CProtectedPrefs::GetInt(PrefKeys::AUTO_SIGN_IN_GPS, 0); }
+void CUtils::SetAutoSigninGPS(int value) { CProtectedPrefs::SetInt(PrefKeys::AUTO_SIGN_IN_GPS, value); }
 
-bool CUtils::IsGameRated() { return PlainFlag("is_game_rated"); }
-void CUtils::IsGameRated(bool rated) { SetPlainFlag("is_game_rated", rated); }
-bool CUtils::IsFacebookLiked() { return PlainFlag("is_facebook_liked"); }
-void CUtils::IsFacebookLiked(bool liked) { SetPlainFlag("is_facebook_liked", liked); }
+bool CUtils::IsGameRated() { return PlainFlag(PrefKeys::IS_GAME_RATED); }
+void CUtils::IsGameRated(bool rated) { SetPlainFlag(PrefKeys::IS_GAME_RATED, rated); }
+bool CUtils::IsFacebookLiked() { return PlainFlag(PrefKeys::IS_FACEBOOK_LIKED); }
+void CUtils::IsFacebookLiked(bool liked) { SetPlainFlag(PrefKeys::IS_FACEBOOK_LIKED, liked); }
 
 void CUtils::LikeFacebookPage() {
   const SocialPageSettings& settings = S().socialPage;
@@ -70,9 +68,9 @@ void CUtils::LikeFacebookPage() {
 void CUtils::SetSocialPageSettings(SocialPageSettings settings) { S().socialPage = std::move(settings); }
 const SocialPageSettings& CUtils::GetSocialPageSettings() { return S().socialPage; }
 
-void CUtils::SetActionTime(std::string_view action) { CProtectedPrefs::SetDouble(ActionKey(action), GetCurrentTime()); }
+void CUtils::SetActionTime(std::string_view action) { CProtectedPrefs::SetDouble(PrefKeys::ActionTime(action), GetCurrentTime()); }
 
-double CUtils::GetActionTime(std::string_view action) { return CProtectedPrefs::GetDouble(ActionKey(action), 0.0); }
+double CUtils::GetActionTime(std::string_view action) { return CProtectedPrefs::GetDouble(PrefKeys::ActionTime(action), 0.0); }
 
 double CUtils::GetActionDeltaTime(std::string_view action) {
   double start = GetActionTime(action);
@@ -80,7 +78,7 @@ double CUtils::GetActionDeltaTime(std::string_view action) {
 }
 
 bool CUtils::IsActionAvailable(std::string_view action, int time, bool availableFirstTime) {
-  if (CProtectedPrefs::Store().HasKey(ActionKey(action))) {
+  if (CProtectedPrefs::Store().HasKey(PrefKeys::ActionTime(action))) {
     // An unreadable start reads as 0.0, long ago, so a damaged entry never blocks the action for good.
     return std::trunc(GetCurrentTime() - GetActionTime(action)) >= time;
   }
@@ -93,10 +91,10 @@ double CUtils::GetCurrentTimeInDays() { return GetCurrentTime() / SECONDS_PER_DA
 double CUtils::GetCurrentTimeInMills() { return GetCurrentTime() * 1000.0; }
 void CUtils::SetClock(WallClock clock) { S().clock = std::move(clock); }
 
-int CUtils::GetNumofEnterScene(std::string_view sceneName) { return CProtectedPrefs::GetInt(EnterSceneKey(sceneName), 0); }
+int CUtils::GetNumofEnterScene(std::string_view sceneName) { return CProtectedPrefs::GetInt(PrefKeys::NumofEnterScene(sceneName), 0); }
 
 void CUtils::SetNumofEnterScene(std::string_view sceneName, int value) {
-  CProtectedPrefs::SetInt(EnterSceneKey(sceneName), value);
+  CProtectedPrefs::SetInt(PrefKeys::NumofEnterScene(sceneName), value);
 }
 
 int CUtils::IncreaseNumofEnterScene(std::string_view sceneName) {

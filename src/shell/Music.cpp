@@ -5,6 +5,7 @@
 
 #include "platform/engine/World.h"
 #include "progress/CProtectedPrefs.h"
+#include "progress/PrefKeys.h"
 
 namespace Brivel {
 
@@ -52,10 +53,10 @@ void Music::Stop() {
   if (audioSource) audioSource->Stop();
 }
 
-bool Music::IsEnabled() { return !CProtectedPrefs::HasStore() || CProtectedPrefs::GetBool("music_enabled", true); }
+bool Music::IsEnabled() { return !CProtectedPrefs::HasStore() || CProtectedPrefs::GetBool(PrefKeys::MUSIC_ENABLED, true); }
 
 void Music::SetEnabled(bool enabled, bool updateNow) {
-  CProtectedPrefs::SetBool("music_enabled", enabled);
+  CProtectedPrefs::SetBool(PrefKeys::MUSIC_ENABLED, enabled);
   if (updateNow && instance) instance->UpdateSetting();
 }
 

@@ -3,24 +3,18 @@
 #include "match/MainController.h"
 #include "platform/engine/World.h"
 #include "platform/services/SystemBrowser.h"
-#include "platform/store/KeyValueStore.h"
-#include "progress/CProtectedPrefs.h"
 #include "shell/Music.h"
 #include "shell/Sound.h"
+#include "shell/Vibration.h"
 #include "ui/TutorialContainer.h"
 
 namespace Brivel {
-namespace {
-// The plain store's vibration switch; the toggle shows on until the player has chosen.
-constexpr const char* kVibroKey = "VIBRO";
-}  // namespace
-
 void PauseDialog::Start() {
   YesNoDialog::Start();
   // Without notification: showing the stored switches is not a change by the player.
   if (music) music->SetIsOnWithoutNotify(Music::IsEnabled());
   if (sound) sound->SetIsOnWithoutNotify(Sound::IsEnabled());
-  if (vibro) vibro->SetIsOnWithoutNotify(CProtectedPrefs::Store().GetInt(kVibroKey, 1) == 1);
+  if (vibro) vibro->SetIsOnWithoutNotify(vibration::ToggleShowsOn());
   eng::Time::SetTimeScale(0);
 }
 
@@ -54,7 +48,7 @@ void PauseDialog::OnToggleChanged() {
 void PauseDialog::SaveSettings() {
   if (music) Music::SetEnabled(music->isOn(), true);
   if (sound) Sound::SetEnabled(sound->isOn());
-  if (vibro) CProtectedPrefs::Store().SetInt(kVibroKey, vibro->isOn() ? 1 : 0);
+  if (vibro) vibration::SetOn(vibro->isOn());
 }
 
 }  // namespace Brivel

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "progress/CProtectedPrefs.h"
+#include "progress/PrefKeys.h"
 
 namespace Brivel {
 
@@ -69,10 +70,10 @@ void Sound::StopLooping() {
   if (loopAudioSource) loopAudioSource->Stop();
 }
 
-bool Sound::IsEnabled() { return !CProtectedPrefs::HasStore() || CProtectedPrefs::GetBool("sound_enabled", true); }
+bool Sound::IsEnabled() { return !CProtectedPrefs::HasStore() || CProtectedPrefs::GetBool(PrefKeys::SOUND_ENABLED, true); }
 
 void Sound::SetEnabled(bool enabled) {
-  CProtectedPrefs::SetBool("sound_enabled", enabled);
+  CProtectedPrefs::SetBool(PrefKeys::SOUND_ENABLED, enabled);
   if (instance) instance->UpdateSetting();
 }
 

@@ -5,6 +5,9 @@
 
 #include "platform/engine/Log.h"
 #include "platform/services/Vibrator.h"
+#include "platform/store/KeyValueStore.h"
+#include "progress/CProtectedPrefs.h"
+#include "progress/PrefKeys.h"
 
 namespace Brivel {
 
@@ -21,5 +24,9 @@ void vibration::Vibrate(const std::vector<std::int64_t>& pattern, int repeat) {
 }
 
 void vibration::Cancel() { eng::Log::Info("vibrator: cancel"); }
+
+bool vibration::IsOn() { return CProtectedPrefs::HasStore() && CProtectedPrefs::Store().GetInt(PrefKeys::VIBRO, 0) == 1; }
+bool vibration::ToggleShowsOn() { return CProtectedPrefs::Store().GetInt(PrefKeys::VIBRO, 1) == 1; }
+void vibration::SetOn(bool on) { CProtectedPrefs::Store().SetInt(PrefKeys::VIBRO, on ? 1 : 0); }
 
 }  // namespace Brivel

@@ -18,6 +18,13 @@ class vibration {
   static void Vibrate(const std::vector<std::int64_t>& pattern, int repeat);
   static bool HasVibrator() { return true; }
   static void Cancel();
+
+  // The player's switch, a plain store entry. What the game goes by: off while the player has not
+  // chosen, and when there is no store.
+  static bool IsOn();
+  // What the pause dialog's toggle shows: on while the player has not chosen. Needs the store.
+  static bool ToggleShowsOn();
+  static void SetOn(bool on);
 };
 
 }  // namespace Brivel

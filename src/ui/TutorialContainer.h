@@ -1,11 +1,12 @@
 #pragma once
 // Holds the how-to-play tutorial: opening it holds the game still and builds the tutorial from the
 // resource "Tutorial"; the tutorial's close gives the time back. The first showing, when the menu
-// first appears, is remembered under the plain key "FIRSTTUTORR".
+// first appears, is remembered under the plain key PrefKeys::FIRST_TUTORIAL.
 #include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "progress/PrefKeys.h"
 
 namespace eng {
 class SceneObject;
@@ -16,7 +17,7 @@ namespace Brivel::ui {
 class TutorialContainer : public eng::Component {
  public:
   static constexpr const char* kResource = "Tutorial";
-  static constexpr const char* kFirstTutorialKey = "FIRSTTUTORR";
+  static constexpr const char* kFirstTutorialKey = PrefKeys::FIRST_TUTORIAL.data();
   void Open();
   // Opens the tutorial unless it was shown once before; true when it opened.
   bool OpenFirstTime();

@@ -15,6 +15,7 @@
 #include "progress/PrefKeys.h"
 #include "shell/Music.h"
 #include "shell/Sound.h"
+#include "shell/Vibration.h"
 
 namespace Brivel {
 namespace {
@@ -50,6 +51,8 @@ TEST_F(SavedProgressTest, FreshInstallReadsTheDefaultsAndWritesNothing) {
       {"is_facebook_liked", [] { return CUtils::IsFacebookLiked(); }, 0},
       {"music_enabled", [] { return Music::IsEnabled(); }, 1},
       {"sound_enabled", [] { return Sound::IsEnabled(); }, 1},
+      {"VIBRO", [] { return vibration::IsOn(); }, 0},
+      {"VIBRO (the pause toggle)", [] { return vibration::ToggleShowsOn(); }, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(c.read(), c.expected) << c.key;
   EXPECT_TRUE(store.AllEntries().empty()) << "a read created an entry";
@@ -79,6 +82,7 @@ TEST_F(SavedProgressTest, EachValueLandsUnderItsKeyInItsStore) {
       {"is_facebook_liked", [] { CUtils::IsFacebookLiked(true); }, 1, true},
       {"ask_rate_time", [] { Utils::SetAskRateTime(); }, std::string("1700000000.25"), true},
       {"daily_time", [] { CUtils::SetActionTime("daily"); }, std::string("1700000000.25"), true},
+      {"VIBRO", [] { vibration::SetOn(true); }, 1, true},
   };
   for (const Case& c : cases) {
     c.write();
