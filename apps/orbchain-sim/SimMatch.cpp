@@ -205,7 +205,7 @@ class Tally final : public Brivel::MatchProbe {
   int reaction_ = 0;
   float lastShot_ = -1;
   bool wasTriggered_ = false, wasShowing_ = false;
-  Brivel::Event<int>::ListenerId boosterSubscription_ = 0;
+  eng::Event<int>::ListenerId boosterSubscription_ = 0;
 };
 
 // The bot's or the record's inputs for each frame.

@@ -1,6 +1,6 @@
 #pragma once
 // Small static helpers of the game.
-#include "ui/Event.h"
+#include "platform/engine/Event.h"
 
 namespace Brivel {
 
@@ -19,7 +19,7 @@ class Utils {
   static int GetBoosterNumber(int boosterId);
   static void SetBoosterNumber(int boosterId, int count);
   static void ChangeBoosterNumber(int boosterId, int change);
-  static inline Event<int> onBoosterNumberChanged;  // the booster id whose count changed
+  static inline eng::Event<int> onBoosterNumberChanged;  // the booster id whose count changed
 
   // Match starts per level, and whether a level's tip has been shown.
   static void IncreaseNumAttempts(int level);

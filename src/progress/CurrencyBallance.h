@@ -1,7 +1,7 @@
 #pragma once
 // Shows the coin balance in the text widget of its object, kept up to date while it lives.
 #include "platform/engine/Component.h"
-#include "ui/Event.h"
+#include "platform/engine/Event.h"
 
 namespace Brivel {
 
@@ -16,7 +16,7 @@ class CurrencyBallance : public eng::Component {
   void Show();
   void Unsubscribe();
 
-  Event<>::ListenerId subscription_ = 0;
+  eng::Event<>::ListenerId subscription_ = 0;
 };
 
 }  // namespace Brivel

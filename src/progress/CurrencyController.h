@@ -2,8 +2,8 @@
 // The coin balance, kept in the protected store and flushed on every change.
 #include <string_view>
 
+#include "platform/engine/Event.h"
 #include "progress/PrefKeys.h"
-#include "ui/Event.h"
 
 namespace Brivel {
 
@@ -23,8 +23,8 @@ class CurrencyController {
   // otherwise takes the amount and raises onBalanceChanged.
   static bool DebitBalance(int amount);
 
-  static inline Event<> onBalanceChanged;
-  static inline Event<int> onBallanceIncreased;
+  static inline eng::Event<> onBalanceChanged;
+  static inline eng::Event<int> onBallanceIncreased;
 };
 
 }  // namespace Brivel

@@ -3,6 +3,7 @@
 // "close" animation whose end (through DialogAnimationEvent) completes the close and removes it.
 #include "platform/engine/Animator.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Tween.h"
 #include "platform/engine/Ui.h"
@@ -16,8 +17,8 @@ class Dialog : public eng::Component {
 
   eng::Ref<eng::Animator> anim;
   eng::Ref<eng::UiImage> overlay;
-  eng::Listeners<Dialog&> onDialogOpened;
-  eng::Listeners<Dialog&> onDialogClosed;
+  eng::Event<Dialog&> onDialogOpened;
+  eng::Event<Dialog&> onDialogClosed;
   bool enableEscape = true;
   DialogType dialogType = DialogType::QuitGame;
   bool isShowing = false;

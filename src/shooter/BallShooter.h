@@ -8,6 +8,7 @@
 #include "core/LevelData.h"
 #include "core/Sphere.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ui.h"
 
@@ -42,7 +43,7 @@ class BallShooter : public eng::Component {
   eng::Vec3 currentDirection{0, 1, 0};
 
   // Runs after each swap of the two balls (the scene marks the swap tutorial done with it).
-  eng::Listeners<> onBallsExchanged;
+  eng::Event<> onBallsExchanged;
 
   void Awake() override;
   void Start() override;

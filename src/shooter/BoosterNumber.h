@@ -1,7 +1,7 @@
 #pragma once
 // The count label of a booster button: shows the stored count of its booster and follows its changes.
 #include "platform/engine/Component.h"
-#include "ui/Event.h"
+#include "platform/engine/Event.h"
 
 namespace Brivel {
 
@@ -16,7 +16,7 @@ class BoosterNumber : public eng::Component {
   void Show();
 
  private:
-  Event<int>::ListenerId subscription_ = 0;
+  eng::Event<int>::ListenerId subscription_ = 0;
 };
 
 }  // namespace Brivel

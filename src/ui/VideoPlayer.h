@@ -5,6 +5,7 @@
 
 #include "platform/engine/Audio.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ui.h"
 
@@ -20,7 +21,7 @@ class VideoPlayer : public eng::Component {
   int controlledAudioTrackCount = 0;
   bool audioTrackEnabled = false;
   eng::Ref<eng::AudioSource> targetAudioSource;
-  eng::Listeners<VideoPlayer&> loopPointReached;
+  eng::Event<VideoPlayer&> loopPointReached;
 
   void Prepare() { preparing_ = true; }
   bool isPrepared() const { return prepared_; }

@@ -140,7 +140,7 @@ TEST_F(SavedProgressTest, CreditIsFlushedThenRaisesTheChangeAndTheIncrease) {
 TEST_F(SavedProgressTest, ListenersMayUnsubscribeAndSubscribeDuringTheCall) {
   auto& event = CurrencyController::onBalanceChanged;
   std::vector<char> calls;
-  Event<>::ListenerId a = 0, b = 0;
+  eng::Event<>::ListenerId a = 0, b = 0;
   a = event.AddListener([&] {
     calls.push_back('a');
     event.RemoveListener(a);  // itself

@@ -13,6 +13,7 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Render.h"
@@ -20,23 +21,6 @@
 namespace eng {
 
 class SceneObject;
-
-// Callbacks added at run time, called in the order they were added.
-template <class... Args>
-class Listeners {
- public:
-  void AddListener(std::function<void(Args...)> listener) { listeners_.push_back(std::move(listener)); }
-  void RemoveAllListeners() { listeners_.clear(); }
-  std::size_t listenerCount() const { return listeners_.size(); }
-  void Invoke(Args... args) const {
-    // A listener may add or remove listeners; the ones present when the call began all run.
-    auto calling = listeners_;
-    for (auto& listener : calling) listener(args...);
-  }
-
- private:
-  std::vector<std::function<void(Args...)>> listeners_;
-};
 
 // A rectangle in screen pixels, origin bottom-left.
 struct ScreenRect {
@@ -162,7 +146,7 @@ class UiSelectable : public Component {
 
 class UiButton : public UiSelectable {
  public:
-  Listeners<> onClick;
+  Event<> onClick;
   // What a click does: the listeners run when the button is interactable.
   void Click();
 };
@@ -185,7 +169,7 @@ class UiToggleGroup : public Component {
 
 class UiToggle : public UiSelectable {
  public:
-  Listeners<bool> onValueChanged;
+  Event<bool> onValueChanged;
 
   bool isOn() const { return isOn_; }
   // Fires onValueChanged when the value changes; turning on turns the group's others off first.

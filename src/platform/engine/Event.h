@@ -1,12 +1,13 @@
 #pragma once
-// A list of listeners that may subscribe and unsubscribe at any time, also from inside a call.
+// Listeners that may subscribe and unsubscribe at any time, also from inside a call: the one listener
+// type of the engine and the game.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
-namespace Brivel {
+namespace eng {
 
 template <class... Args>
 class Event {
@@ -19,7 +20,8 @@ class Event {
     entries_.push_back({++lastId_, std::make_shared<Listener>(std::move(listener))});
     return lastId_;
   }
-  // Unknown ids (also 0, or one removed before) are ignored.
+  // Unknown ids (also 0, or one removed before) are ignored. A listener removed during a call is not
+  // called in the rest of it.
   void RemoveListener(ListenerId id) {
     std::erase_if(entries_, [id](const Entry& entry) { return entry.id == id; });
   }
@@ -50,4 +52,4 @@ class Event {
   ListenerId lastId_ = 0;
 };
 
-}  // namespace Brivel
+}  // namespace eng
