@@ -119,8 +119,7 @@ void SphereController::SetUp() {
   if (!attacks.quad.empty()) world().Instantiate(attacks.quad).transform().SetRotation({});
   Paths& paths = *Paths::Create(world(), attacks.paths).GetComponent<Paths>();
   // The balls read the path every frame; the level's path object does not change once made.
-  levelPath_ = paths.waypoints.at(static_cast<std::size_t>(index));
-  MeasureSegments();
+  levelPath_ = PathGeometry(paths.waypoints.at(static_cast<std::size_t>(index)));
 }
 
 eng::Routine SphereController::ScheduleSpawn() {
@@ -292,41 +291,7 @@ float SphereController::DistanceToLast() const {
   return eng::Distance(Waypoints().at(0), spheres.back()->transform().position());
 }
 
-void SphereController::SetWaypoints(std::vector<eng::Vec3> waypoints) {
-  ownPath_ = std::move(waypoints);
-  MeasureSegments();
-}
-
-void SphereController::MeasureSegments() {
-  segmentsCached_ = !ownPath_.empty() || !levelPath_.empty();
-  segments_.clear();
-  if (!segmentsCached_) return;
-  const std::vector<eng::Vec3>& w = Waypoints();
-  for (int j = 0; j + 1 < static_cast<int>(w.size()); ++j) segments_.push_back(Measure(w, j));
-}
-
-SphereController::Segment SphereController::Measure(const std::vector<eng::Vec3>& w, int j) {
-  const eng::Vec3& a = w[static_cast<std::size_t>(j)];
-  const eng::Vec3& b = w[static_cast<std::size_t>(j + 1)];
-  return {eng::Distance(a, b), (b - a).Normalized(), (a - b).Normalized()};
-}
-
-bool SphereController::LocateAhead(eng::Vec3 marker, int pathMarker, float distance, eng::Vec3& place,
-                                   int& pathIndex) const {
-  const std::vector<eng::Vec3>& w = Waypoints();
-  const int count = static_cast<int>(w.size());
-  if (pathMarker < 0 || pathMarker + 1 >= count) return false;
-  float sum = eng::Distance(w[static_cast<std::size_t>(pathMarker + 1)], marker);
-  for (int j = pathMarker; j + 1 < count; ++j) {
-    if (j > pathMarker) sum += SegmentAt(w, j).length;
-    if (sum >= distance) {
-      pathIndex = j;
-      place = w[static_cast<std::size_t>(j + 1)] + SegmentAt(w, j).behind * (sum - distance);
-      return true;
-    }
-  }
-  return false;
-}
+void SphereController::SetWaypoints(std::vector<eng::Vec3> waypoints) { ownPath_ = PathGeometry(std::move(waypoints)); }
 
 void SphereController::IUpdateSmokeHole() {
   if (spheres.empty()) return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/LevelData.h"
+#include "core/PathGeometry.h"
 #include "core/Sphere.h"
 #include "core/Waves.h"
 #include "platform/engine/Component.h"
@@ -88,8 +89,7 @@ class SphereController : public eng::Component {
   // object had it at set-up (before set-up, the path object's own), unless a path is set here.
   // Read by every ball every frame, so the usual case is inline.
   const std::vector<eng::Vec3>& Waypoints() const {
-    if (!ownPath_.empty()) return ownPath_;
-    if (!levelPath_.empty()) return levelPath_;
+    if (const PathGeometry* path = MeasuredPath()) return path->Waypoints();
     return PathObjectWaypoints();
   }
   void SetWaypoints(std::vector<eng::Vec3> waypoints);
@@ -110,20 +110,15 @@ class SphereController : public eng::Component {
   // of the work.
   [[gnu::always_inline]] bool LocateBehind(eng::Vec3 marker, int pathMarker, float distance, eng::Vec3& place,
                                           int& pathIndex) const {
-    const std::vector<eng::Vec3>& w = Waypoints();
-    if (pathMarker < 0 || pathMarker + 1 >= static_cast<int>(w.size())) return false;
-    float sum = eng::Distance(w[static_cast<std::size_t>(pathMarker)], marker);
-    for (int j = pathMarker; j >= 0; --j) {
-      if (j < pathMarker) sum += SegmentAt(w, j).length;
-      if (sum >= distance) {
-        pathIndex = j;
-        place = w[static_cast<std::size_t>(j)] + SegmentAt(w, j).ahead * (sum - distance);
-        return true;
-      }
-    }
-    return false;
+    if (const PathGeometry* path = MeasuredPath())
+      return path->LocateBehind(marker, pathMarker, distance, place, pathIndex);
+    return PathGeometry::LocateBehind(PathObjectWaypoints(), marker, pathMarker, distance, place, pathIndex);
   }
-  bool LocateAhead(eng::Vec3 marker, int pathMarker, float distance, eng::Vec3& place, int& pathIndex) const;
+  bool LocateAhead(eng::Vec3 marker, int pathMarker, float distance, eng::Vec3& place, int& pathIndex) const {
+    if (const PathGeometry* path = MeasuredPath())
+      return path->LocateAhead(marker, pathMarker, distance, place, pathIndex);
+    return PathGeometry::LocateAhead(PathObjectWaypoints(), marker, pathMarker, distance, place, pathIndex);
+  }
   void IUpdateSmokeHole();
 
   // --- matching and closing gaps
@@ -165,24 +160,17 @@ class SphereController : public eng::Component {
     eng::Ref<Sphere> tail;
   };
 
-  // Every ball walks the path each frame: the segments of ownPath_ or levelPath_ (which only
-  // SetWaypoints and SetUp change) are measured once, with the walk's own expressions so that results
-  // stay bit-identical. The path object's waypoints can change under us, so those are not cached.
-  struct Segment {
-    float length;             // |w[j + 1] - w[j]|
-    eng::Vec3 ahead, behind;  // (w[j + 1] - w[j]).Normalized(), (w[j] - w[j + 1]).Normalized()
-  };
-  void MeasureSegments();
-  static Segment Measure(const std::vector<eng::Vec3>& w, int j);
-  Segment SegmentAt(const std::vector<eng::Vec3>& w, int j) const {
-    return segmentsCached_ ? segments_[static_cast<std::size_t>(j)] : Measure(w, j);
+  // The path set here, else the level's: each measured once, as every ball walks the path each frame.
+  // The path object's waypoints can change under us, so those are walked unmeasured.
+  const PathGeometry* MeasuredPath() const {
+    if (!ownPath_.empty()) return &ownPath_;
+    if (!levelPath_.empty()) return &levelPath_;
+    return nullptr;
   }
   const std::vector<eng::Vec3>& PathObjectWaypoints() const;
 
-  std::vector<eng::Vec3> ownPath_;
-  std::vector<eng::Vec3> levelPath_;
-  std::vector<Segment> segments_;  // valid while segmentsCached_
-  bool segmentsCached_ = false;
+  PathGeometry ownPath_;
+  PathGeometry levelPath_;
   std::vector<PendingReversal> pendingReversals_;
   std::uint64_t nextReversal_ = 1;
 
