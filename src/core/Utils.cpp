@@ -33,14 +33,18 @@ bool Utils::IsSpecialBall(const Sphere& sphere) {
 
 int Utils::GetBoosterNumber(int boosterId) { return CProtectedPrefs::GetInt(PrefKeys::BoosterNumber(boosterId), 2); }
 
-void Utils::SetBoosterNumber(int boosterId, int count) { CProtectedPrefs::SetInt(PrefKeys::BoosterNumber(boosterId), count); }
+void Utils::SetBoosterNumber(int boosterId, int count) {
+  CProtectedPrefs::SetInt(PrefKeys::BoosterNumber(boosterId), count);
+}
 
 void Utils::ChangeBoosterNumber(int boosterId, int change) {
   SetBoosterNumber(boosterId, GetBoosterNumber(boosterId) + change);
   onBoosterNumberChanged.Invoke(boosterId);
 }
 
-void Utils::IncreaseNumAttempts(int level) { CProtectedPrefs::SetInt(PrefKeys::NumAttempts(level), GetNumAttempts(level) + 1); }
+void Utils::IncreaseNumAttempts(int level) {
+  CProtectedPrefs::SetInt(PrefKeys::NumAttempts(level), GetNumAttempts(level) + 1);
+}
 int Utils::GetNumAttempts(int level) { return CProtectedPrefs::GetInt(PrefKeys::NumAttempts(level), 0); }
 void Utils::ShowTip(int level) { CProtectedPrefs::SetBool(PrefKeys::TipShown(level), true); }
 bool Utils::IsTipShown(int level) { return CProtectedPrefs::GetBool(PrefKeys::TipShown(level), false); }

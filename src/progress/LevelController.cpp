@@ -14,9 +14,12 @@ int LevelController::GetUnlockLevel() { return CProtectedPrefs::GetInt(PrefKeys:
 void LevelController::SetUnlockLevel(int level) { CProtectedPrefs::SetInt(PrefKeys::UNLOCKED_LEVEL, level); }
 int LevelController::GetMovedLevel() { return CProtectedPrefs::GetInt(PrefKeys::MOVED_LEVEL, 1); }
 void LevelController::SetMovedLevel(int level) { CProtectedPrefs::SetInt(PrefKeys::MOVED_LEVEL, level); }
-int LevelController::GetNumStar(int level, int defaultStar) { return CProtectedPrefs::GetInt(PrefKeys::NumStar(level), defaultStar); }
+int LevelController::GetNumStar(int level, int defaultStar) {
+  return CProtectedPrefs::GetInt(PrefKeys::NumStar(level), defaultStar);
+}
 void LevelController::SetNumStar(int level, int value) {
-  CProtectedPrefs::SetInt(PrefKeys::NumStar(level), std::max(CProtectedPrefs::GetInt(PrefKeys::NumStar(level), 0), value));
+  CProtectedPrefs::SetInt(PrefKeys::NumStar(level),
+                          std::max(CProtectedPrefs::GetInt(PrefKeys::NumStar(level), 0), value));
 }
 
 }  // namespace Brivel

@@ -68,9 +68,13 @@ void CUtils::LikeFacebookPage() {
 void CUtils::SetSocialPageSettings(SocialPageSettings settings) { S().socialPage = std::move(settings); }
 const SocialPageSettings& CUtils::GetSocialPageSettings() { return S().socialPage; }
 
-void CUtils::SetActionTime(std::string_view action) { CProtectedPrefs::SetDouble(PrefKeys::ActionTime(action), GetCurrentTime()); }
+void CUtils::SetActionTime(std::string_view action) {
+  CProtectedPrefs::SetDouble(PrefKeys::ActionTime(action), GetCurrentTime());
+}
 
-double CUtils::GetActionTime(std::string_view action) { return CProtectedPrefs::GetDouble(PrefKeys::ActionTime(action), 0.0); }
+double CUtils::GetActionTime(std::string_view action) {
+  return CProtectedPrefs::GetDouble(PrefKeys::ActionTime(action), 0.0);
+}
 
 double CUtils::GetActionDeltaTime(std::string_view action) {
   double start = GetActionTime(action);
@@ -91,7 +95,9 @@ double CUtils::GetCurrentTimeInDays() { return GetCurrentTime() / SECONDS_PER_DA
 double CUtils::GetCurrentTimeInMills() { return GetCurrentTime() * 1000.0; }
 void CUtils::SetClock(WallClock clock) { S().clock = std::move(clock); }
 
-int CUtils::GetNumofEnterScene(std::string_view sceneName) { return CProtectedPrefs::GetInt(PrefKeys::NumofEnterScene(sceneName), 0); }
+int CUtils::GetNumofEnterScene(std::string_view sceneName) {
+  return CProtectedPrefs::GetInt(PrefKeys::NumofEnterScene(sceneName), 0);
+}
 
 void CUtils::SetNumofEnterScene(std::string_view sceneName, int value) {
   CProtectedPrefs::SetInt(PrefKeys::NumofEnterScene(sceneName), value);

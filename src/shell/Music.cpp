@@ -53,7 +53,9 @@ void Music::Stop() {
   if (audioSource) audioSource->Stop();
 }
 
-bool Music::IsEnabled() { return !CProtectedPrefs::HasStore() || CProtectedPrefs::GetBool(PrefKeys::MUSIC_ENABLED, true); }
+bool Music::IsEnabled() {
+  return !CProtectedPrefs::HasStore() || CProtectedPrefs::GetBool(PrefKeys::MUSIC_ENABLED, true);
+}
 
 void Music::SetEnabled(bool enabled, bool updateNow) {
   CProtectedPrefs::SetBool(PrefKeys::MUSIC_ENABLED, enabled);

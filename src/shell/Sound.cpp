@@ -70,7 +70,9 @@ void Sound::StopLooping() {
   if (loopAudioSource) loopAudioSource->Stop();
 }
 
-bool Sound::IsEnabled() { return !CProtectedPrefs::HasStore() || CProtectedPrefs::GetBool(PrefKeys::SOUND_ENABLED, true); }
+bool Sound::IsEnabled() {
+  return !CProtectedPrefs::HasStore() || CProtectedPrefs::GetBool(PrefKeys::SOUND_ENABLED, true);
+}
 
 void Sound::SetEnabled(bool enabled) {
   CProtectedPrefs::SetBool(PrefKeys::SOUND_ENABLED, enabled);

@@ -25,7 +25,9 @@ void vibration::Vibrate(const std::vector<std::int64_t>& pattern, int repeat) {
 
 void vibration::Cancel() { eng::Log::Info("vibrator: cancel"); }
 
-bool vibration::IsOn() { return CProtectedPrefs::HasStore() && CProtectedPrefs::Store().GetInt(PrefKeys::VIBRO, 0) == 1; }
+bool vibration::IsOn() {
+  return CProtectedPrefs::HasStore() && CProtectedPrefs::Store().GetInt(PrefKeys::VIBRO, 0) == 1;
+}
 bool vibration::ToggleShowsOn() { return CProtectedPrefs::Store().GetInt(PrefKeys::VIBRO, 1) == 1; }
 void vibration::SetOn(bool on) { CProtectedPrefs::Store().SetInt(PrefKeys::VIBRO, on ? 1 : 0); }
 
