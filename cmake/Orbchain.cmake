@@ -2,6 +2,10 @@
 
 add_library(orb_options INTERFACE)
 target_compile_options(orb_options INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+# No fused multiply-add: a*b+c must round twice on every target, or a match replays differently on a
+# machine that has the instruction. Target options come after CMAKE_CXX_FLAGS, so this wins over -mfma
+# -ffp-contract=fast given there.
+target_compile_options(orb_options INTERFACE -ffp-contract=off)
 target_include_directories(orb_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
 if(ORB_SANITIZE)
   # GCC 12 reports false "maybe uninitialized" inside the standard library once sanitizers instrument it.

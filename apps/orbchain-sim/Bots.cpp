@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/engine/PortableMath.h"
+
 namespace sim {
 namespace {
 
@@ -60,7 +62,7 @@ std::optional<Hit> FirstTouched(const BoardView& board, Vec3 direction) {
 float AngleDegrees(Vec3 a, Vec3 b) {
   float lengths = a.Length() * b.Length();
   if (lengths <= 1e-6f) return 0;
-  return std::acos(std::clamp(eng::Dot(a, b) / lengths, -1.0f, 1.0f)) * 180.0f / std::numbers::pi_v<float>;
+  return eng::Acos(std::clamp(eng::Dot(a, b) / lengths, -1.0f, 1.0f)) * 180.0f / std::numbers::pi_v<float>;
 }
 
 // The way along the path towards the hole at ball i, from its neighbours or its motion.
@@ -159,7 +161,7 @@ std::optional<Vec3> FreeAim(const BoardView& board) {
     // 0, +10, −10, +20, ... degrees from straight up
     int step = (i + 1) / 2 * (i % 2 ? 1 : -1);
     float angle = std::numbers::pi_v<float> / 2 + static_cast<float>(step) * std::numbers::pi_v<float> / 18;
-    Vec3 direction{std::cos(angle), std::sin(angle), 0};
+    Vec3 direction{eng::Cos(angle), eng::Sin(angle), 0};
     if (FirstTouched(board, direction)) continue;
     if (std::optional<Vec3> press = PressPoint(board, direction, kRandomAimDistance)) return press;
   }
@@ -308,7 +310,7 @@ void RandomBot::Act(const BoardView& board, std::uint64_t frame, std::vector<Inp
     return;
   }
   float angle = random_.NextUnit() * 2 * std::numbers::pi_v<float>;
-  if (std::optional<Vec3> press = PressPoint(board, {std::cos(angle), std::sin(angle), 0}, kRandomAimDistance))
+  if (std::optional<Vec3> press = PressPoint(board, {eng::Cos(angle), eng::Sin(angle), 0}, kRandomAimDistance))
     finger_.Hold(*press, frame, out);
 }
 

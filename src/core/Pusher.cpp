@@ -1,8 +1,7 @@
 #include "core/Pusher.h"
 
-#include <cmath>
-
 #include "core/SphereController.h"
+#include "platform/engine/PortableMath.h"
 
 namespace Brivel {
 
@@ -19,7 +18,7 @@ void Pusher::UpdateRotation(float) {
   const auto& waypoints = Waypoints();
   if (pathIndex < 0 || pathIndex + 1 >= static_cast<int>(waypoints.size())) return;
   eng::Vec3 toward = waypoints[static_cast<std::size_t>(pathIndex + 1)] - transform().position();
-  transform().SetEulerAngles({0, 0, std::atan2(toward.y, toward.x) * eng::kRadToDeg - 90});
+  transform().SetEulerAngles({0, 0, eng::Atan2(toward.y, toward.x) * eng::kRadToDeg - 90});
 }
 
 }  // namespace Brivel

@@ -15,6 +15,7 @@
 #include "core/Sphere.h"
 #include "core/SphereController.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/PortableMath.h"
 #include "platform/engine/Render.h"
 #include "platform/engine/Smoothing.h"
 #include "platform/engine/Triggers.h"
@@ -50,7 +51,7 @@ float GameTime() { return eng::Time::time(); }
 float Angle(eng::Vec3 from, eng::Vec3 to) {
   float lengths = std::sqrt(from.SqrLength() * to.SqrLength());
   if (lengths < 1e-15f) return 0;
-  return std::acos(std::clamp(eng::Dot(from, to) / lengths, -1.0f, 1.0f)) * eng::kRadToDeg;
+  return eng::Acos(std::clamp(eng::Dot(from, to) / lengths, -1.0f, 1.0f)) * eng::kRadToDeg;
 }
 
 // Clearly nearer wins; else clearly straighter along the flight; else nearer, behind on a tie.

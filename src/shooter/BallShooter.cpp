@@ -105,7 +105,7 @@ void BallShooter::Shoot(eng::Vec3 touchPoint) {
   currentDirection = (touchPoint - Cannon().position()).Normalized();
   ball.flyingDirection = currentDirection;
   // The cannon's up axis turns onto the aim, to any angle.
-  float degrees = std::atan2(currentDirection.y, currentDirection.x) * eng::kRadToDeg - 90.0f;
+  float degrees = eng::Atan2(currentDirection.y, currentDirection.x) * eng::kRadToDeg - 90.0f;
   Cannon().SetEulerAngles({0, 0, degrees});
   if (ball.trail) ball.trail->SetActive(true);
   if (ball.type == Sphere::Type::Bomb && ball.transform().childCount() > 0) {

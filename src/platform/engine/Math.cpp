@@ -25,13 +25,13 @@ Vec3 Quat::ToEuler() const {
   // Inverse of Euler(): R = Ry * Rx * Rz.
   float sinX = 2.0f * (w * x - y * z);
   sinX = sinX > 1 ? 1 : (sinX < -1 ? -1 : sinX);
-  float ex = std::asin(sinX);
+  float ex = Asin(sinX);
   float ey, ez;
   if (std::fabs(sinX) < 0.9999f) {
-    ey = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
-    ez = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
+    ey = Atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
+    ez = Atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
   } else {  // gimbal lock: fold the z turn into y
-    ey = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z));
+    ey = Atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z));
     ez = 0;
   }
   return {WrapDegrees(ex * kRadToDeg), WrapDegrees(ey * kRadToDeg), WrapDegrees(ez * kRadToDeg)};

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/engine/PortableMath.h"
+
 namespace eng {
 
 struct Vec2 {
@@ -59,9 +61,8 @@ struct Quat {
 
   static Quat AngleAxis(float degrees, Vec3 axis) {
     Vec3 n = axis.Normalized();
-    float half = degrees * kDegToRadHalf;
-    float s = std::sin(half);
-    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+    SineCosine half = SinCos(degrees * kDegToRadHalf);
+    return {n.x * half.sin, n.y * half.sin, n.z * half.sin, half.cos};
   }
   static Quat Euler(Vec3 degrees);
   Vec3 ToEuler() const;  // each angle in [0, 360)

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/PortableMath.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/World.h"
 
@@ -30,22 +31,22 @@ float InBack(float t, float overshoot) { return t * t * ((overshoot + 1) * t - o
 
 float InOutElastic(float t) {
   constexpr float period = 2 * kPi / 4.5f;
-  float wave = std::sin((20 * t - 11.125f) * period) / 2;
-  return t < 0.5f ? -std::exp2(20 * t - 10) * wave : std::exp2(10 - 20 * t) * wave + 1;
+  float wave = Sin((20 * t - 11.125f) * period) / 2;
+  return t < 0.5f ? -Exp2(20 * t - 10) * wave : Exp2(10 - 20 * t) * wave + 1;
 }
 
 // The in-ease of a family, in the order of the Ease enumeration.
 float In(int family, float t, float overshoot) {
   switch (family) {
-    case 0: return 1 - std::cos(t * kPi / 2);
+    case 0: return 1 - Cos(t * kPi / 2);
     case 1: return t * t;
     case 2: return t * t * t;
     case 3: return t * t * t * t;
     case 4: return t * t * t * t * t;
-    case 5: return std::exp2(10 * t - 10);
+    case 5: return Exp2(10 * t - 10);
     case 6: return 1 - std::sqrt(1 - t * t);
     case 7: return InBack(t, overshoot);
-    case 8: return -std::exp2(10 * t - 10) * std::sin((10 * t - 10.75f) * (2 * kPi / 3));
+    case 8: return -Exp2(10 * t - 10) * Sin((10 * t - 10.75f) * (2 * kPi / 3));
     default: return 1 - OutBounce(1 - t);
   }
 }
