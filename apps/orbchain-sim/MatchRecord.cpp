@@ -7,6 +7,8 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/engine/NumberText.h"
+
 namespace sim {
 namespace {
 
@@ -21,7 +23,7 @@ template <class Number>
 std::optional<Number> ParseNumber(std::string_view text) {
   Number value{};
   if (text.empty() || text.front() == '+') return std::nullopt;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, error] = eng::FromChars(text.data(), text.data() + text.size(), value);
   if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
   if constexpr (std::is_floating_point_v<Number>)
     if (!std::isfinite(value)) return std::nullopt;

@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+#include "platform/engine/NumberText.h"
+
 namespace sim {
 namespace {
 
@@ -18,7 +20,7 @@ std::uint64_t ParseSeed(const std::string& text) {
 
 double ParseSeconds(const std::string& text) {
   double value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, error] = eng::FromChars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) || value <= 0 ||
       value > 1e7)
     throw UsageError("--max-seconds takes a number of seconds above 0 and up to 10000000, not \"" + text + "\"");

@@ -10,6 +10,7 @@
 
 #include "platform/crypto/Crypto.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/NumberText.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace Brivel {
@@ -171,7 +172,7 @@ std::optional<Number> ParseNumber(std::string_view text) {
   const char* end = text.data() + text.size();
   std::from_chars_result result;
   if constexpr (std::is_floating_point_v<Number>)
-    result = std::from_chars(text.data(), end, value, std::chars_format::general);
+    result = eng::FromChars(text.data(), end, value);  // the general format, as before
   else
     result = std::from_chars(text.data(), end, value);
   if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
