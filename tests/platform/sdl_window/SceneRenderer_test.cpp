@@ -1,9 +1,11 @@
 // The scene renderer drawing into a software surface: cameras clear to their colour, world renderers
-// draw by sorting order, the UI draws above them with its groups and clipping, balls in their colour.
+// draw by sorting order, the UI draws above them with its groups and clipping, balls in their colour,
+// lines as their look fields say.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Render.h"
@@ -77,6 +79,15 @@ class SceneRendererTest : public ::testing::Test {
     return {screen.x, screen.y};
   }
 
+  // A horizontal line across the board at world height `y`, drawn left to right.
+  eng::LineRenderer& Line(float y, float width, Color color) {
+    auto& line = world_.CreateObject("Line").AddComponent<eng::LineRenderer>();
+    line.points = {{-2, y, 0}, {2, y, 0}};
+    line.material = {"Plain", color};
+    line.width = width;
+    return line;
+  }
+
   eng::World world_;
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface_;
   std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer_;
@@ -137,6 +148,30 @@ TEST_F(SceneRendererTest, ABallDrawsAsADiscOfItsMaterialsColour) {
   EXPECT_GT(side.r, side.g + 0.2f);
   EXPECT_GT(side.r, side.b + 0.2f);
   ExpectNear(At(Board({0, 1.5f})), kSky);
+}
+
+TEST_F(SceneRendererTest, ALineDrawsItsStripesOverEachOtherOrOneBandOfItsMaterialsColour) {
+  eng::LineRenderer& striped = Line(2, 2, kBlue);
+  // The whole width red, then green over its left half (above the line, as it runs left to right).
+  striped.stripes = {{-1, 1, kRed}, {0, 1, kGreen}};
+  Line(-2, 1, kBlue);
+  Draw();
+  ExpectNear(At(Board({0, 2.5f})), kGreen);
+  ExpectNear(At(Board({0, 1.5f})), kRed);
+  ExpectNear(At(Board({0, 3.5f})), kSky);
+  ExpectNear(At(Board({0, -2})), kBlue);
+  ExpectNear(At(Board({0, -3})), kSky);
+}
+
+TEST_F(SceneRendererTest, ADottedLineDrawsItsSpriteEveryItsSpacingInItsMaterialsColour) {
+  eng::LineRenderer& dotted = Line(0, 0.5f, kGreen);
+  dotted.dot = "AimDot";
+  dotted.dotSpacing = 4;  // a dot every 2 world units, from the line's start
+  Draw();
+  ExpectNear(At(Board({-2, 0})), kGreen);
+  ExpectNear(At(Board({0, 0})), kGreen);
+  ExpectNear(At(Board({-1, 0})), kSky);
+  ExpectNear(At(Board({1, 0})), kSky);
 }
 
 }  // namespace
