@@ -249,9 +249,9 @@ void SceneRenderer::DrawComponent(World& world, const Camera& camera, Component&
       auto& effect = static_cast<Effect&>(component);
       if (!effect.isPlaying()) return;
       particles_.clear();
-      art::EffectParticles(effect.effect, effect.color, effect.elapsed(), effect.duration,
-                           static_cast<std::uint32_t>(effect.sequence() * 2654435761u + effect.playCount()),
-                           particles_);
+      painter_.art().EffectParticles(effect.effect, effect.color, effect.elapsed(), effect.duration,
+                                     static_cast<std::uint32_t>(effect.sequence() * 2654435761u + effect.playCount()),
+                                     particles_);
       for (const art::Particle& particle : particles_) {
         float pixels = 2 * particle.radius * ppu;
         if (pixels < 0.5f || particle.color.a <= 0) continue;
