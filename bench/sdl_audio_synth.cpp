@@ -7,19 +7,19 @@
 #include <string>
 #include <string_view>
 
+#include "content/sound/Clips.h"
 #include "platform/sdl/audio/AudioPlayer.h"
-#include "platform/sdl/audio/Synth.h"
 
 namespace {
 
-namespace synth = eng::sdl::synth;
+namespace sound = content::sound;
 
 void BM_AllEffectClips(benchmark::State& state) {
   double seconds = 0;
   for (auto _ : state) {
     seconds = 0;
-    for (std::string_view name : synth::EffectNames()) {
-      auto pcm = synth::Make(name);
+    for (std::string_view name : sound::EffectNames()) {
+      auto pcm = sound::Make(name);
       seconds += pcm->seconds();
       benchmark::DoNotOptimize(pcm->samples.data());
     }
@@ -28,10 +28,10 @@ void BM_AllEffectClips(benchmark::State& state) {
 }
 
 void BM_MusicTrack(benchmark::State& state) {
-  const std::string_view name = synth::MusicNames()[static_cast<std::size_t>(state.range(0))];
+  const std::string_view name = sound::MusicNames()[static_cast<std::size_t>(state.range(0))];
   double seconds = 0;
   for (auto _ : state) {
-    auto pcm = synth::Make(name);
+    auto pcm = sound::Make(name);
     seconds = pcm->seconds();
     benchmark::DoNotOptimize(pcm->samples.data());
   }
@@ -44,7 +44,7 @@ void BM_MusicTrack(benchmark::State& state) {
 void BM_PlayerStartUp(benchmark::State& state) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   for (auto _ : state) {
-    auto player = std::make_unique<eng::sdl::AudioPlayer>();
+    auto player = std::make_unique<eng::sdl::AudioPlayer>(sound::GameClips());
     state.PauseTiming();
     player.reset();  // waits for the track being made: not part of the start-up
     state.ResumeTiming();

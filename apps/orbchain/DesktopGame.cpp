@@ -5,7 +5,9 @@
 #include <memory>
 #include <optional>
 
+#include "content/art/GameArt.h"
 #include "content/scenes/GameContent.h"
+#include "content/sound/Clips.h"
 #include "orbchain-sim/MatchRecord.h"
 #include "orbchain-sim/Sim.h"
 #include "orbchain-sim/SimMatch.h"
@@ -206,9 +208,9 @@ int Play(const DesktopOptions& options, std::ostream& out, std::ostream& err, Cl
     err << kPrefix << error.what() << '\n';
     return kExitNoDisplay;
   }
-  eng::sdl::Painter painter(window->renderer(), {.colourSymbols = options.colourSymbols});
+  eng::sdl::Painter painter(window->renderer(), content::art::GameArt(), {.colourSymbols = options.colourSymbols});
   eng::sdl::SceneRenderer renderer(painter, window->letterbox());
-  eng::sdl::AudioPlayer audio;
+  eng::sdl::AudioPlayer audio(content::sound::GameClips());
 
   std::unique_ptr<Host> host;
   try {

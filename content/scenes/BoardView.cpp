@@ -1,6 +1,7 @@
 #include "content/scenes/BoardView.h"
 
 #include <cmath>
+#include <vector>
 
 #include "core/Sphere.h"
 #include "core/SphereController.h"
@@ -16,6 +17,14 @@ constexpr float kHoleSize = 3.2f * Brivel::Sphere::RADIUS;
 constexpr eng::Color kHoleColor{0.10f, 0.10f, 0.14f, 1};
 constexpr eng::Color kDangerColor{0.85f, 0.12f, 0.10f, 1};
 constexpr float kAimFrom = 0.75f, kAimTo = 3.4f;  // along the barrel, world units
+
+// A carved groove: a dark band, darker inside, with a lighter inner edge on both sides.
+std::vector<eng::LineStripe> GrooveStripes() {
+  return {{-1, 1, eng::Color::Black().WithAlpha(0.42f)},
+          {-0.72f, 0.72f, eng::Color::Black().WithAlpha(0.22f)},
+          {0.72f, 0.84f, eng::Color::White().WithAlpha(0.10f)},
+          {-0.84f, -0.72f, eng::Color::White().WithAlpha(0.10f)}};
+}
 
 eng::Color Mix(eng::Color a, eng::Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -35,6 +44,7 @@ void PathGrooves::Build() {
     line.points = points;
     line.material = {"Groove", eng::Color::Black()};
     line.width = kGrooveWidth;
+    line.stripes = GrooveStripes();
     line.sortingOrder = kGrooveOrder;
 
     eng::SceneObject& hole = world().CreateObject("Hole", &transform());
@@ -66,6 +76,8 @@ void AimLine::Awake() {
   line_ = &gameObject().AddComponent<eng::LineRenderer>();
   line_->material = {"AimLine", eng::Color::White().WithAlpha(0.35f)};
   line_->width = 0.09f;
+  line_->dot = "AimDot";  // a dot every two and a half widths
+  line_->dotSpacing = 2.5f;
   line_->sortingOrder = 2;
 }
 

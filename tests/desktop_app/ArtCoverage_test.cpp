@@ -6,12 +6,12 @@
 #include <set>
 #include <string>
 
+#include "content/art/GameArt.h"
 #include "content/scenes/GameContent.h"
 #include "orbchain-sim/SimMatch.h"
 #include "platform/engine/Render.h"
 #include "platform/engine/Ui.h"
 #include "platform/headless/HeadlessDriver.h"
-#include "platform/sdl/art/Art.h"
 #include "platform/store/MemoryStore.h"
 #include "progress/CProtectedPrefs.h"
 
@@ -72,9 +72,9 @@ TEST(ArtCoverage, EverySpriteMaterialAndEffectTheScenesShowIsPainted) {
       if (session.frame() % 20 == 0) names.Collect(driver.world());
   }
   EXPECT_GE(names.materials.size(), 10u) << Join(names.materials);
-  EXPECT_EQ(Join(Unknown(names.sprites, eng::art::KnownSpriteNames())), "");
-  EXPECT_EQ(Join(Unknown(names.materials, eng::art::KnownMaterialNames())), "");
-  EXPECT_EQ(Join(Unknown(names.effects, eng::art::KnownEffectNames())), "");
+  EXPECT_EQ(Join(Unknown(names.sprites, content::art::KnownSpriteNames())), "");
+  EXPECT_EQ(Join(Unknown(names.materials, content::art::KnownMaterialNames())), "");
+  EXPECT_EQ(Join(Unknown(names.effects, content::art::KnownEffectNames())), "");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // What is shown, as data on components; a backend draws it, the headless one ignores it. Nothing here
-// says how: sprites, materials and effects are names the backend's procedural art knows.
+// says how: sprites, materials and effects are names the content's art paints for the backend.
 #include <string>
 #include <vector>
 
@@ -32,7 +32,7 @@ enum class TextAlignment { Left, Center, Right };
 // ascending sorting order; equal orders draw in creation order.
 class SpriteRenderer : public Component {
  public:
-  std::string sprite;  // a sprite by name, drawn by the backend's procedural art
+  std::string sprite;  // a sprite by name, painted by the content's art
   Color color{};
   int sortingOrder = 0;
   Vec2 size{1, 1};  // world units before the transform's scale
@@ -42,7 +42,7 @@ class SpriteRenderer : public Component {
 };
 
 struct Material {
-  std::string name;  // a material by name: the backend knows how each one shades
+  std::string name;  // a material by name: the content's art knows how each one shades
   Color color{};
   friend bool operator==(const Material&, const Material&) = default;
 };
@@ -56,7 +56,18 @@ class MeshRenderer : public Component {
   bool visible = true;
 };
 
-// A band along a polyline in the world (a path's groove, an aim line); the material says how it looks.
+// One stripe of a line's look: the band between two offsets across the line, in halves of its width
+// (1 is the left edge seen along the line, -1 the right), in its own colour.
+struct LineStripe {
+  float from = -1, to = 1;
+  Color color{};
+  friend bool operator==(const LineStripe&, const LineStripe&) = default;
+};
+
+// A polyline in the world (a path's groove, an aim line), drawn as its look fields say: with `dot`
+// naming a sprite, that sprite `width` across, tinted by the material's colour, every `dotSpacing`
+// widths along the line; else its stripes, each over the ones before; with none, one band of the
+// material's colour across its width.
 class LineRenderer : public Component {
  public:
   std::vector<Vec3> points;  // world space
@@ -64,6 +75,9 @@ class LineRenderer : public Component {
   float width = 0.1f;  // world units
   int sortingOrder = 0;
   bool visible = true;
+  std::vector<LineStripe> stripes;
+  std::string dot;
+  float dotSpacing = 2.5f;
 };
 
 // Text drawn in the world (popups, counters), as opposed to UiText on a canvas.

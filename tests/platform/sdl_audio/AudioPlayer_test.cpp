@@ -8,10 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include "content/sound/Clips.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/sdl/audio/AudioPlayer.h"
-#include "platform/sdl/audio/Synth.h"
+#include "platform/sdl/synth/Synth.h"
 
 namespace eng {
 namespace {
@@ -24,7 +25,7 @@ struct AudioDriver {
 class AudioPlayerTest : public ::testing::Test {
  protected:
   AudioDriver driver{"dummy"};
-  sdl::AudioPlayer player;
+  sdl::AudioPlayer player{content::sound::GameClips()};
   World world;
 
   // Looped, so that no clip ends while a test looks at the mixer.
@@ -69,7 +70,7 @@ TEST_F(AudioPlayerTest, CarriesOutTheLoggedRequestsAndClearsTheLog) {
   EXPECT_TRUE(Mix_Playing(channel));
   EXPECT_EQ(Mix_Volume(channel, -1), MIX_MAX_VOLUME / 2);
   EXPECT_EQ(Mix_Playing(-1), 2) << "the one-shot plays beside the source's clip";
-  EXPECT_NEAR(*world.audio().clipLength("Win"), *sdl::synth::ClipSeconds("Win"), 1e-3)
+  EXPECT_NEAR(*world.audio().clipLength("Win"), *content::sound::ClipSeconds("Win"), 1e-3)
       << "the player tells the log how long its clips are";
 }
 
@@ -117,7 +118,7 @@ TEST_F(AudioPlayerTest, PlayReplacesTheSourcesClipAndStopSilencesOnlyThatSource)
   const int firstChannel = player.channelOf(first), secondChannel = player.channelOf(second);
   ASSERT_GE(firstChannel, 0);
   EXPECT_EQ(Mix_Playing(-1), 3) << "the replaced clip stopped; the one-shot did not replace the new one";
-  EXPECT_EQ(Mix_GetChunk(firstChannel)->alen, sdl::synth::Make("Pause")->samples.size() * sizeof(std::int16_t));
+  EXPECT_EQ(Mix_GetChunk(firstChannel)->alen, content::sound::Make("Pause")->samples.size() * sizeof(std::int16_t));
 
   first.Stop();
   Frame();
@@ -215,7 +216,7 @@ TEST_F(AudioPlayerTest, ASourceThatIsGoneGoesQuiet) {
 TEST(AudioPlayerWithoutDevice, PlaysNothingSaysSoOnceAndStillEmptiesTheLog) {
   LogCapture log;
   AudioDriver driver{"no_such_driver"};
-  sdl::AudioPlayer player;
+  sdl::AudioPlayer player{content::sound::GameClips()};
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   EXPECT_FALSE(player.hasDevice());
   World world;

@@ -1,14 +1,19 @@
 // The scene renderer drawing into a software surface: cameras clear to their colour, world renderers
-// draw by sorting order, the UI draws above them with its groups and clipping, balls in their colour.
+// draw by sorting order, the UI draws above them with its groups and clipping, balls as their art source
+// paints them, lines as their look fields say.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Render.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
+#include "platform/sdl/art/ArtSource.h"
 #include "platform/sdl/window/Painter.h"
 #include "platform/sdl/window/SceneRenderer.h"
 
@@ -19,6 +24,42 @@ using eng::Vec2;
 
 constexpr Color kSky = Color::Rgb(0x102040), kRed = Color::Rgb(0xFF0000), kGreen = Color::Rgb(0x00FF00),
                 kBlue = Color::Rgb(0x0000FF);
+
+// The pictures the renderer is handed: one sprite, "Dot" (a white square, tinted), and round meshes as
+// discs of their material's colour; no effects.
+class TestArt final : public eng::ArtSource {
+ public:
+  std::optional<eng::art::Sprite> PaintSprite(std::string_view name, int width, int height) const override {
+    if (name != "Dot") return std::nullopt;
+    return eng::art::Sprite{Filled(width, height, [](int, int) { return true; }, Color::White()), true};
+  }
+  std::optional<eng::art::BallLook> PaintBall(std::string_view, Color color, int pixels, bool) const override {
+    auto inside = [pixels](int x, int y) {
+      float dx = x + 0.5f - pixels / 2.0f, dy = y + 0.5f - pixels / 2.0f;
+      return dx * dx + dy * dy <= pixels * pixels / 4.0f;
+    };
+    auto none = [](int, int) { return false; };
+    return eng::art::BallLook{Filled(pixels, pixels, inside, color), Filled(pixels, pixels, none, color),
+                              Filled(pixels, pixels, none, color)};
+  }
+  bool EffectParticles(std::string_view, Color, float, float, std::uint32_t,
+                       std::vector<eng::art::Particle>&) const override {
+    return false;
+  }
+
+ private:
+  static eng::art::Image Filled(int width, int height, auto inside, Color color) {
+    eng::art::Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 0)};
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        if (!inside(x, y)) continue;
+        std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((&color.r)[c] * 255 + 0.5f);
+        p[3] = 255;
+      }
+    return image;
+  }
+};
 
 // A board a fifth of the default size: 108 x 192 pixels, 19.2 pixels per world unit.
 class SceneRendererTest : public ::testing::Test {
@@ -59,7 +100,7 @@ class SceneRendererTest : public ::testing::Test {
   }
 
   void Draw() {
-    eng::sdl::Painter painter(renderer_.get(), {});
+    eng::sdl::Painter painter(renderer_.get(), art_, {});
     eng::sdl::SceneRenderer renderer(painter, letterbox_);
     renderer.Draw(world_);
     SDL_RenderPresent(renderer_.get());
@@ -77,6 +118,16 @@ class SceneRendererTest : public ::testing::Test {
     return {screen.x, screen.y};
   }
 
+  // A horizontal line across the board at world height `y`, drawn left to right.
+  eng::LineRenderer& Line(float y, float width, Color color) {
+    auto& line = world_.CreateObject("Line").AddComponent<eng::LineRenderer>();
+    line.points = {{-2, y, 0}, {2, y, 0}};
+    line.material = {"Plain", color};
+    line.width = width;
+    return line;
+  }
+
+  TestArt art_;
   eng::World world_;
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface_;
   std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer_;
@@ -137,6 +188,30 @@ TEST_F(SceneRendererTest, ABallDrawsAsADiscOfItsMaterialsColour) {
   EXPECT_GT(side.r, side.g + 0.2f);
   EXPECT_GT(side.r, side.b + 0.2f);
   ExpectNear(At(Board({0, 1.5f})), kSky);
+}
+
+TEST_F(SceneRendererTest, ALineDrawsItsStripesOverEachOtherOrOneBandOfItsMaterialsColour) {
+  eng::LineRenderer& striped = Line(2, 2, kBlue);
+  // The whole width red, then green over its left half (above the line, as it runs left to right).
+  striped.stripes = {{-1, 1, kRed}, {0, 1, kGreen}};
+  Line(-2, 1, kBlue);
+  Draw();
+  ExpectNear(At(Board({0, 2.5f})), kGreen);
+  ExpectNear(At(Board({0, 1.5f})), kRed);
+  ExpectNear(At(Board({0, 3.5f})), kSky);
+  ExpectNear(At(Board({0, -2})), kBlue);
+  ExpectNear(At(Board({0, -3})), kSky);
+}
+
+TEST_F(SceneRendererTest, ADottedLineDrawsItsSpriteEveryItsSpacingInItsMaterialsColour) {
+  eng::LineRenderer& dotted = Line(0, 0.5f, kGreen);
+  dotted.dot = "Dot";
+  dotted.dotSpacing = 4;  // a dot every 2 world units, from the line's start
+  Draw();
+  ExpectNear(At(Board({-2, 0})), kGreen);
+  ExpectNear(At(Board({0, 0})), kGreen);
+  ExpectNear(At(Board({-1, 0})), kSky);
+  ExpectNear(At(Board({1, 0})), kSky);
 }
 
 }  // namespace

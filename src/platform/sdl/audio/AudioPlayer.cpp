@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
-#include "platform/sdl/audio/Synth.h"
+#include "platform/sdl/synth/Synth.h"
 
 namespace eng::sdl {
 namespace {
@@ -46,7 +46,7 @@ class MusicMaker {
  public:
   using Track = std::pair<std::string_view, synth::Pcm>;
 
-  MusicMaker() : thread_([this](std::stop_token stop) { Run(stop); }) {}
+  explicit MusicMaker(const ClipSource& clips) : clips_(clips), thread_([this](std::stop_token stop) { Run(stop); }) {}
 
   // The tracks finished since the last call.
   std::vector<Track> TakeFinished() {
@@ -56,14 +56,16 @@ class MusicMaker {
 
  private:
   void Run(const std::stop_token& stop) {
-    for (std::string_view name : synth::MusicNames()) {
+    for (std::string_view name : clips_.MusicNames()) {
       if (stop.stop_requested()) return;
-      synth::Pcm pcm = *synth::Make(name);
+      std::optional<synth::Pcm> pcm = clips_.Make(name);
+      if (!pcm) continue;
       std::lock_guard lock(mutex_);
-      finished_.emplace_back(name, std::move(pcm));
+      finished_.emplace_back(name, std::move(*pcm));
     }
   }
 
+  const ClipSource& clips_;
   std::mutex mutex_;
   std::vector<Track> finished_;
   std::jthread thread_;  // declared last: it stops and joins before the rest goes
@@ -82,6 +84,7 @@ struct SourceClip {
 }  // namespace
 
 struct AudioPlayer::State {
+  const ClipSource& clipSource;
   bool device = false;
   bool paused = false;
   std::map<std::string, Clip, std::less<>> clips;
@@ -92,13 +95,14 @@ struct AudioPlayer::State {
   std::set<std::string, std::less<>> reportedUnknown;
   std::optional<MusicMaker> music;
 
-  State() {
-    for (auto names : {synth::EffectNames(), synth::MusicNames()})
+  explicit State(const ClipSource& clips) : clipSource(clips) {
+    for (auto names : {clipSource.EffectNames(), clipSource.MusicNames()})
       for (std::string_view name : names)
-        lengths.emplace_back(std::string(name), static_cast<float>(*synth::ClipSeconds(name)));
+        if (std::optional<double> seconds = clipSource.ClipSeconds(name))
+          lengths.emplace_back(std::string(name), static_cast<float>(*seconds));
     device = OpenDevice();
     if (!device) return;
-    music.emplace();  // first, so the tracks are being made while the effects are
+    music.emplace(clipSource);  // first, so the tracks are being made while the effects are
     MakeEffects();
   }
 
@@ -129,14 +133,15 @@ struct AudioPlayer::State {
 
   // Side by side, so the first frame waits for the longest effect rather than for all of them.
   void MakeEffects() {
-    const std::span<const std::string_view> names = synth::EffectNames();
-    std::vector<synth::Pcm> made(names.size());
+    const std::span<const std::string_view> names = clipSource.EffectNames();
+    std::vector<std::optional<synth::Pcm>> made(names.size());
     {
       std::vector<std::jthread> makers;
       for (std::size_t i = 0; i < names.size(); ++i)
-        makers.emplace_back([&made, &names, i] { made[i] = *synth::Make(names[i]); });
+        makers.emplace_back([this, &made, &names, i] { made[i] = clipSource.Make(names[i]); });
     }
-    for (std::size_t i = 0; i < names.size(); ++i) Adopt(names[i], std::move(made[i]));
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (made[i]) Adopt(names[i], std::move(*made[i]));
   }
 
   void Adopt(std::string_view name, synth::Pcm pcm) {
@@ -155,7 +160,7 @@ struct AudioPlayer::State {
   }
 
   void RegisterLengths(AudioLog& log) const {
-    if (log.clipLength(lengths.front().first)) return;
+    if (lengths.empty() || log.clipLength(lengths.front().first)) return;
     for (const auto& [name, seconds] : lengths) log.SetClipLength(name, seconds);
   }
 
@@ -165,10 +170,15 @@ struct AudioPlayer::State {
   }
 
   bool Known(std::string_view clip) {
-    if (Ready(clip) || synth::IsMusic(clip)) return true;
+    if (Ready(clip) || IsMusic(clip)) return true;
     if (reportedUnknown.emplace(clip).second)
       Log::Warning("sound: no clip named \"" + std::string(clip) + "\"; requests for it are ignored");
     return false;
+  }
+
+  bool IsMusic(std::string_view clip) const {
+    const std::span<const std::string_view> music = clipSource.MusicNames();
+    return std::find(music.begin(), music.end(), clip) != music.end();
   }
 
   SourceClip* Find(const Ref<AudioSource>& source) {
@@ -306,7 +316,7 @@ struct AudioPlayer::State {
   }
 };
 
-AudioPlayer::AudioPlayer() : state_(std::make_unique<State>()) {}
+AudioPlayer::AudioPlayer(const ClipSource& clips) : state_(std::make_unique<State>(clips)) {}
 AudioPlayer::~AudioPlayer() = default;
 
 bool AudioPlayer::hasDevice() const { return state_->device; }

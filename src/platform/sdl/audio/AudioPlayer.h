@@ -1,16 +1,19 @@
 #pragma once
-// Sound through SDL_mixer: plays what the world's audio log asked for, from clips synthesized once in
-// memory. Without an audio device it plays nothing and the game goes on.
+// Sound through SDL_mixer: plays what the world's audio log asked for, from the clips its source makes,
+// once, in memory. Without an audio device it plays nothing and the game goes on.
 #include <memory>
 #include <string>
 
 #include "platform/engine/Audio.h"
+#include "platform/sdl/synth/ClipSource.h"
 
 namespace eng::sdl {
 
 class AudioPlayer {
  public:
-  AudioPlayer();  // opens the device and makes the clips; never throws for a missing device
+  // Opens the device and makes the source's clips; never throws for a missing device. The source
+  // outlives the player.
+  explicit AudioPlayer(const ClipSource& clips);
   ~AudioPlayer();
   AudioPlayer(const AudioPlayer&) = delete;
   AudioPlayer& operator=(const AudioPlayer&) = delete;

@@ -79,8 +79,8 @@ std::vector<Vec2> Normals(const std::vector<Vec2>& points, float reach) {
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, PainterSettings settings)
-    : renderer_(renderer), settings_(std::move(settings)) {
+Painter::Painter(SDL_Renderer* renderer, const ArtSource& art, PainterSettings settings)
+    : renderer_(renderer), art_(art), settings_(std::move(settings)) {
   if (!TTF_WasInit() && TTF_Init() != 0) {
     fontsMissing_ = true;
     Log::Warning(std::string("text: cannot start the font engine: ") + TTF_GetError());
@@ -130,7 +130,7 @@ const Texture* Painter::Sprite(std::string_view name, float width, float height)
   int w = Quantize(width), h = Quantize(height);
   auto key = std::make_tuple(std::string(name), w, h);
   if (auto found = sprites_.find(key); found != sprites_.end()) return found->second.texture ? &found->second : nullptr;
-  std::optional<art::Sprite> painted = art::PaintSprite(name, w, h);
+  std::optional<art::Sprite> painted = art_.PaintSprite(name, w, h);
   if (!painted) WarnOnce("no sprite \"" + std::string(name) + "\"");
   Texture texture = painted ? Upload(painted->image, painted->tinted) : Texture{};
   auto [at, inserted] = sprites_.emplace(std::move(key), texture);
@@ -142,7 +142,7 @@ const BallTextures* Painter::Ball(const Material& material, float pixels) {
   auto key = std::make_tuple(material.name, Packed(material.color), size, settings_.colourSymbols);
   if (auto found = balls_.find(key); found != balls_.end())
     return found->second.body.texture ? &found->second : nullptr;
-  std::optional<art::BallLook> look = art::PaintBall(material.name, material.color, size, settings_.colourSymbols);
+  std::optional<art::BallLook> look = art_.PaintBall(material.name, material.color, size, settings_.colourSymbols);
   if (!look) WarnOnce("no ball material \"" + material.name + "\"");
   BallTextures textures;
   if (look) textures = {Upload(Over(look->body, look->gloss), false), Upload(look->turning, false)};

@@ -1,5 +1,5 @@
 #pragma once
-// Drawing primitives over one SDL renderer: textures made once from the procedural art and from text,
+// Drawing primitives over one SDL renderer: textures made once from the art source's pictures and from text,
 // cached by what they show and their size in pixels; quads, bands along polylines and rectangles.
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Render.h"
 #include "platform/sdl/art/Art.h"
+#include "platform/sdl/art/ArtSource.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -45,13 +46,15 @@ struct PixelRect {
 
 class Painter {
  public:
-  Painter(SDL_Renderer* renderer, PainterSettings settings);
+  // The art source outlives the painter.
+  Painter(SDL_Renderer* renderer, const ArtSource& art, PainterSettings settings);
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
   const PainterSettings& settings() const { return settings_; }
   SDL_Renderer* renderer() const { return renderer_; }
+  const ArtSource& art() const { return art_; }
   void SetColourSymbols(bool on);
 
   // --- textures; null when the art does not know the name (said once)
@@ -84,6 +87,7 @@ class Painter {
   void WarnOnce(const std::string& what);
 
   SDL_Renderer* renderer_;
+  const ArtSource& art_;
   PainterSettings settings_;
   std::map<std::tuple<std::string, int, int>, Texture, std::less<>> sprites_;
   std::map<std::tuple<std::string, std::uint32_t, int, bool>, BallTextures, std::less<>> balls_;

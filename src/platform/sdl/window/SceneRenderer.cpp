@@ -140,6 +140,9 @@ std::uint64_t SceneRenderer::BackgroundSignature(const Camera& camera, std::size
       signature.Add(line->material.color);
       signature.Add(line->width);
       signature.Add(line->visible);
+      signature.Add(line->stripes.data(), line->stripes.size() * sizeof(LineStripe));
+      signature.Add(line->dot.data(), line->dot.size());
+      signature.Add(line->dotSpacing);
     } else {
       signature.Add(frame_);  // anything else in the background is drawn afresh every frame
     }
@@ -246,9 +249,9 @@ void SceneRenderer::DrawComponent(World& world, const Camera& camera, Component&
       auto& effect = static_cast<Effect&>(component);
       if (!effect.isPlaying()) return;
       particles_.clear();
-      art::EffectParticles(effect.effect, effect.color, effect.elapsed(), effect.duration,
-                           static_cast<std::uint32_t>(effect.sequence() * 2654435761u + effect.playCount()),
-                           particles_);
+      painter_.art().EffectParticles(effect.effect, effect.color, effect.elapsed(), effect.duration,
+                                     static_cast<std::uint32_t>(effect.sequence() * 2654435761u + effect.playCount()),
+                                     particles_);
       for (const art::Particle& particle : particles_) {
         float pixels = 2 * particle.radius * ppu;
         if (pixels < 0.5f || particle.color.a <= 0) continue;
@@ -265,26 +268,24 @@ void SceneRenderer::DrawComponent(World& world, const Camera& camera, Component&
       points.reserve(line.points.size());
       for (Vec3 point : line.points) points.push_back(ToWindow(camera, point));
       float half = line.width * ppu / 2;
-      if (line.material.name == "Groove") {
-        // A carved groove: a dark band, darker inside, with a lighter inner edge on both sides.
-        painter_.Band(points, -half, half, Color::Black().WithAlpha(0.42f));
-        painter_.Band(points, -half * 0.72f, half * 0.72f, Color::Black().WithAlpha(0.22f));
-        painter_.Band(points, half * 0.72f, half * 0.84f, Color::White().WithAlpha(0.10f));
-        painter_.Band(points, -half * 0.84f, -half * 0.72f, Color::White().WithAlpha(0.10f));
-      } else if (line.material.name == "AimLine") {
-        const Texture* dot = painter_.Sprite("AimDot", half * 2, half * 2);
-        float gap = half * 5, carried = 0;
+      if (!line.dot.empty()) {
+        float size = half * 2, gap = size * line.dotSpacing, carried = 0;
+        if (!(gap > 0)) return;  // dots with no spacing would never reach the line's end
+        const Texture* dot = painter_.Sprite(line.dot, size, size);
         for (std::size_t i = 1; i < points.size(); ++i) {
           Vec2 a = points[i - 1], b = points[i];
           float length = std::hypot(b.x - a.x, b.y - a.y);
           for (float at = carried; at < length; at += gap) {
             Vec2 p{a.x + (b.x - a.x) * at / length, a.y + (b.y - a.y) * at / length};
-            if (dot) painter_.Draw(*dot, p, {half * 2, half * 2}, 0, line.material.color);
+            if (dot) painter_.Draw(*dot, p, {size, size}, 0, line.material.color);
             carried = at + gap - length;
           }
         }
-      } else {
+      } else if (line.stripes.empty()) {
         painter_.Band(points, -half, half, line.material.color);
+      } else {
+        for (const LineStripe& stripe : line.stripes)
+          painter_.Band(points, half * stripe.from, half * stripe.to, stripe.color);
       }
       return;
     }

@@ -1,4 +1,4 @@
-#include "platform/sdl/art/Icons.h"
+#include "content/art/Icons.h"
 
 #include <algorithm>
 #include <vector>
@@ -6,7 +6,7 @@
 #include "platform/sdl/art/Paint.h"
 #include "platform/sdl/art/Shapes.h"
 
-namespace eng::art {
+namespace content::art {
 namespace {
 
 // A drop hanging from its tip.
@@ -78,4 +78,4 @@ float IconDistance(Icon icon, Vec2 p) {
   return 10;
 }
 
-}  // namespace eng::art
+}  // namespace content::art

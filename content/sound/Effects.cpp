@@ -2,9 +2,9 @@
 #include <array>
 #include <cstddef>
 
-#include "platform/sdl/audio/Designs.h"
+#include "content/sound/Designs.h"
 
-namespace eng::sdl::synth::effects {
+namespace content::sound::effects {
 namespace {
 
 // A quick pitched knock: fast attack, a few milliseconds of decay.
@@ -206,4 +206,4 @@ Design LogoClip() {
   return design;
 }
 
-}  // namespace eng::sdl::synth::effects
+}  // namespace content::sound::effects

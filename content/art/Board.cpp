@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/art/Catalog.h"
+#include "content/art/Catalog.h"
 #include "platform/sdl/art/Paint.h"
 #include "platform/sdl/art/Shapes.h"
 
-namespace eng::art {
+namespace content::art {
 namespace {
 
 // ---------------------------------------------------------------- play fields
@@ -253,4 +253,4 @@ Image PaintCannon(int width, int height, int) {
   });
 }
 
-}  // namespace eng::art
+}  // namespace content::art

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/art/Art.h"
+#include "content/art/GameArt.h"
 
-namespace eng::art::testing {
+namespace content::art::testing {
 
 class Sheet {
  public:
@@ -30,4 +30,4 @@ class Sheet {
   std::vector<float> rgb_;
 };
 
-}  // namespace eng::art::testing
+}  // namespace content::art::testing

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/audio/Synth.h"
+#include "platform/sdl/synth/Synth.h"
 
 namespace eng::sdl::synth {
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/sdl/art/Art.h"
-#include "platform/sdl_art/Sheet.h"
+#include "content/art/GameArt.h"
+#include "content/art/Sheet.h"
 
-namespace eng::art {
+namespace content::art {
 namespace {
 
 using testing::Sheet;
@@ -237,4 +237,4 @@ TEST(ContactSheet, WritesEverySpriteBallAndEffect) {
 }
 
 }  // namespace
-}  // namespace eng::art
+}  // namespace content::art

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/art/Art.h"
-#include "platform/sdl_art/ImageChecks.h"
+#include "content/art/GameArt.h"
+#include "content/art/ImageChecks.h"
 
-namespace eng::art {
+namespace content::art {
 namespace {
 
 constexpr Color kBlue = Color::Rgb(0x3A7BEF);
@@ -120,4 +120,4 @@ TEST(EffectTest, ShapesAreWhiteSquaresAndDifferFromEachOther) {
 }
 
 }  // namespace
-}  // namespace eng::art
+}  // namespace content::art

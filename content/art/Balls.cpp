@@ -2,11 +2,11 @@
 #include <array>
 #include <optional>
 
-#include "platform/sdl/art/Catalog.h"
+#include "content/art/Catalog.h"
 #include "platform/sdl/art/Paint.h"
 #include "platform/sdl/art/Shapes.h"
 
-namespace eng::art {
+namespace content::art {
 namespace {
 
 constexpr float kEdgeInset = 0.5f;  // pixels: the anti-aliased rim stays inside the square
@@ -251,4 +251,4 @@ std::optional<BallLook> PaintBall(std::string_view material, Color color, int pi
   return LookFor(entry->look, entry->colour, base, pixels, symbols);
 }
 
-}  // namespace eng::art
+}  // namespace content::art

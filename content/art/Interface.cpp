@@ -3,12 +3,12 @@
 #include <array>
 #include <vector>
 
-#include "platform/sdl/art/Catalog.h"
-#include "platform/sdl/art/Icons.h"
+#include "content/art/Catalog.h"
+#include "content/art/Icons.h"
 #include "platform/sdl/art/Paint.h"
 #include "platform/sdl/art/Shapes.h"
 
-namespace eng::art {
+namespace content::art {
 namespace {
 
 constexpr float kPanelCorner = 14;  // pixels, the same at every panel size
@@ -286,4 +286,4 @@ Image PaintItem(int width, int height, int look) {
   return PaintLayers(width, height, [look](Vec2 p, float pixel) { return ItemToken(p, pixel, look); });
 }
 
-}  // namespace eng::art
+}  // namespace content::art

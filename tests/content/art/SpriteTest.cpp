@@ -4,10 +4,10 @@
 #include <set>
 #include <string>
 
-#include "platform/sdl/art/Art.h"
-#include "platform/sdl_art/ImageChecks.h"
+#include "content/art/GameArt.h"
+#include "content/art/ImageChecks.h"
 
-namespace eng::art {
+namespace content::art {
 namespace {
 
 using testing::CountPixels;
@@ -112,4 +112,4 @@ TEST(SpriteTest, KnownNameTablesHaveNoDuplicates) {
 }
 
 }  // namespace
-}  // namespace eng::art
+}  // namespace content::art

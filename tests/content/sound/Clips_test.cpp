@@ -10,10 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sdl/audio/Synth.h"
+#include "content/sound/Clips.h"
 
-namespace eng::sdl::synth {
+namespace content::sound {
 namespace {
+
+using eng::sdl::synth::kChannels;
+using eng::sdl::synth::kSampleRate;
 
 constexpr double kFullScale = 32767;
 
@@ -123,4 +126,4 @@ TEST(Synth, TheShotsPitchFalls) {
 }
 
 }  // namespace
-}  // namespace eng::sdl::synth
+}  // namespace content::sound

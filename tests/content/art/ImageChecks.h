@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/sdl/art/Art.h"
+#include "content/art/GameArt.h"
 
-namespace eng::art::testing {
+namespace content::art::testing {
 
 inline const std::uint8_t* PixelAt(const Image& image, int x, int y) {
   return &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
@@ -37,4 +37,4 @@ inline int AlphaDifferences(const Image& a, const Image& b, int by = 32) {
   return CountPixels(a, [&](const std::uint8_t* p, int x, int y) { return std::abs(p[3] - PixelAt(b, x, y)[3]) > by; });
 }
 
-}  // namespace eng::art::testing
+}  // namespace content::art::testing

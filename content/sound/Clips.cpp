@@ -1,11 +1,11 @@
-#include "platform/sdl/audio/Synth.h"
+#include "content/sound/Clips.h"
 
 #include <algorithm>
 #include <array>
 
-#include "platform/sdl/audio/Designs.h"
+#include "content/sound/Designs.h"
 
-namespace eng::sdl::synth {
+namespace content::sound {
 namespace {
 
 struct Entry {
@@ -72,4 +72,21 @@ std::optional<Pcm> Make(std::string_view clip) {
   return Render(entry->design());
 }
 
-}  // namespace eng::sdl::synth
+namespace {
+
+class GameClipSource final : public eng::ClipSource {
+ public:
+  std::span<const std::string_view> EffectNames() const override { return sound::EffectNames(); }
+  std::span<const std::string_view> MusicNames() const override { return sound::MusicNames(); }
+  std::optional<double> ClipSeconds(std::string_view clip) const override { return sound::ClipSeconds(clip); }
+  std::optional<Pcm> Make(std::string_view clip) const override { return sound::Make(clip); }
+};
+
+}  // namespace
+
+const eng::ClipSource& GameClips() {
+  static const GameClipSource source;
+  return source;
+}
+
+}  // namespace content::sound

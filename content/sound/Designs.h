@@ -1,8 +1,11 @@
 #pragma once
 // The notes of every clip: effects and the jingle in Effects.cpp, the looped tracks in Music.cpp.
-#include "platform/sdl/audio/Voice.h"
+#include "platform/sdl/synth/Voice.h"
 
-namespace eng::sdl::synth {
+namespace content::sound {
+
+// Designs are written in the synthesizer's own terms: notes, envelopes, shapes and filters.
+using namespace eng::sdl::synth;
 
 namespace effects {
 Design Shoot();
@@ -28,4 +31,4 @@ Design Main2();
 Design Main3();
 }  // namespace music
 
-}  // namespace eng::sdl::synth
+}  // namespace content::sound

@@ -1,4 +1,4 @@
-#include "platform/sdl/audio/Voice.h"
+#include "platform/sdl/synth/Voice.h"
 
 #include <algorithm>
 #include <array>

@@ -1,18 +1,18 @@
 #pragma once
 // The names the art answers to, in one place: sprites with their painters, ball materials with their
-// looks, and the effects. Art.h's Known*Names read these tables.
+// looks, and the effects. GameArt.h's Known*Names read these tables.
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "content/art/GameArt.h"
+#include "content/art/Icons.h"
 #include "platform/engine/Render.h"
-#include "platform/sdl/art/Art.h"
-#include "platform/sdl/art/Icons.h"
 #include "platform/sdl/art/Paint.h"
 
-namespace eng::art {
+namespace content::art {
 
 inline constexpr int kColourCount = 5;
 // Red, yellow, green, blue, purple: the chain colours in the order the content numbers them.
@@ -89,4 +89,4 @@ inline constexpr int kJokerLook = -1;
 Image PaintBooster(int width, int height, int look);
 Image PaintItem(int width, int height, int look);
 
-}  // namespace eng::art
+}  // namespace content::art

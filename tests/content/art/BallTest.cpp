@@ -3,10 +3,10 @@
 #include <array>
 #include <string>
 
-#include "platform/sdl/art/Art.h"
-#include "platform/sdl_art/ImageChecks.h"
+#include "content/art/GameArt.h"
+#include "content/art/ImageChecks.h"
 
-namespace eng::art {
+namespace content::art {
 namespace {
 
 using testing::AlphaDifferences;
@@ -115,4 +115,4 @@ TEST(BallTest, UnknownMaterialsAndEmptySizesPaintNothing) {
 }
 
 }  // namespace
-}  // namespace eng::art
+}  // namespace content::art

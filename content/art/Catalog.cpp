@@ -1,10 +1,10 @@
-#include "platform/sdl/art/Catalog.h"
+#include "content/art/Catalog.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-namespace eng::art {
+namespace content::art {
 namespace {
 
 constexpr int kLargestSide = 8192;  // pixels: anything larger is a caller's mistake, not a sprite
@@ -136,4 +136,27 @@ bool EffectParticles(std::string_view effect, Color color, float elapsed, float 
   return true;
 }
 
-}  // namespace eng::art
+namespace {
+
+class GameArtSource final : public eng::ArtSource {
+ public:
+  std::optional<Sprite> PaintSprite(std::string_view name, int width, int height) const override {
+    return art::PaintSprite(name, width, height);
+  }
+  std::optional<BallLook> PaintBall(std::string_view material, Color color, int pixels, bool symbols) const override {
+    return art::PaintBall(material, color, pixels, symbols);
+  }
+  bool EffectParticles(std::string_view effect, Color color, float elapsed, float duration, std::uint32_t seed,
+                       std::vector<Particle>& out) const override {
+    return art::EffectParticles(effect, color, elapsed, duration, seed, out);
+  }
+};
+
+}  // namespace
+
+const eng::ArtSource& GameArt() {
+  static const GameArtSource source;
+  return source;
+}
+
+}  // namespace content::art

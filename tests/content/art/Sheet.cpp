@@ -1,11 +1,11 @@
-#include "platform/sdl_art/Sheet.h"
+#include "content/art/Sheet.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
 
-namespace eng::art::testing {
+namespace content::art::testing {
 namespace {
 
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0xFFFFFFFFu) {
@@ -77,7 +77,7 @@ void Sheet::Draw(const Image& image, int x, int y, Color tint) {
 
 void Sheet::DrawTurned(const Image& image, float cx, float cy, float side, float degrees, Color tint) {
   if (image.width <= 0 || side <= 0) return;
-  float c = std::cos(degrees * kDegToRad), s = std::sin(degrees * kDegToRad);
+  float c = std::cos(degrees * eng::kDegToRad), s = std::sin(degrees * eng::kDegToRad);
   int reach = static_cast<int>(side * 0.75f) + 1;
   for (int y = static_cast<int>(cy) - reach; y <= static_cast<int>(cy) + reach; ++y)
     for (int x = static_cast<int>(cx) - reach; x <= static_cast<int>(cx) + reach; ++x) {
@@ -130,4 +130,4 @@ bool Sheet::SavePng(const std::string& path) const {
   return static_cast<bool>(file);
 }
 
-}  // namespace eng::art::testing
+}  // namespace content::art::testing

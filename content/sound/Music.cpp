@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/sdl/audio/Designs.h"
+#include "content/sound/Designs.h"
 
-namespace eng::sdl::synth::music {
+namespace content::sound::music {
 namespace {
 
 constexpr float kMusicPeak = 0.25f;  // -12 dBFS, so that effects sit on top
@@ -196,4 +196,4 @@ Design Main3() {
   return Arranger(track).Arrange();
 }
 
-}  // namespace eng::sdl::synth::music
+}  // namespace content::sound::music
