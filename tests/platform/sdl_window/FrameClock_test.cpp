@@ -19,6 +19,16 @@ TEST(FrameClock, CarriesTheRestOfAStepToTheNextFrame) {
   EXPECT_EQ(clock.StepsFor(-1), 0);           // a clock going back adds nothing
 }
 
+TEST(FrameClock, BlendIsTheShareOfAStepPastTheLastOne) {
+  FrameClock clock(kStep);
+  EXPECT_EQ(clock.StepsFor(kStep * 0.25), 0);
+  EXPECT_NEAR(clock.Blend(), 0.25, 1e-9);
+  EXPECT_EQ(clock.StepsFor(kStep * 1.5), 1);
+  EXPECT_NEAR(clock.Blend(), 0.75, 1e-9);
+  EXPECT_EQ(clock.StepsFor(60.0), 4);
+  EXPECT_EQ(clock.Blend(), 0) << "a stall lets the time go, so the last step's state is drawn";
+}
+
 TEST(FrameClock, AfterAStallRunsAtMostItsCapAndLetsTheRestGo) {
   FrameClock clock(kStep, 4);
   EXPECT_EQ(clock.StepsFor(2.0), 4);

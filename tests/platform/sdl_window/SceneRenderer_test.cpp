@@ -105,6 +105,16 @@ class SceneRendererTest : public ::testing::Test {
     renderer.Draw(world_);
     SDL_RenderPresent(renderer_.get());
   }
+  // Remembers the world, lets `change` move it as a step would, then draws `blend` of the way.
+  template <class Change>
+  void DrawBetween(Change change, float blend) {
+    eng::sdl::Painter painter(renderer_.get(), art_, {});
+    eng::sdl::SceneRenderer renderer(painter, letterbox_);
+    renderer.Remember(world_);
+    change();
+    renderer.Draw(world_, blend);
+    SDL_RenderPresent(renderer_.get());
+  }
 
   // Board pixels, origin bottom-left, in the surface's fifth-size scale.
   Color At(Vec2 board) const {
@@ -212,6 +222,33 @@ TEST_F(SceneRendererTest, ADottedLineDrawsItsSpriteEveryItsSpacingInItsMaterials
   ExpectNear(At(Board({0, 0})), kGreen);
   ExpectNear(At(Board({-1, 0})), kSky);
   ExpectNear(At(Board({1, 0})), kSky);
+}
+
+// A drawn frame between two steps shows the world between their states, so motion looks even when a
+// frame runs no step or two; what appeared in the last step stands where it is.
+TEST_F(SceneRendererTest, BetweenTwoStepsADrawableStandsThatFarFromWhereItWasToWhereItIs) {
+  struct Case {
+    float blend;
+    float x;  // where the moving square is drawn
+  };
+  for (Case c : {Case{0, -2}, Case{0.5f, 0}, Case{1, 2}}) {
+    SCOPED_TRACE(c.blend);
+    eng::SpriteRenderer& moving = Plain({-2, 2}, {0.6f, 0.6f}, kRed, 1);
+    DrawBetween(
+        [&] {
+          moving.transform().SetPosition({2, 2, 0});
+          Plain({0, -2}, {0.6f, 0.6f}, kGreen, 1);
+        },
+        c.blend);
+    ExpectNear(At(Board({c.x, 2})), kRed);
+    for (float other : {-2.0f, 0.0f, 2.0f})
+      if (other != c.x) ExpectNear(At(Board({other, 2})), kSky);
+    ExpectNear(At(Board({0, -2})), kGreen);  // made after the remembered state: drawn where it is
+    std::vector<eng::SceneObject*> made;
+    for (const auto& object : world_.objects())
+      if (object->name() == "Plain") made.push_back(object.get());
+    for (eng::SceneObject* object : made) world_.DestroyNow(*object);
+  }
 }
 
 }  // namespace

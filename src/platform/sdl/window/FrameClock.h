@@ -20,6 +20,10 @@ class FrameClock {
     return steps;
   }
 
+  // How far real time has run past the last step, as a fraction of a step in [0, 1): where between the
+  // last two steps' states a drawn frame stands.
+  double Blend() const { return carried_ / step_; }
+
  private:
   double step_;
   int maxSteps_;

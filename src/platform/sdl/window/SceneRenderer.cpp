@@ -65,8 +65,31 @@ PixelRect SceneRenderer::ToWindow(const ScreenRect& rect) const {
   return {topLeft.x, topLeft.y, rect.width * letterbox_.scale, rect.height * letterbox_.scale};
 }
 
-void SceneRenderer::Draw(World& world) {
+void SceneRenderer::Remember(World& world) {
+  Collect(world);
+  remembered_.clear();
+  for (const Drawable& drawable : drawables_) {
+    const Transform& transform = drawable.component->transform();
+    remembered_[drawable.sequence] = {transform.position(), TurnOf(transform)};
+  }
+}
+
+// Between the remembered place and the current one; a drawable made since is where it is now, and a turn
+// goes the short way round.
+SceneRenderer::Placement SceneRenderer::Placed(const Component& component) const {
+  const Transform& transform = component.transform();
+  Placement now{transform.position(), TurnOf(transform)};
+  if (blend_ >= 1) return now;
+  auto found = remembered_.find(component.sequence());
+  if (found == remembered_.end()) return now;
+  const Placement& before = found->second;
+  float turn = std::fmod(now.turn - before.turn + 540.0f, 360.0f) - 180.0f;
+  return {before.position + (now.position - before.position) * blend_, before.turn + turn * blend_};
+}
+
+void SceneRenderer::Draw(World& world, float blend) {
   ++frame_;
+  blend_ = std::clamp(blend, 0.0f, 1.0f);
   Collect(world);
   UpdateTrails(world);
   std::vector<Camera*> cameras = world.display().cameras();
@@ -196,14 +219,15 @@ void SceneRenderer::DrawComponent(World& world, const Camera& camera, Component&
   const Transform& transform = component.transform();
   float ppu = PixelsPerUnit(camera);
   Vec3 scale = transform.lossyScale();
-  Vec2 center = ToWindow(camera, transform.position());
+  const Placement placed = Placed(component);
+  Vec2 center = ToWindow(camera, placed.position);
   switch (KindOf(component)) {
     case Kind::Sprite: {
       auto& sprite = static_cast<SpriteRenderer&>(component);
       if (!sprite.visible || sprite.sprite.empty()) return;
       Vec2 size{std::abs(sprite.size.x * scale.x) * ppu, std::abs(sprite.size.y * scale.y) * ppu};
       if (const Texture* texture = painter_.Sprite(sprite.sprite, size.x, size.y))
-        painter_.Draw(*texture, center, size, TurnOf(transform), sprite.color, sprite.flipX, sprite.flipY);
+        painter_.Draw(*texture, center, size, placed.turn, sprite.color, sprite.flipX, sprite.flipY);
       else
         painter_.Fill({center.x - size.x / 2, center.y - size.y / 2, size.x, size.y}, sprite.color);
       return;
@@ -219,7 +243,7 @@ void SceneRenderer::DrawComponent(World& world, const Camera& camera, Component&
       }
       Vec2 size{pixels, pixels};
       painter_.Draw(ball->body, center, size, 0, Color::White());
-      painter_.Draw(ball->turning, center, size, TurnOf(transform), Color::White());
+      painter_.Draw(ball->turning, center, size, placed.turn, Color::White());
       return;
     }
     case Kind::Text: {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -19,7 +20,11 @@ class SceneRenderer {
  public:
   SceneRenderer(Painter& painter, const Letterbox& letterbox) : painter_(painter), letterbox_(letterbox) {}
 
-  void Draw(World& world);
+  // Draws the world as it stands, or, with `blend` below 1, the state `blend` of the way from the one
+  // Remember kept to the one now: fixed steps then look even whatever the display's rate.
+  void Draw(World& world, float blend = 1);
+  // Keeps where every world drawable stands, before the step whose result is drawn next.
+  void Remember(World& world);
 
  private:
   struct Drawable {
@@ -27,6 +32,11 @@ class SceneRenderer {
     std::uint64_t sequence;
     Component* component;
   };
+  struct Placement {
+    Vec3 position;
+    float turn;  // degrees in the play plane
+  };
+  Placement Placed(const Component& component) const;
   struct TrailPoint {
     Vec2 position;
     double time;
@@ -59,6 +69,8 @@ class SceneRenderer {
   struct Layer;
   std::shared_ptr<Layer> background_;
   std::uint64_t frame_ = 0;
+  float blend_ = 1;
+  std::unordered_map<std::uint64_t, Placement> remembered_;  // by the drawable component's sequence
 };
 
 }  // namespace eng::sdl
