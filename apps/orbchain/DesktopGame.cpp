@@ -5,10 +5,11 @@
 #include <memory>
 #include <optional>
 
+#include "content/ContentFolders.h"
 #include "content/scenes/GameContent.h"
-#include "orbchain-sim/MatchRecord.h"
-#include "orbchain-sim/Sim.h"
-#include "orbchain-sim/SimMatch.h"
+#include "host/MatchRecord.h"
+#include "host/Store.h"
+#include "host/MatchSession.h"
 #include "orbchain/DesktopOptions.h"
 #include "match/TournamentController.h"
 #include "orbchain/PlatformScreen.h"
@@ -69,7 +70,7 @@ class Installed {
 
 // The player's own store: the one given, else the file in the user data folder.
 std::unique_ptr<eng::KeyValueStore> PlayerStore(const DesktopOptions& options) {
-  if (options.store) return sim::OpenStore(options.store);
+  if (options.store) return host::OpenStore(options.store);
   eng::FileStoreSettings settings;
   settings.folder = eng::DefaultDataFolderFromEnvironment();
   return std::make_unique<eng::FileStore>(settings);
@@ -83,7 +84,7 @@ class FlowHost final : public Host {
         ledger_(options.ledger.value_or(eng::DefaultLedgerPath())),
         platform_({.ledgerPath = ledger_, .writeLedger = !ledger_.empty()}),
         installed_(*store_, platform_, quit_) {
-    content::RegisterGameContent(driver_.world(), {.levelFolder = sim::DefaultLevelFolder()});
+    content::RegisterGameContent(driver_.world(), {.levelFolder = content::DefaultLevelFolder()});
     PlatformScreen::Build(driver_.world(), platform_, ledger_);
     if (options.platform) {
       driver_.LoadScene(content::kReturnScene);
@@ -120,16 +121,16 @@ class FlowHost final : public Host {
 // the same match the simulator plays for the same arguments.
 class MatchHost final : public Host {
  public:
-  explicit MatchHost(const DesktopOptions& options) : options_(options), store_(sim::OpenStore(options.store)) {
+  explicit MatchHost(const DesktopOptions& options) : options_(options), store_(host::OpenStore(options.store)) {
     settings_.gameParams = {{"minLevel", *options.minLevel},
                             {"maxLevel", *options.maxLevel},
                             {"boosters", options.boosters.value_or("4")}};
     settings_.seed = options.seed.value_or(1);
-    settings_.bot = options.bot.value_or(sim::BotKind::None);
-    settings_.player = !options.bot || *options.bot == sim::BotKind::None;
+    settings_.bot = options.bot.value_or(host::BotKind::None);
+    settings_.player = !options.bot || *options.bot == host::BotKind::None;
     settings_.store = store_.get();
     settings_.ledger = options.ledger;
-    session_.emplace(settings_, driver_);  // throws sim::MatchRefused
+    session_.emplace(settings_, driver_);  // throws host::MatchRefused
   }
 
   eng::World& world() override { return driver_.world(); }
@@ -137,7 +138,7 @@ class MatchHost final : public Host {
   void Step(const eng::sdl::WindowEvents& events, bool pressBack) override {
     inputs_.clear();
     for (const eng::sdl::PointerAction& action : events.pointer) AddPointer(action);
-    if (events.back || pressBack || pauseRequested_) inputs_.push_back({0, sim::InputEvent::Kind::Back});
+    if (events.back || pressBack || pauseRequested_) inputs_.push_back({0, host::InputEvent::Kind::Back});
     pauseRequested_ = false;
     session_->Step(inputs_);
   }
@@ -149,7 +150,7 @@ class MatchHost final : public Host {
   }
 
   int Finish(std::ostream& out, std::ostream& err) override {
-    bool written = sim::ReportRun(session_->Result(), options_.record, out, err, kPrefix);
+    bool written = host::ReportRun(session_->Result(), options_.record, out, err, kPrefix);
     store_->Flush();
     return written ? kExitOk : kExitFileError;
   }
@@ -160,7 +161,7 @@ class MatchHost final : public Host {
     const eng::Camera* camera = eng::Camera::main();
     if (!camera) return;
     eng::Vec3 at = camera->ScreenToWorldPoint(action.position);
-    using Kind = sim::InputEvent::Kind;
+    using Kind = host::InputEvent::Kind;
     Kind kind = action.kind == eng::sdl::PointerAction::Kind::Down ? Kind::Down
                 : action.kind == eng::sdl::PointerAction::Kind::Up ? Kind::Up
                                                                    : Kind::Move;
@@ -169,10 +170,10 @@ class MatchHost final : public Host {
 
   const DesktopOptions& options_;
   std::unique_ptr<eng::KeyValueStore> store_;
-  sim::MatchSettings settings_;
+  host::MatchSettings settings_;
   eng::HeadlessDriver driver_;
-  std::optional<sim::MatchSession> session_;
-  std::vector<sim::InputEvent> inputs_;
+  std::optional<host::MatchSession> session_;
+  std::vector<host::InputEvent> inputs_;
   bool pauseRequested_ = false;
 };
 
@@ -216,7 +217,7 @@ int Play(const DesktopOptions& options, std::ostream& out, std::ostream& err, Cl
       host = std::make_unique<MatchHost>(options);
     else
       host = std::make_unique<FlowHost>(options);
-  } catch (const sim::MatchRefused& refused) {
+  } catch (const host::MatchRefused& refused) {
     err << kPrefix << refused.what() << '\n';
     return kExitRefused;
   }

@@ -38,7 +38,7 @@ DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args) {
       options.seed = ParseNumber<std::uint64_t>(flag, value(), 0);
     } else if (flag == "--bot") {
       const std::string& name = value();
-      options.bot = sim::BotFromName(name);
+      options.bot = host::BotFromName(name);
       if (!options.bot) throw UsageError("--bot takes greedy, random or none, not \"" + name + "\"");
     } else if (flag == "--record") {
       options.record = value();

@@ -16,7 +16,7 @@ TEST(DesktopOptions, ALevelStartsAMatchWithItsParametersAsGiven) {
   EXPECT_EQ(*options.maxLevel, "4");
   EXPECT_EQ(*options.boosters, "2");
   EXPECT_EQ(*options.seed, 9u);
-  EXPECT_EQ(*options.bot, sim::BotKind::Greedy);
+  EXPECT_EQ(*options.bot, host::BotKind::Greedy);
 }
 
 TEST(DesktopOptions, NoArgumentsStartTheWholeGame) {

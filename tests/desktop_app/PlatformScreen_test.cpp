@@ -4,9 +4,10 @@
 
 #include <filesystem>
 
+#include "content/ContentFolders.h"
 #include "content/scenes/GameContent.h"
 #include "match/TournamentController.h"
-#include "orbchain-sim/SimMatch.h"
+#include "host/MatchSession.h"
 #include "orbchain/PlatformScreen.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/store/MemoryStore.h"
@@ -26,7 +27,7 @@ class PlatformScreenTest : public ::testing::Test {
     Brivel::CProtectedPrefs::SetStore(&store_);
     Brivel::CProtectedPrefs::Configure();
     eng::TournamentPlatform::SetInstance(&platform_);
-    content::RegisterGameContent(driver_.world(), {.levelFolder = sim::DefaultLevelFolder()});
+    content::RegisterGameContent(driver_.world(), {.levelFolder = content::DefaultLevelFolder()});
     screen_ = &desktop::PlatformScreen::Build(driver_.world(), platform_, ledger_);
     driver_.LoadScene(content::kReturnScene);
   }

@@ -1,4 +1,4 @@
-#include "orbchain-sim/SimMatch.h"
+#include "host/MatchSession.h"
 
 #include <charconv>
 #include <cmath>
@@ -18,8 +18,8 @@
 #include "match/MatchEntry.h"
 #include "match/ScoreNumber.h"
 #include "match/TournamentController.h"
-#include "orbchain-sim/Board.h"
-#include "orbchain-sim/Checksum.h"
+#include "host/bots/Board.h"
+#include "host/Checksum.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessDriver.h"
@@ -28,7 +28,7 @@
 #include "progress/CProtectedPrefs.h"
 #include "progress/LevelController.h"
 
-namespace sim {
+namespace host {
 namespace {
 
 constexpr int kUnloadScene = 1000;  // an empty scene that clears the game's single instances
@@ -45,13 +45,6 @@ std::string_view ComplimentName(Brivel::Compliment::Type type) {
                                                 "Welldone", "Excellent", "Awesome"};
   auto index = static_cast<std::size_t>(type);
   return index < std::size(kNames) ? kNames[index] : "?";
-}
-
-std::string Fixed(double value, int decimals) {
-  char buffer[64];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  (void)error;
-  return std::string(buffer, end);
 }
 
 // Puts the program's store, platform and probe in place for one match and takes them away after.
@@ -106,6 +99,9 @@ class Tally final : public Brivel::MatchProbe {
   // Frames of the event lines count from here.
   void Begin(std::uint64_t startFrame) { startFrame_ = startFrame; }
 
+  // The chain adds a group's points just before it gives the group's compliment.
+  void OnAddScore(int points) override { lastPoints_ = points; }
+
   void OnGroupCompliment(const Brivel::Sphere::List& group) override {
     ++groups;
     const Brivel::MainController* match = Brivel::MainController::instance;
@@ -121,7 +117,7 @@ class Tally final : public Brivel::MatchProbe {
     int k = static_cast<int>(group.size());
     const Brivel::Sphere* first = group.empty() ? nullptr : group.front().Peek();
     Event("group of " + std::to_string(k) + " " + std::string(first ? BallName(first->type) : "?") + ", +" +
-          std::to_string(13 * k * (k + 1)));
+          std::to_string(lastPoints_));
   }
 
   // What a player met, in a form two players' runs can be compared by: a chain's balls in the order its
@@ -201,6 +197,7 @@ class Tally final : public Brivel::MatchProbe {
   const std::function<void(std::string_view)>& onEvent_;
   const std::function<void(std::string_view)>& onSpawn_;
   int refills_ = 0;
+  int lastPoints_ = 0;
   float reactionShot_ = -1;
   int reaction_ = 0;
   float lastShot_ = -1;
@@ -306,27 +303,6 @@ MatchRecord RecordOf(const MatchSettings& settings, const eng::MatchInfo& match)
 }
 
 }  // namespace
-
-std::filesystem::path DefaultLevelFolder() { return ORB_LEVEL_DIR; }
-
-namespace {
-std::string IdList(const std::vector<int>& ids) {
-  std::string text = "[";
-  for (std::size_t i = 0; i < ids.size(); ++i) text += (i ? "," : "") + std::to_string(ids[i]);
-  return text + "]";
-}
-}  // namespace
-
-std::string FormatReport(const MatchReport& r) {
-  char checksum[17];
-  std::snprintf(checksum, sizeof checksum, "%016llx", static_cast<unsigned long long>(r.checksum));
-  return "{\"level\":" + std::to_string(r.level) + ",\"seed\":" + std::to_string(r.seed) + ",\"outcome\":\"" +
-         r.outcome + "\",\"score\":" + std::to_string(r.score) + ",\"stars\":" + std::to_string(r.stars) +
-         ",\"frames\":" + std::to_string(r.frames) + ",\"seconds\":" + Fixed(r.seconds, 3) +
-         ",\"shots\":" + std::to_string(r.shots) + ",\"fallen\":" + std::to_string(r.fallen) +
-         ",\"groups\":" + std::to_string(r.groups) + ",\"longestReaction\":" + std::to_string(r.longestReaction) +
-         ",\"boostersUsed\":" + IdList(r.boostersUsed) + ",\"checksum\":\"" + checksum + "\"}";
-}
 
 struct MatchSession::State {
   State(const MatchSettings& settings, eng::HeadlessDriver& driver)
@@ -459,4 +435,4 @@ MatchRun PlayMatch(const MatchSettings& settings) {
   return session.Result();
 }
 
-}  // namespace sim
+}  // namespace host
