@@ -22,6 +22,8 @@ struct DesktopOptions {
   std::optional<int> pressBackAt;  // presses the back key at this frame (a screenshot of the pause dialog)
   bool platform = false;  // opens straight on the local platform's screen, as the menu's Play button does
   bool fast = false;  // one step per drawn frame as fast as it draws, without waiting for real time
+  // Each drawn frame counts as 1/displayHz s of game time, drawn as fast as it draws.
+  std::optional<int> displayHz;
   bool colourSymbols = true;
   bool help = false;
 

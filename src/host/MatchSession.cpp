@@ -20,7 +20,7 @@
 #include "match/TournamentController.h"
 #include "host/bots/Board.h"
 #include "host/Checksum.h"
-#include "platform/engine/Camera.h"
+#include "host/Inputs.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/tournament/LocalPlatform.h"
@@ -211,13 +211,16 @@ class InputSource {
   explicit InputSource(const MatchSettings& settings)
       : bot_(settings.replay ? nullptr : MakeBot(settings.bot, settings.seed)), replay_(settings.replay) {}
 
-  void For(std::uint64_t frame, const eng::World& world, std::vector<InputEvent>& out) {
+  void For(std::uint64_t frame, const eng::World& world, Inputs& out) {
     if (replay_) {
-      while (next_ < replay_->size() && (*replay_)[next_].frame <= frame) out.push_back((*replay_)[next_++]);
+      while (next_ < replay_->size() && (*replay_)[next_].frame <= frame) out.Add((*replay_)[next_++]);
       return;
     }
     BoardView board = watcher_.Observe(world);
-    if (bot_) bot_->Act(board, frame, out);
+    if (!bot_) return;
+    acts_.clear();
+    bot_->Act(board, frame, acts_);
+    for (const InputEvent& event : acts_) out.Add(event);
   }
 
  private:
@@ -225,32 +228,8 @@ class InputSource {
   BoardWatcher watcher_;
   const std::vector<InputEvent>* replay_;
   std::size_t next_ = 0;
+  std::vector<InputEvent> acts_;
 };
-
-// Hands an input to the world's snapshot, the pointer through the game camera. Without a camera (no
-// game scene yet) a pointer input has nowhere to land and is dropped.
-void Apply(eng::HeadlessDriver& driver, const InputEvent& event) {
-  eng::Input& input = driver.world().input();
-  if (event.kind == InputEvent::Kind::Back) {
-    input.PressBack();
-    return;
-  }
-  if (!eng::Camera::main()) return;
-  eng::Vec2 screen = driver.ToScreen({event.x, event.y, 0});
-  switch (event.kind) {
-    case InputEvent::Kind::Down:
-      input.PointerDown(screen);
-      break;
-    case InputEvent::Kind::Move:
-      input.PointerMove(screen);
-      break;
-    case InputEvent::Kind::Up:
-      input.PointerUp(screen);
-      break;
-    case InputEvent::Kind::Back:
-      break;
-  }
-}
 
 void CheckLevel(const eng::World& world, int level) {
   std::string name = Brivel::LevelAssetName(level);
@@ -323,7 +302,7 @@ struct MatchSession::State {
   }
 
   void Enter();
-  bool Step(const std::vector<InputEvent>& playerInputs);
+  bool Step();
   MatchRun Result() const;
 
   const MatchSettings& settings;
@@ -342,7 +321,7 @@ struct MatchSession::State {
   std::uint64_t frame = 0;
   bool reported = false;
   bool ended = false;
-  std::vector<InputEvent> inputs;
+  Inputs inputs;
 };
 
 void MatchSession::State::Enter() {
@@ -368,21 +347,16 @@ void MatchSession::State::Enter() {
   ended = maxFrames == 0;
 }
 
-bool MatchSession::State::Step(const std::vector<InputEvent>& playerInputs) {
+bool MatchSession::State::Step() {
   if (ended) return false;
   eng::World& world = driver.world();
   ++frame;
-  inputs.clear();
-  if (settings.player && !settings.replay) {
-    for (InputEvent event : playerInputs) {
-      event.frame = frame;
-      inputs.push_back(event);
-    }
-  } else {
+  // A player's inputs wait in `inputs` already; a bot's or a record's match takes no one else's.
+  if (!settings.player || settings.replay) {
+    inputs.Clear();
     source.For(frame, world, inputs);
   }
-  for (const InputEvent& event : inputs) Apply(driver, event);
-  run.record.inputs.insert(run.record.inputs.end(), inputs.begin(), inputs.end());
+  inputs.DeliverToMatch(driver, frame, run.record.inputs);
   driver.Step();
   checksum.Fold(world, frame);
   tally.AfterFrame();
@@ -422,7 +396,8 @@ MatchSession::MatchSession(const MatchSettings& settings, eng::HeadlessDriver& d
 
 MatchSession::~MatchSession() = default;
 
-bool MatchSession::Step(const std::vector<InputEvent>& playerInputs) { return state_->Step(playerInputs); }
+bool MatchSession::Step() { return state_->Step(); }
+Inputs& MatchSession::inputs() { return state_->inputs; }
 bool MatchSession::ended() const { return state_->ended; }
 std::uint64_t MatchSession::frame() const { return state_->frame; }
 MatchRun MatchSession::Result() const { return state_->Result(); }

@@ -15,6 +15,7 @@
 
 #include "content/ContentFolders.h"
 #include "host/InputEvent.h"
+#include "host/Inputs.h"
 #include "host/MatchReport.h"
 #include "host/bots/Bots.h"
 
@@ -36,7 +37,7 @@ struct MatchSettings {
   double maxSeconds = kDefaultMaxSeconds;
   BotKind bot = BotKind::Greedy;
   const std::vector<InputEvent>* replay = nullptr;  // when set, these inputs play instead of a bot
-  bool player = false;  // when set (and not replaying), the caller's inputs play instead of a bot
+  bool player = false;  // when set (and not replaying), the caller's inputs (inputs()) play instead of a bot
   bool checkInvariants = false;
   std::filesystem::path levelFolder = content::DefaultLevelFolder();
   eng::KeyValueStore* store = nullptr;  // required; the program owns it
@@ -61,9 +62,11 @@ class MatchSession {
   MatchSession(const MatchSession&) = delete;
   MatchSession& operator=(const MatchSession&) = delete;
 
-  // Plays one frame with the bot's or the record's inputs, or with `playerInputs` (frames are set here)
-  // for a player's match. False once the match has ended (reported, time limit, broken invariant).
-  bool Step(const std::vector<InputEvent>& playerInputs = {});
+  // Plays one frame with the bot's or the record's inputs, or for a player's match with what waits in
+  // inputs(). False once the match has ended (reported, time limit, broken invariant).
+  bool Step();
+  // Where a player's inputs wait for the next frame.
+  Inputs& inputs();
   bool ended() const;
   std::uint64_t frame() const;  // frames played so far
   // The report as things stand, and what a replay needs; call once the match has ended.

@@ -102,9 +102,8 @@ class Twin {
     settings_.store = &store_;
     session_.emplace(settings_, driver_);
     for (std::uint64_t frame = 1; frame <= frames && !session_->ended(); ++frame) {
-      std::vector<host::InputEvent> inputs;
-      if (backAt && frame == *backAt) inputs.push_back({0, host::InputEvent::Kind::Back});
-      session_->Step(inputs);
+      if (backAt && frame == *backAt) session_->inputs().Back();
+      session_->Step();
     }
   }
   eng::World& world() { return driver_.world(); }

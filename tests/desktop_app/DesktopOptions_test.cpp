@@ -61,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{{"--seed", "4"}, "belong to a match"},
                       Refused{{"--screenshot", "a.png"}, "go together"},
                       Refused{{"--bench-frames", "10", "--screenshot", "a", "--frames", "2"}, "exclude"},
+                      Refused{{"--display-hz", "0"}, "at least 1"},
+                      Refused{{"--display-hz", "240", "--fast"}, "exclude"},
                       Refused{{"--fullscreen"}, "unknown argument"}));
 
 }  // namespace

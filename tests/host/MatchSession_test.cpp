@@ -13,6 +13,7 @@
 
 #include "core/ChainAudit.h"
 #include "platform/engine/Log.h"
+#include "platform/headless/HeadlessDriver.h"
 #include "platform/store/MemoryStore.h"
 #include "tests/support/TempFolder.h"
 
@@ -65,6 +66,39 @@ TEST(PlayMatch, ABrokenInvariantStopsTheMatchAtItsFrameAndNamesIt) {
   EXPECT_EQ("frame " + std::to_string(run.violation->frame) + " ", firstEvent.substr(0, firstEvent.find('(')));
   EXPECT_EQ(run.report.frames, run.violation->frame);
   Brivel::ChainAudit::Reset();
+}
+
+// A player's inputs wait for the next frame in the order they came, all of them, stamped with that frame
+// and kept in world space; the frame after sees none again.
+TEST(PlayMatch, APlayersQueuedInputsAllReachTheNextFrameInOrderAndInWorldSpace) {
+  eng::LogCapture quiet;
+  eng::MemoryStore store;
+  MatchSettings settings = Settings(store, 1, 2);
+  settings.player = true;
+  eng::HeadlessDriver driver;
+  MatchSession session(settings, driver);
+  for (int frame = 0; frame < 30; ++frame) session.Step();
+  const eng::Vec3 a{0.5f, 1.0f, 0}, b{-1.0f, 2.0f, 0};
+  Inputs& inputs = session.inputs();
+  inputs.PointerDown(driver.ToScreen(a));
+  inputs.PointerMove(driver.ToScreen(b));
+  inputs.PointerUp(driver.ToScreen(b));
+  inputs.Back();
+  inputs.PointerDown(driver.ToScreen(a));
+  session.Step();
+  session.Step();
+  const std::vector<InputEvent>& recorded = session.Result().record.inputs;
+  using Kind = InputEvent::Kind;
+  const Kind kinds[] = {Kind::Down, Kind::Move, Kind::Up, Kind::Back, Kind::Down};
+  const eng::Vec3 points[] = {a, b, b, {}, a};
+  ASSERT_EQ(recorded.size(), std::size(kinds));
+  for (std::size_t i = 0; i < recorded.size(); ++i) {
+    EXPECT_EQ(recorded[i].frame, 31u) << i;
+    EXPECT_EQ(recorded[i].kind, kinds[i]) << i;
+    if (kinds[i] == Kind::Back) continue;
+    EXPECT_NEAR(recorded[i].x, points[i].x, 1e-4) << i;
+    EXPECT_NEAR(recorded[i].y, points[i].y, 1e-4) << i;
+  }
 }
 
 // Matches that once linked a ball to one that was no list neighbour of it: a shot took the place of a
