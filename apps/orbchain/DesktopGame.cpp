@@ -9,6 +9,7 @@
 #include "content/scenes/GameContent.h"
 #include "host/MatchRecord.h"
 #include "host/Inputs.h"
+#include "host/Installation.h"
 #include "host/Store.h"
 #include "host/MatchSession.h"
 #include "orbchain/DesktopOptions.h"
@@ -23,8 +24,6 @@
 #include "platform/sdl/window/Window.h"
 #include "platform/store/FileStore.h"
 #include "platform/tournament/LocalPlatform.h"
-#include "progress/CProtectedPrefs.h"
-#include "shell/Application.h"
 
 namespace desktop {
 namespace {
@@ -62,25 +61,6 @@ void QueueWindowEvents(const eng::sdl::WindowEvents& events, host::Inputs& input
   if (events.back) inputs.Back();
 }
 
-// The store, the platform and the quit handler the game's static helpers reach, for the program's life.
-class Installed {
- public:
-  Installed(eng::KeyValueStore& store, eng::TournamentPlatform& platform, bool& quit) {
-    Brivel::CProtectedPrefs::SetStore(&store);
-    Brivel::CProtectedPrefs::Configure();
-    eng::TournamentPlatform::SetInstance(&platform);
-    Brivel::Application::SetQuitHandler([&quit] { quit = true; });
-  }
-  ~Installed() {
-    Brivel::Application::SetQuitHandler(nullptr);
-    eng::TournamentPlatform::SetInstance(nullptr);
-    Brivel::CProtectedPrefs::SetStore(nullptr);
-    Brivel::CProtectedPrefs::Configure();
-  }
-  Installed(const Installed&) = delete;
-  Installed& operator=(const Installed&) = delete;
-};
-
 // The player's own store: the one given, else the file in the user data folder.
 std::unique_ptr<eng::KeyValueStore> PlayerStore(const DesktopOptions& options) {
   if (options.store) return host::OpenStore(options.store);
@@ -96,7 +76,8 @@ class FlowHost final : public Host {
       : store_(PlayerStore(options)),
         ledger_(options.ledger.value_or(eng::DefaultLedgerPath())),
         platform_({.ledgerPath = ledger_, .writeLedger = !ledger_.empty()}),
-        installed_(*store_, platform_, quit_) {
+        // The store, the platform and the quit handler the game's static helpers reach, for the program's life.
+        installation_({.store = store_.get(), .platform = &platform_, .quit = [this] { quit_ = true; }}) {
     content::RegisterGameContent(driver_.world(), {.levelFolder = content::DefaultLevelFolder()});
     PlatformScreen::Build(driver_.world(), platform_, ledger_);
     if (options.platform) {
@@ -127,7 +108,7 @@ class FlowHost final : public Host {
   std::unique_ptr<eng::KeyValueStore> store_;
   std::filesystem::path ledger_;
   eng::LocalPlatform platform_;
-  Installed installed_;
+  host::Installation installation_;
   eng::HeadlessDriver driver_;
   host::Inputs inputs_;
 };

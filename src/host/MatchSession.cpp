@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "content/scenes/GameContent.h"
-#include "core/ChainAudit.h"
 #include "core/LevelLoader.h"
 #include "core/MatchDraws.h"
 #include "core/MatchLink.h"
@@ -21,11 +20,11 @@
 #include "host/bots/Board.h"
 #include "host/Checksum.h"
 #include "host/Inputs.h"
+#include "host/Installation.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/tournament/LocalPlatform.h"
 #include "platform/tournament/MatchIdHash.h"
-#include "progress/CProtectedPrefs.h"
 #include "progress/LevelController.h"
 
 namespace host {
@@ -46,29 +45,6 @@ std::string_view ComplimentName(Brivel::Compliment::Type type) {
   auto index = static_cast<std::size_t>(type);
   return index < std::size(kNames) ? kNames[index] : "?";
 }
-
-// Puts the program's store, platform and probe in place for one match and takes them away after.
-class Installed {
- public:
-  Installed(eng::KeyValueStore& store, eng::TournamentPlatform& platform, Brivel::MatchProbe& probe)
-      : previousProbe_(Brivel::MatchLink::probe) {
-    Brivel::CProtectedPrefs::SetStore(&store);
-    Brivel::CProtectedPrefs::Configure();
-    eng::TournamentPlatform::SetInstance(&platform);
-    Brivel::MatchLink::probe = &probe;
-  }
-  ~Installed() {
-    Brivel::MatchLink::probe = previousProbe_;
-    eng::TournamentPlatform::SetInstance(nullptr);
-    Brivel::CProtectedPrefs::SetStore(nullptr);
-    Brivel::CProtectedPrefs::Configure();
-  }
-  Installed(const Installed&) = delete;
-  Installed& operator=(const Installed&) = delete;
-
- private:
-  Brivel::MatchProbe* previousProbe_;
-};
 
 // What the JSON line counts, gathered from the chain's calls and from what the scene shows each frame.
 class Tally final : public Brivel::MatchProbe {
@@ -291,7 +267,7 @@ struct MatchSession::State {
                   .writeLedger = settings.ledger.has_value()}),
         registered(Register(driver.world(), settings)),
         tally(driver.world(), settings.onEvent, settings.onSpawn),
-        installed(*settings.store, platform, tally),
+        installation({.store = settings.store, .platform = &platform, .probe = &tally}),
         unload(driver),
         source(settings) {}
 
@@ -310,7 +286,7 @@ struct MatchSession::State {
   eng::LocalPlatform platform;
   bool registered;
   Tally tally;
-  Installed installed;
+  Installation installation;
   Unload unload;
   InputSource source;
   StateChecksum checksum;
@@ -326,7 +302,6 @@ struct MatchSession::State {
 
 void MatchSession::State::Enter() {
   eng::World& world = driver.world();
-  Brivel::ChainAudit::Reset();
 
   // The play button's way in: the return scene under the platform, and a new delegate.
   driver.LoadScene(content::kReturnScene);
