@@ -25,8 +25,8 @@ void Installation::ResetLevelStatics() {
 }
 
 Installation::Installation(InstallationSettings settings) : settings_(std::move(settings)) {
-  ++g_installed;
-  ResetLevelStatics();
+  // An inner one leaves the statics to the outer one, whose scene may stand.
+  if (g_installed++ == 0) ResetLevelStatics();
   if (settings_.store) {
     previousStore_ = Brivel::CProtectedPrefs::HasStore() ? &Brivel::CProtectedPrefs::Store() : nullptr;
     Brivel::CProtectedPrefs::SetStore(settings_.store);
@@ -59,7 +59,6 @@ Installation::~Installation() {
     Brivel::CProtectedPrefs::SetStore(previousStore_);
     Brivel::CProtectedPrefs::Configure();
   }
-  // An inner one leaves the statics to the outer one, whose scene may still stand.
   if (--g_installed == 0) ResetLevelStatics();
 }
 

@@ -4,8 +4,9 @@
 // probe, the quit handler, the services, and a scripted source for every stream of chance draws. Installing
 // also starts the level-wide statics afresh (the chain's audit and motion states, the level and colours on
 // the board, the shuffle seed, the match's draw streams), so nothing of an earlier match or test leaks in;
-// going away undoes it all and, the last one standing, starts them afresh again. It touches only what it is
-// given, besides the statics; nested in another, it gives back the outer one's store, platform and probe.
+// going away undoes it all and starts them afresh again. It touches only what it is given, besides the
+// statics. One may stand inside another (a test's inside a fixture's): the inner one leaves the statics
+// alone and gives back the outer one's store, platform and probe when it goes.
 #include <functional>
 #include <optional>
 

@@ -302,6 +302,8 @@ struct MatchSession::State {
 
 void MatchSession::State::Enter() {
   eng::World& world = driver.world();
+  // Nothing of an earlier match carries into this one, whatever else is installed around it.
+  Installation::ResetLevelStatics();
 
   // The play button's way in: the return scene under the platform, and a new delegate.
   driver.LoadScene(content::kReturnScene);

@@ -8,6 +8,7 @@
 
 #include "content/ContentFolders.h"
 #include "content/scenes/GameContent.h"
+#include "host/Installation.h"
 #include "host/MatchSession.h"
 #include "platform/engine/Render.h"
 #include "platform/engine/Ui.h"
@@ -48,8 +49,7 @@ TEST(ArtCoverage, EverySpriteMaterialAndEffectTheScenesShowIsPainted) {
   Names names;
   eng::MemoryStore store;
   {
-    Brivel::CProtectedPrefs::SetStore(&store);
-    Brivel::CProtectedPrefs::Configure();
+    host::Installation installation({.store = &store});
     eng::HeadlessDriver driver;
     content::RegisterGameContent(driver.world(), {.levelFolder = content::DefaultLevelFolder()});
     for (int scene : {content::kFirstScene, content::kHomeScene, content::kMapScene, content::kReturnScene}) {
@@ -59,7 +59,6 @@ TEST(ArtCoverage, EverySpriteMaterialAndEffectTheScenesShowIsPainted) {
     }
     driver.world().LoadScene(content::kMapScene);
     driver.Step();
-    Brivel::CProtectedPrefs::SetStore(nullptr);
   }
   // Hidden, black and iced balls, pushers, items and boosters show up in these levels' matches.
   for (int level : {3, 5, 10, 13, 15}) {

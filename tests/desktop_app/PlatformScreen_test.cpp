@@ -6,6 +6,7 @@
 
 #include "content/ContentFolders.h"
 #include "content/scenes/GameContent.h"
+#include "host/Installation.h"
 #include "match/TournamentController.h"
 #include "host/MatchSession.h"
 #include "orbchain/PlatformScreen.h"
@@ -23,10 +24,8 @@ class PlatformScreenTest : public ::testing::Test {
  protected:
   PlatformScreenTest()
       : ledger_(fs::temp_directory_path() / ("orbchain-platform-" + std::to_string(::getpid()) + ".jsonl")),
-        platform_({.ledgerPath = ledger_, .writeLedger = true}) {
-    Brivel::CProtectedPrefs::SetStore(&store_);
-    Brivel::CProtectedPrefs::Configure();
-    eng::TournamentPlatform::SetInstance(&platform_);
+        platform_({.ledgerPath = ledger_, .writeLedger = true}),
+        installation_({.store = &store_, .platform = &platform_}) {
     content::RegisterGameContent(driver_.world(), {.levelFolder = content::DefaultLevelFolder()});
     screen_ = &desktop::PlatformScreen::Build(driver_.world(), platform_, ledger_);
     driver_.LoadScene(content::kReturnScene);
@@ -34,8 +33,6 @@ class PlatformScreenTest : public ::testing::Test {
   ~PlatformScreenTest() override {
     driver_.world().LoadScene(content::kMapScene);
     driver_.Step();
-    eng::TournamentPlatform::SetInstance(nullptr);
-    Brivel::CProtectedPrefs::SetStore(nullptr);
     fs::remove(ledger_);
   }
 
@@ -50,6 +47,7 @@ class PlatformScreenTest : public ::testing::Test {
   fs::path ledger_;
   eng::MemoryStore store_;
   eng::LocalPlatform platform_;
+  host::Installation installation_;
   eng::HeadlessDriver driver_;
   desktop::PlatformScreen* screen_ = nullptr;
 };

@@ -65,7 +65,6 @@ TEST(PlayMatch, ABrokenInvariantStopsTheMatchAtItsFrameAndNamesIt) {
   EXPECT_EQ(run.violation->invariant, "destroyed-twice");
   EXPECT_EQ("frame " + std::to_string(run.violation->frame) + " ", firstEvent.substr(0, firstEvent.find('(')));
   EXPECT_EQ(run.report.frames, run.violation->frame);
-  Brivel::ChainAudit::Reset();
 }
 
 // A player's inputs wait for the next frame in the order they came, all of them, stamped with that frame
