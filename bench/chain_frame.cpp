@@ -18,6 +18,7 @@
 #include "core/MonoUtils.h"
 #include "core/Sphere.h"
 #include "core/SphereController.h"
+#include "host/Installation.h"
 #include "platform/engine/World.h"
 #include "platform/tournament/TournamentPlatform.h"
 #include "CountingAllocator.h"
@@ -54,8 +55,6 @@ std::vector<Vec3> Serpentine(float y0) {
 class FullBoard {
  public:
   FullBoard() {
-    eng::TournamentPlatform::SetInstance(&random_);
-    Brivel::GameState::Init();
     Brivel::Attacks level;
     level.speed = 0.5f;
     level.numPaths = 2;
@@ -78,8 +77,6 @@ class FullBoard {
     Fire({30, 30, 0}, {1, -0.1f, 0});
     for (int frame = 0; frame < 300; ++frame) world.Step();
   }
-  ~FullBoard() { eng::TournamentPlatform::SetInstance(nullptr); }
-
   eng::World world;
 
  private:
@@ -106,6 +103,7 @@ class FullBoard {
   }
 
   FixedRandom random_;
+  host::Installation installation_{{.platform = &random_}};
 };
 
 // Left to roll long enough, the chains reach the hole and the board empties: a fresh board is laid,

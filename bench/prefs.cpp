@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/Installation.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/store/FileStore.h"
 #include "platform/store/MemoryStore.h"
@@ -46,16 +47,9 @@ BENCHMARK(BM_Pbkdf2Sha1_1000_20Bytes)->Unit(benchmark::kMicrosecond);
 
 // The game's switches (encryption on) over a memory store holding one protected entry.
 struct ProtectedStore {
-  ProtectedStore() {
-    CProtectedPrefs::SetStore(&store);
-    CProtectedPrefs::Configure();
-    CProtectedPrefs::SetInt("coins", 1234);
-  }
-  ~ProtectedStore() {
-    CProtectedPrefs::SetStore(nullptr);
-    CProtectedPrefs::Configure();
-  }
+  ProtectedStore() { CProtectedPrefs::SetInt("coins", 1234); }
   eng::MemoryStore store;
+  host::Installation installation{{.store = &store}};
 };
 
 void BM_ProtectedGetInt_First(benchmark::State& state) {

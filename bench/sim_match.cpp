@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "orbchain-sim/SimMatch.h"
+#include "host/MatchSession.h"
 #include "platform/engine/Log.h"
 #include "platform/store/MemoryStore.h"
 
@@ -17,11 +17,11 @@ void BM_GreedyMatch(benchmark::State& state) {
   std::uint64_t seed = 1;
   for (auto _ : state) {
     eng::MemoryStore store;
-    sim::MatchSettings settings;
+    host::MatchSettings settings;
     settings.gameParams = {{"minLevel", level}, {"maxLevel", level}, {"boosters", "4"}};
     settings.seed = seed++;
     settings.store = &store;
-    sim::MatchRun run = sim::PlayMatch(settings);
+    host::MatchRun run = host::PlayMatch(settings);
     simulated += static_cast<double>(run.report.frames) / 60.0;
     benchmark::DoNotOptimize(run.report.checksum);
   }

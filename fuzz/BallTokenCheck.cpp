@@ -8,6 +8,7 @@
 #include "core/LevelData.h"
 #include "core/Waves.h"
 #include "fuzz/Checks.h"
+#include "host/Installation.h"
 
 namespace Brivel::fuzz {
 namespace {
@@ -85,7 +86,7 @@ bool CheckExplicitWave(std::string_view listBalls) {
 bool CheckBallToken(const std::uint8_t* data, std::size_t size) {
   ClearFailure();
   ScriptedPlatform platform;
-  PlatformScope installed(platform);
+  host::Installation installed({.platform = &platform});
   std::string_view text = AsText(data, size);
   return CheckReadToken(text, platform) && CheckExplicitWave(text);
 }

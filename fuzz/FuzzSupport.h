@@ -34,15 +34,6 @@ class ScriptedPlatform final : public eng::TournamentPlatform {
   std::size_t draws_ = 0;
 };
 
-// Installs a platform as the game's instance while it lives.
-class PlatformScope {
- public:
-  explicit PlatformScope(eng::TournamentPlatform& platform) { eng::TournamentPlatform::SetInstance(&platform); }
-  ~PlatformScope() { eng::TournamentPlatform::SetInstance(nullptr); }
-  PlatformScope(const PlatformScope&) = delete;
-  PlatformScope& operator=(const PlatformScope&) = delete;
-};
-
 // Takes fixed-size values off the front of an input; past its end every byte reads as 0.
 class ByteReader {
  public:

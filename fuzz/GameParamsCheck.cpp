@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "fuzz/Checks.h"
+#include "host/Installation.h"
 #include "match/MatchEntry.h"
 #include "match/TournamentController.h"
 #include "platform/engine/Log.h"
@@ -133,9 +134,8 @@ bool CheckAccepted(const Outcome& outcome, std::int32_t min, std::int32_t max, s
 bool CheckGameParams(const std::uint8_t* data, std::size_t size) {
   ClearFailure();
   static MatchWorld world;
-  CProtectedPrefs::SetStore(&world.store);
   ScriptedPlatform platform;
-  PlatformScope installed(platform);
+  host::Installation installed({.store = &world.store, .platform = &platform});
   eng::Log::SetSink([](eng::LogLevel, std::string_view) {});
   eng::MatchInfo match{"fuzz-match", 1, Parameters(AsText(data, size))};
   Outcome outcome = Apply(world, match, platform);

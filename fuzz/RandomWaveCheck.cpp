@@ -9,6 +9,7 @@
 #include "core/LevelLoader.h"
 #include "core/Waves.h"
 #include "fuzz/Checks.h"
+#include "host/Installation.h"
 
 namespace Brivel::fuzz {
 namespace {
@@ -83,7 +84,7 @@ bool CheckRandomWave(const std::uint8_t* data, std::size_t size) {
 
   ScriptedPlatform platform;
   platform.Script(values);
-  PlatformScope installed(platform);
+  host::Installation installed({.platform = &platform});
   std::vector<std::string> tokens;
   try {
     tokens = RandomWave(wave, platform, lastSphere, shuffle);

@@ -3,13 +3,19 @@
 #include <memory>
 #include <ostream>
 
-#include "orbchain-sim/MatchRecord.h"
-#include "orbchain-sim/SimMatch.h"
+#include "host/MatchRecord.h"
+#include "host/MatchSession.h"
+#include "host/Store.h"
 #include "orbchain-sim/SimOptions.h"
-#include "platform/store/FileStore.h"
-#include "platform/store/MemoryStore.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace sim {
+using host::MatchRecord;
+using host::MatchRefused;
+using host::MatchRun;
+using host::MatchSettings;
+using host::RecordError;
+
 namespace {
 
 constexpr const char* kPrefix = "orbchain-sim: ";
@@ -23,7 +29,7 @@ MatchSettings FromOptions(const SimOptions& options) {
   settings.gameParams = Params(options.minLevel, options.maxLevel, options.boosters);
   settings.seed = *options.seed;
   settings.bot = options.bot;
-  settings.maxSeconds = options.maxSeconds.value_or(kDefaultMaxSeconds);
+  settings.maxSeconds = options.maxSeconds.value_or(host::kDefaultMaxSeconds);
   return settings;
 }
 
@@ -43,15 +49,15 @@ int Play(const SimOptions& options, std::ostream& out, std::ostream& err) {
   MatchRecord replayed;
   MatchSettings settings;
   if (options.replay) {
-    replayed = ReadRecord(*options.replay);
-    if (replayed.program != kProgramVersion)
+    replayed = host::ReadRecord(*options.replay);
+    if (replayed.program != host::kProgramVersion)
       err << kPrefix << "warning: " << options.replay->string() << " was recorded by " << replayed.program
-          << "; this is " << kProgramVersion << '\n';
+          << "; this is " << host::kProgramVersion << '\n';
     settings = FromRecord(replayed, options);
   } else {
     settings = FromOptions(options);
   }
-  std::unique_ptr<eng::KeyValueStore> store = OpenStore(options.store);
+  std::unique_ptr<eng::KeyValueStore> store = host::OpenStore(options.store);
   settings.store = store.get();
   settings.checkInvariants = options.checkInvariants;
   settings.ledger = options.ledger;
@@ -60,7 +66,7 @@ int Play(const SimOptions& options, std::ostream& out, std::ostream& err) {
 
   MatchRun run;
   try {
-    run = PlayMatch(settings);
+    run = host::PlayMatch(settings);
   } catch (const MatchRefused& refused) {
     err << kPrefix << refused.what() << '\n';
     return kExitRefused;
@@ -69,38 +75,10 @@ int Play(const SimOptions& options, std::ostream& out, std::ostream& err) {
     err << kPrefix << "chain invariant broken: " << run.violation->ToString() << '\n';
     return kExitInvariant;
   }
-  return ReportRun(run, options.record, out, err, kPrefix) ? kExitPlayed : kExitFileError;
+  return host::ReportRun(run, options.record, out, err, kPrefix) ? kExitPlayed : kExitFileError;
 }
 
 }  // namespace
-
-bool ReportRun(const MatchRun& run, const std::optional<std::filesystem::path>& record, std::ostream& out,
-               std::ostream& err, std::string_view prefix) {
-  out << FormatReport(run.report) << '\n';
-  bool written = true;
-  if (record) {
-    try {
-      WriteRecord(*record, run.record);
-    } catch (const RecordError& error) {
-      err << prefix << error.what() << '\n';
-      written = false;
-    }
-  }
-  if (run.ledgerFailure) {
-    err << prefix << "ledger: " << *run.ledgerFailure << '\n';
-    written = false;
-  }
-  return written;
-}
-
-std::unique_ptr<eng::KeyValueStore> OpenStore(const std::optional<std::filesystem::path>& file) {
-  if (!file) return std::make_unique<eng::MemoryStore>();
-  eng::FileStoreSettings settings;
-  settings.folder = file->has_parent_path() ? file->parent_path() : std::filesystem::path(".");
-  settings.fileName = file->filename().string();
-  if (settings.fileName.empty()) throw eng::StoreError(*file, "names a folder, not a store file");
-  return std::make_unique<eng::FileStore>(settings);
-}
 
 int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   SimOptions options;

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "orbchain-sim/Bots.h"
+#include "host/bots/Bots.h"
 
 namespace sim {
+
+using host::BotFromName;
+using host::BotKind;
 
 struct SimOptions {
   // Handed to the platform as its game parameters, as given: the game reads them.

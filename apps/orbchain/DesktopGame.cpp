@@ -5,12 +5,15 @@
 #include <memory>
 #include <optional>
 
+#include "content/ContentFolders.h"
 #include "content/art/GameArt.h"
 #include "content/scenes/GameContent.h"
 #include "content/sound/Clips.h"
-#include "orbchain-sim/MatchRecord.h"
-#include "orbchain-sim/Sim.h"
-#include "orbchain-sim/SimMatch.h"
+#include "host/Inputs.h"
+#include "host/Installation.h"
+#include "host/MatchRecord.h"
+#include "host/MatchSession.h"
+#include "host/Store.h"
 #include "orbchain/DesktopOptions.h"
 #include "match/TournamentController.h"
 #include "orbchain/PlatformScreen.h"
@@ -23,8 +26,6 @@
 #include "platform/sdl/window/Window.h"
 #include "platform/store/FileStore.h"
 #include "platform/tournament/LocalPlatform.h"
-#include "progress/CProtectedPrefs.h"
-#include "shell/Application.h"
 
 namespace desktop {
 namespace {
@@ -41,8 +42,10 @@ class Host {
  public:
   virtual ~Host() = default;
   virtual eng::World& world() = 0;
-  // One fixed step; `events` are the window's since the last step (empty for catch-up steps).
-  virtual void Step(const eng::sdl::WindowEvents& events, bool pressBack) = 0;
+  // The window's events wait here until the next step, whether or not the drawn frame runs one.
+  virtual void Queue(const eng::sdl::WindowEvents& events) = 0;
+  // One fixed step with what waits; `pressBack` adds the back key to it.
+  virtual void Step(bool pressBack) = 0;
   virtual bool finished() const = 0;
   // The window lost or regained the focus.
   virtual void FocusChanged(bool lost) = 0;
@@ -50,28 +53,19 @@ class Host {
   virtual int Finish(std::ostream& out, std::ostream& err) = 0;
 };
 
-// The store, the platform and the quit handler the game's static helpers reach, for the program's life.
-class Installed {
- public:
-  Installed(eng::KeyValueStore& store, eng::TournamentPlatform& platform, bool& quit) {
-    Brivel::CProtectedPrefs::SetStore(&store);
-    Brivel::CProtectedPrefs::Configure();
-    eng::TournamentPlatform::SetInstance(&platform);
-    Brivel::Application::SetQuitHandler([&quit] { quit = true; });
+// The window's pointer and back key, in the order the window reports them.
+void QueueWindowEvents(const eng::sdl::WindowEvents& events, host::Inputs& inputs) {
+  for (const eng::sdl::PointerAction& action : events.pointer) {
+    if (action.kind == eng::sdl::PointerAction::Kind::Down) inputs.PointerDown(action.position);
+    if (action.kind == eng::sdl::PointerAction::Kind::Move) inputs.PointerMove(action.position);
+    if (action.kind == eng::sdl::PointerAction::Kind::Up) inputs.PointerUp(action.position);
   }
-  ~Installed() {
-    Brivel::Application::SetQuitHandler(nullptr);
-    eng::TournamentPlatform::SetInstance(nullptr);
-    Brivel::CProtectedPrefs::SetStore(nullptr);
-    Brivel::CProtectedPrefs::Configure();
-  }
-  Installed(const Installed&) = delete;
-  Installed& operator=(const Installed&) = delete;
-};
+  if (events.back) inputs.Back();
+}
 
 // The player's own store: the one given, else the file in the user data folder.
 std::unique_ptr<eng::KeyValueStore> PlayerStore(const DesktopOptions& options) {
-  if (options.store) return sim::OpenStore(options.store);
+  if (options.store) return host::OpenStore(options.store);
   eng::FileStoreSettings settings;
   settings.folder = eng::DefaultDataFolderFromEnvironment();
   return std::make_unique<eng::FileStore>(settings);
@@ -84,8 +78,9 @@ class FlowHost final : public Host {
       : store_(PlayerStore(options)),
         ledger_(options.ledger.value_or(eng::DefaultLedgerPath())),
         platform_({.ledgerPath = ledger_, .writeLedger = !ledger_.empty()}),
-        installed_(*store_, platform_, quit_) {
-    content::RegisterGameContent(driver_.world(), {.levelFolder = sim::DefaultLevelFolder()});
+        // The store, the platform and the quit handler the game's static helpers reach, for the program's life.
+        installation_({.store = store_.get(), .platform = &platform_, .quit = [this] { quit_ = true; }}) {
+    content::RegisterGameContent(driver_.world(), {.levelFolder = content::DefaultLevelFolder()});
     PlatformScreen::Build(driver_.world(), platform_, ledger_);
     if (options.platform) {
       driver_.LoadScene(content::kReturnScene);
@@ -97,9 +92,10 @@ class FlowHost final : public Host {
   ~FlowHost() override { store_->Flush(); }
 
   eng::World& world() override { return driver_.world(); }
-  void Step(const eng::sdl::WindowEvents& events, bool pressBack) override {
-    events.FeedTo(world().input());
-    if (pressBack) world().input().PressBack();
+  void Queue(const eng::sdl::WindowEvents& events) override { QueueWindowEvents(events, inputs_); }
+  void Step(bool pressBack) override {
+    if (pressBack) inputs_.Back();
+    inputs_.DeliverToScreen(driver_);
     driver_.Step();
   }
   bool finished() const override { return quit_; }
@@ -114,68 +110,56 @@ class FlowHost final : public Host {
   std::unique_ptr<eng::KeyValueStore> store_;
   std::filesystem::path ledger_;
   eng::LocalPlatform platform_;
-  Installed installed_;
+  host::Installation installation_;
   eng::HeadlessDriver driver_;
+  host::Inputs inputs_;
 };
 
 // One match entered as the platform enters it, played by the player through the window or by a bot;
 // the same match the simulator plays for the same arguments.
 class MatchHost final : public Host {
  public:
-  explicit MatchHost(const DesktopOptions& options) : options_(options), store_(sim::OpenStore(options.store)) {
+  explicit MatchHost(const DesktopOptions& options) : options_(options), store_(host::OpenStore(options.store)) {
     settings_.gameParams = {{"minLevel", *options.minLevel},
                             {"maxLevel", *options.maxLevel},
                             {"boosters", options.boosters.value_or("4")}};
     settings_.seed = options.seed.value_or(1);
-    settings_.bot = options.bot.value_or(sim::BotKind::None);
-    settings_.player = !options.bot || *options.bot == sim::BotKind::None;
+    settings_.bot = options.bot.value_or(host::BotKind::None);
+    settings_.player = !options.bot || *options.bot == host::BotKind::None;
     settings_.store = store_.get();
     settings_.ledger = options.ledger;
-    session_.emplace(settings_, driver_);  // throws sim::MatchRefused
+    session_.emplace(settings_, driver_);  // throws host::MatchRefused
   }
 
   eng::World& world() override { return driver_.world(); }
 
-  void Step(const eng::sdl::WindowEvents& events, bool pressBack) override {
-    inputs_.clear();
-    for (const eng::sdl::PointerAction& action : events.pointer) AddPointer(action);
-    if (events.back || pressBack || pauseRequested_) inputs_.push_back({0, sim::InputEvent::Kind::Back});
-    pauseRequested_ = false;
-    session_->Step(inputs_);
+  // A bot's match takes no input from the window.
+  void Queue(const eng::sdl::WindowEvents& events) override {
+    if (settings_.player) QueueWindowEvents(events, session_->inputs());
+  }
+  void Step(bool pressBack) override {
+    if (pressBack && settings_.player) session_->inputs().Back();
+    session_->Step();
   }
   bool finished() const override { return session_->ended(); }
   // A player's match pauses through the back key, which the record keeps, so that its replay pauses
   // at the same frame; a bot plays on.
   void FocusChanged(bool lost) override {
-    if (lost && settings_.player && world().timeScale() > 0) pauseRequested_ = true;
+    if (lost && settings_.player && world().timeScale() > 0) session_->inputs().Back();
   }
 
   int Finish(std::ostream& out, std::ostream& err) override {
-    bool written = sim::ReportRun(session_->Result(), options_.record, out, err, kPrefix);
+    bool written = host::ReportRun(session_->Result(), options_.record, out, err, kPrefix);
     store_->Flush();
     return written ? kExitOk : kExitFileError;
   }
 
  private:
-  // The pointer is recorded in world space, as the simulator's records keep it.
-  void AddPointer(const eng::sdl::PointerAction& action) {
-    const eng::Camera* camera = eng::Camera::main();
-    if (!camera) return;
-    eng::Vec3 at = camera->ScreenToWorldPoint(action.position);
-    using Kind = sim::InputEvent::Kind;
-    Kind kind = action.kind == eng::sdl::PointerAction::Kind::Down ? Kind::Down
-                : action.kind == eng::sdl::PointerAction::Kind::Up ? Kind::Up
-                                                                   : Kind::Move;
-    inputs_.push_back({0, kind, at.x, at.y});
-  }
-
   const DesktopOptions& options_;
   std::unique_ptr<eng::KeyValueStore> store_;
-  sim::MatchSettings settings_;
+  host::MatchSettings settings_;
   eng::HeadlessDriver driver_;
-  std::optional<sim::MatchSession> session_;
-  std::vector<sim::InputEvent> inputs_;
-  bool pauseRequested_ = false;
+  std::optional<host::MatchSession> session_;
 };
 
 double Percentile(std::vector<double> values, double fraction) {
@@ -185,22 +169,87 @@ double Percentile(std::vector<double> values, double fraction) {
   return values[std::min(index, values.size() - 1)];
 }
 
-struct Frames {
-  std::vector<double> total, simulation, drawing;
-  std::optional<double> startup;
+// The benchmark: the frames shown after the warm-up, split into simulation and drawing.
+class Bench final : public FrameWatcher {
+ public:
+  Bench(const DesktopOptions& options, Clock::time_point launched) : options_(options), launched_(launched) {}
+
+  bool Shown(int shown, Clock::time_point start, Clock::time_point drawStart) override {
+    if (!startup_) startup_ = MillisecondsSince(launched_);
+    if (shown <= options_.frames) return true;  // the board fills first
+    simulation_.push_back(std::chrono::duration<double, std::milli>(drawStart - start).count());
+    drawing_.push_back(MillisecondsSince(drawStart));
+    total_.push_back(MillisecondsSince(start));
+    return shown < options_.frames + options_.benchFrames;
+  }
+
+  void Print(std::ostream& out) const {
+    out << "frames " << total_.size() << ": median " << Percentile(total_, 0.5) << " ms, p99 "
+        << Percentile(total_, 0.99) << " ms (simulation median " << Percentile(simulation_, 0.5)
+        << " ms, drawing median " << Percentile(drawing_, 0.5) << " ms); first frame drawn " << startup_.value_or(0)
+        << " ms after launch\n";
+  }
+
+ private:
+  const DesktopOptions& options_;
+  Clock::time_point launched_;
+  std::vector<double> total_, simulation_, drawing_;
+  std::optional<double> startup_;
 };
 
-void PrintBench(std::ostream& out, const Frames& frames) {
-  out << "frames " << frames.total.size() << ": median " << Percentile(frames.total, 0.5) << " ms, p99 "
-      << Percentile(frames.total, 0.99) << " ms (simulation median " << Percentile(frames.simulation, 0.5)
-      << " ms, drawing median " << Percentile(frames.drawing, 0.5) << " ms); first frame drawn "
-      << frames.startup.value_or(0) << " ms after launch\n";
-}
+// The screenshot: what is drawn at the given frame, or when the match ends sooner, instead of showing it.
+class Screenshot final : public FrameWatcher {
+ public:
+  Screenshot(const DesktopOptions& options, const eng::sdl::Window& window, std::ostream& err)
+      : options_(options), window_(window), err_(err) {}
 
-int Play(const DesktopOptions& options, std::ostream& out, std::ostream& err, Clock::time_point launched) {
-  bool measured = options.screenshot || options.benchFrames > 0 || options.fast;
+  bool Drawn(int shown, bool finished) override {
+    if (shown < options_.frames && !finished) return true;
+    try {
+      window_.SaveScreenshot(*options_.screenshot);
+    } catch (const eng::sdl::WindowError& error) {
+      err_ << kPrefix << error.what() << '\n';
+      failed = true;
+    }
+    return false;
+  }
+
+  bool failed = false;
+
+ private:
+  const DesktopOptions& options_;
+  const eng::sdl::Window& window_;
+  std::ostream& err_;
+};
+
+// Game steps for a drawn frame: the real time that passed in whole steps; one a frame when measuring;
+// 1/HZ s a frame when a display rate is given.
+class Pace {
+ public:
+  explicit Pace(const DesktopOptions& options)
+      : options_(options), measured_(options.screenshot || options.benchFrames > 0 || options.fast) {}
+  bool vsync() const { return !measured_ && !options_.displayHz; }
+  int StepsFor(Clock::time_point frameStart) {
+    double elapsed = std::chrono::duration<double>(frameStart - last_).count();
+    last_ = frameStart;
+    if (options_.displayHz) return clock_.StepsFor(1.0 / *options_.displayHz);
+    return measured_ ? 1 : clock_.StepsFor(elapsed);
+  }
+  // Where between the last two steps a drawn frame stands; a measured frame shows the last step's state.
+  float Blend() const { return measured_ ? 1.0f : static_cast<float>(clock_.Blend()); }
+
+ private:
+  const DesktopOptions& options_;
+  bool measured_;
+  eng::sdl::FrameClock clock_{eng::kFixedStep};
+  Clock::time_point last_ = Clock::now();
+};
+
+int Play(const DesktopOptions& options, std::ostream& out, std::ostream& err, Clock::time_point launched,
+         FrameWatcher* watcher) {
+  Pace pace(options);
   eng::sdl::WindowSettings windowSettings;
-  windowSettings.vsync = !measured;
+  windowSettings.vsync = pace.vsync();
   std::optional<eng::sdl::Window> window;
   try {
     window.emplace(windowSettings);
@@ -218,61 +267,55 @@ int Play(const DesktopOptions& options, std::ostream& out, std::ostream& err, Cl
       host = std::make_unique<MatchHost>(options);
     else
       host = std::make_unique<FlowHost>(options);
-  } catch (const sim::MatchRefused& refused) {
+  } catch (const host::MatchRefused& refused) {
     err << kPrefix << refused.what() << '\n';
     return kExitRefused;
   }
 
-  eng::sdl::FrameClock clock(eng::kFixedStep);
-  Frames frames;
-  Clock::time_point last = Clock::now();
-  // A benchmark measures after its warm-up frames, so that the board has filled.
-  int frameLimit = options.screenshot ? options.frames : options.frames + options.benchFrames;
-  for (int shown = 1;; ++shown) {
+  Bench bench(options, launched);
+  Screenshot screenshot(options, *window, err);
+  std::vector<FrameWatcher*> watchers;
+  if (options.benchFrames > 0) watchers.push_back(&bench);
+  if (options.screenshot) watchers.push_back(&screenshot);
+  if (watcher) watchers.push_back(watcher);
+  auto pressBack = [&] {
+    return options.pressBackAt && host->world().frameCount() + 1 == static_cast<std::uint64_t>(*options.pressBackAt);
+  };
+  bool going = true;
+  for (int shown = 1; going; ++shown) {
     Clock::time_point frameStart = Clock::now();
     eng::sdl::WindowEvents events = window->Poll();
     if (events.quit) break;
+    int steps = pace.StepsFor(frameStart);
+    host->Queue(events);
     if (events.focusLost || events.focusGained) {
       host->FocusChanged(events.focusLost);
       audio.SetPaused(events.focusLost);
     }
-    int steps = measured ? 1 : clock.StepsFor(std::chrono::duration<double>(frameStart - last).count());
-    last = frameStart;
     for (int step = 0; step < steps && !host->finished(); ++step) {
-      bool pressBack = options.pressBackAt && host->world().frameCount() + 1 == static_cast<std::uint64_t>(*options.pressBackAt);
-      host->Step(step == 0 ? events : eng::sdl::WindowEvents{}, pressBack);
+      if (step + 1 == steps) renderer.Remember(host->world());
+      host->Step(pressBack());
     }
     audio.Play(host->world().audio());
+
     Clock::time_point drawStart = Clock::now();
     window->BeginFrame();
-    renderer.Draw(host->world());
-    if (options.screenshot && (shown >= frameLimit || host->finished())) {
-      try {
-        window->SaveScreenshot(*options.screenshot);
-      } catch (const eng::sdl::WindowError& error) {
-        err << kPrefix << error.what() << '\n';
-        return kExitFileError;
-      }
-      break;
-    }
+    renderer.Draw(host->world(), pace.Blend());
+    for (FrameWatcher* w : watchers) going = w->Drawn(shown, host->finished()) && going;
+    if (!going) break;
     window->Present();
-    if (!frames.startup) frames.startup = MillisecondsSince(launched);
-    if (options.benchFrames > 0 && shown > options.frames) {
-      frames.simulation.push_back(std::chrono::duration<double, std::milli>(drawStart - frameStart).count());
-      frames.drawing.push_back(MillisecondsSince(drawStart));
-      frames.total.push_back(MillisecondsSince(frameStart));
-      if (shown >= frameLimit) break;
-    }
-    if (host->finished()) break;
+    for (FrameWatcher* w : watchers) going = w->Shown(shown, frameStart, drawStart) && going;
+    going = going && !host->finished();
   }
-  if (options.benchFrames > 0) PrintBench(out, frames);
+  if (screenshot.failed) return kExitFileError;
+  if (options.benchFrames > 0) bench.Print(out);
   return host->Finish(out, err);
 }
 
 }  // namespace
 
 int RunDesktop(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-               Clock::time_point launched) {
+               Clock::time_point launched, FrameWatcher* watcher) {
   DesktopOptions options;
   try {
     options = ParseDesktopArguments(args);
@@ -285,7 +328,7 @@ int RunDesktop(const std::vector<std::string>& args, std::ostream& out, std::ost
     return kExitOk;
   }
   try {
-    return Play(options, out, err, launched);
+    return Play(options, out, err, launched, watcher);
   } catch (const eng::StoreError& error) {
     err << kPrefix << error.what() << '\n';
   } catch (const std::runtime_error& error) {  // no user data folder to keep the store in

@@ -38,7 +38,7 @@ DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args) {
       options.seed = ParseNumber<std::uint64_t>(flag, value(), 0);
     } else if (flag == "--bot") {
       const std::string& name = value();
-      options.bot = sim::BotFromName(name);
+      options.bot = host::BotFromName(name);
       if (!options.bot) throw UsageError("--bot takes greedy, random or none, not \"" + name + "\"");
     } else if (flag == "--record") {
       options.record = value();
@@ -50,6 +50,8 @@ DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args) {
       options.benchFrames = ParseNumber<int>(flag, value(), 1);
     } else if (flag == "--press-back-at") {
       options.pressBackAt = ParseNumber<int>(flag, value(), 1);
+    } else if (flag == "--display-hz") {
+      options.displayHz = ParseNumber<int>(flag, value(), 1);
     } else if (flag == "--store") {
       options.store = value();
     } else if (flag == "--ledger") {
@@ -72,6 +74,7 @@ DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args) {
   if (options.platform && options.matchMode()) throw UsageError("--platform opens the platform's screen, not a match");
   if (options.screenshot.has_value() != (options.frames > 0) && options.benchFrames == 0)
     throw UsageError("--screenshot FILE and --frames N go together");
+  if (options.displayHz && options.fast) throw UsageError("--display-hz and --fast exclude each other");
   if (options.benchFrames > 0 && options.screenshot) throw UsageError("--bench-frames and --screenshot exclude each other");
   return options;
 }
@@ -80,9 +83,11 @@ std::string DesktopUsage() {
   return "usage: orbchain [--level N | --min-level A --max-level B] [--seed S] [--boosters K]\n"
          "                [--bot greedy|random|none] [--record FILE] [--store FILE] [--ledger FILE]\n"
          "                [--screenshot FILE --frames N] [--press-back-at F] [--bench-frames N [--frames W]]\n"
-         "                [--platform] [--fast] [--no-symbols]\n"
+         "                [--platform] [--fast | --display-hz HZ] [--no-symbols]\n"
          "Without a level the game starts at its first scene (logo, menu, the local platform's screen).\n"
-         "With one it starts a match on the local platform at once; without --bot you play it.\n";
+         "With one it starts a match on the local platform at once; without --bot you play it.\n"
+         "--display-hz takes each drawn frame as 1/HZ s of game time, whatever time passed, as on a display\n"
+         "of that rate: most drawn frames of a fast display run no game step.\n";
 }
 
 }  // namespace desktop

@@ -23,6 +23,7 @@
 #include "core/Paths.h"
 #include "core/Sphere.h"
 #include "core/SphereController.h"
+#include "host/Installation.h"
 #include "platform/engine/World.h"
 #include "platform/tournament/TournamentPlatform.h"
 
@@ -38,9 +39,6 @@ inline constexpr float kFrame = eng::kFixedStep;
 // The shared random source: scripted values first, then `fallback`; counts every draw.
 class ScriptedRandom final : public eng::TournamentPlatform {
  public:
-  ScriptedRandom() { SetInstance(this); }
-  ~ScriptedRandom() override { SetInstance(nullptr); }
-
   void LaunchPlatform(std::unique_ptr<eng::MatchDelegate>) override {}
   void ReportMatchScore(std::int32_t) override {}
   float RandomValue() override {
@@ -100,11 +98,7 @@ class ChainTest : public ::testing::Test {
  protected:
   // Builds the scene and runs its first frame, on which the controllers set up the level.
   void Build(const Attacks& level) {
-    GameState::Init();
-    ChainAudit::Reset();
-    MatchLink::probe = &probe;
-    // Every draw, whichever stream it belongs to, comes from the script, in the order it is made.
-    MatchDraws::Script(&random);
+    host::Installation::ResetLevelStatics();
     SphereController::attacks = level;
     SphereController::SetShuffleSeed(7);
     content::RegisterBallTemplates(world);
@@ -117,11 +111,6 @@ class ChainTest : public ::testing::Test {
       controllers.push_back(&controller);
     }
     Step();
-  }
-
-  ~ChainTest() override {
-    MatchLink::probe = nullptr;
-    MatchDraws::Script(nullptr);
   }
 
   SphereController& chain(int path = 0) { return *controllers.at(static_cast<std::size_t>(path)); }
@@ -267,6 +256,8 @@ class ChainTest : public ::testing::Test {
   eng::World world;
   ScriptedRandom random;
   ProbeLog probe;
+  // Every draw, whichever stream it belongs to, comes from the script, in the order it is made.
+  host::Installation installation{{.platform = &random, .probe = &probe, .scriptedDraws = &random}};
   std::vector<SphereController*> controllers;
   ChainInvariants invariants;
   std::optional<ChainViolation> violation;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/Installation.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Render.h"
 #include "platform/services/Vibrator.h"
@@ -268,10 +269,9 @@ TEST_F(InsertionTest, ABombExplodesTheBallItTouchesWithTwoOnEachSide) {
 
 TEST_F(InsertionTest, AShotLeavingThePlayAreaIsDestroyedItsFlightEndsAndThePhoneVibrates) {
   eng::MemoryStore store;
-  CProtectedPrefs::SetStore(&store);
   store.SetInt("VIBRO", 1);
   eng::LoggingVibrator vibrator;
-  eng::Vibrator::SetInstance(&vibrator);
+  host::Installation phone({.store = &store, .vibrator = &vibrator});
   eng::LogCapture log;
 
   world.Instantiate("Bound");
@@ -281,9 +281,6 @@ TEST_F(InsertionTest, AShotLeavingThePlayAreaIsDestroyedItsFlightEndsAndThePhone
   EXPECT_TRUE(GameState::IsNormal());
   EXPECT_EQ(vibrator.Requests().size(), 1u);
   EXPECT_TRUE(log.Contains("VIBRATION"));
-
-  eng::Vibrator::SetInstance(nullptr);
-  CProtectedPrefs::SetStore(nullptr);
 }
 
 }  // namespace

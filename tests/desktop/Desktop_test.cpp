@@ -18,7 +18,7 @@
 #include "core/Sphere.h"
 #include "core/SphereController.h"
 #include "core/Utils.h"
-#include "orbchain-sim/SimMatch.h"
+#include "host/MatchSession.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Ui.h"
 #include "platform/headless/HeadlessDriver.h"
@@ -94,17 +94,16 @@ class Picture {
 // The same match played headless to the frame the window's screenshot shows.
 class Twin {
  public:
-  Twin(int level, std::uint64_t seed, sim::BotKind bot, std::uint64_t frames, std::optional<std::uint64_t> backAt = {}) {
+  Twin(int level, std::uint64_t seed, host::BotKind bot, std::uint64_t frames, std::optional<std::uint64_t> backAt = {}) {
     settings_.gameParams = {{"minLevel", std::to_string(level)}, {"maxLevel", std::to_string(level)}, {"boosters", "4"}};
     settings_.seed = seed;
     settings_.bot = bot;
-    settings_.player = bot == sim::BotKind::None;
+    settings_.player = bot == host::BotKind::None;
     settings_.store = &store_;
     session_.emplace(settings_, driver_);
     for (std::uint64_t frame = 1; frame <= frames && !session_->ended(); ++frame) {
-      std::vector<sim::InputEvent> inputs;
-      if (backAt && frame == *backAt) inputs.push_back({0, sim::InputEvent::Kind::Back});
-      session_->Step(inputs);
+      if (backAt && frame == *backAt) session_->inputs().Back();
+      session_->Step();
     }
   }
   eng::World& world() { return driver_.world(); }
@@ -113,9 +112,9 @@ class Twin {
 
  private:
   eng::MemoryStore store_;
-  sim::MatchSettings settings_;
+  host::MatchSettings settings_;
   eng::HeadlessDriver driver_;
-  std::optional<sim::MatchSession> session_;
+  std::optional<host::MatchSession> session_;
 };
 
 constexpr std::array<Rgb, 5> kBallColours = {{{0.91f, 0.27f, 0.24f},
@@ -161,7 +160,7 @@ TEST_F(DesktopWindow, AScreenshotShowsTheGroovesTheChainsInTheirColoursAndTheCan
   ASSERT_EQ(picture.width(), 540);
   ASSERT_EQ(picture.height(), 960);
 
-  Twin twin(kLevel, 7, sim::BotKind::None, kFrames);
+  Twin twin(kLevel, 7, host::BotKind::None, kFrames);
   float ppu = twin.PixelsPerUnit();
   float ball = Brivel::Sphere::RADIUS * ppu;
 
@@ -271,7 +270,7 @@ TEST_F(DesktopWindow, TheBackKeyOpensThePauseDialogAndItsTitleIsReadable) {
   Picture picture(file);
   ASSERT_TRUE(picture.loaded());
 
-  Twin twin(1, 2, sim::BotKind::None, kFrames, kBackAt);
+  Twin twin(1, 2, host::BotKind::None, kFrames, kBackAt);
   const eng::UiText* title = nullptr;
   for (eng::UiText* text : twin.world().FindObjectsOfType<eng::UiText>())
     if (text->text == "Paused") title = text;

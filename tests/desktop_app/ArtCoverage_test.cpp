@@ -6,9 +6,11 @@
 #include <set>
 #include <string>
 
+#include "content/ContentFolders.h"
 #include "content/art/GameArt.h"
 #include "content/scenes/GameContent.h"
-#include "orbchain-sim/SimMatch.h"
+#include "host/Installation.h"
+#include "host/MatchSession.h"
 #include "platform/engine/Render.h"
 #include "platform/engine/Ui.h"
 #include "platform/headless/HeadlessDriver.h"
@@ -47,10 +49,9 @@ TEST(ArtCoverage, EverySpriteMaterialAndEffectTheScenesShowIsPainted) {
   Names names;
   eng::MemoryStore store;
   {
-    Brivel::CProtectedPrefs::SetStore(&store);
-    Brivel::CProtectedPrefs::Configure();
+    host::Installation installation({.store = &store});
     eng::HeadlessDriver driver;
-    content::RegisterGameContent(driver.world(), {.levelFolder = sim::DefaultLevelFolder()});
+    content::RegisterGameContent(driver.world(), {.levelFolder = content::DefaultLevelFolder()});
     for (int scene : {content::kFirstScene, content::kHomeScene, content::kMapScene, content::kReturnScene}) {
       driver.LoadScene(scene);
       driver.Step(30);
@@ -58,16 +59,15 @@ TEST(ArtCoverage, EverySpriteMaterialAndEffectTheScenesShowIsPainted) {
     }
     driver.world().LoadScene(content::kMapScene);
     driver.Step();
-    Brivel::CProtectedPrefs::SetStore(nullptr);
   }
   // Hidden, black and iced balls, pushers, items and boosters show up in these levels' matches.
   for (int level : {3, 5, 10, 13, 15}) {
-    sim::MatchSettings settings;
+    host::MatchSettings settings;
     settings.gameParams = {{"minLevel", std::to_string(level)}, {"maxLevel", std::to_string(level)}, {"boosters", "4"}};
     settings.seed = 3;
     settings.store = &store;
     eng::HeadlessDriver driver;
-    sim::MatchSession session(settings, driver);
+    host::MatchSession session(settings, driver);
     while (session.Step())
       if (session.frame() % 20 == 0) names.Collect(driver.world());
   }

@@ -16,7 +16,7 @@ TEST(DesktopOptions, ALevelStartsAMatchWithItsParametersAsGiven) {
   EXPECT_EQ(*options.maxLevel, "4");
   EXPECT_EQ(*options.boosters, "2");
   EXPECT_EQ(*options.seed, 9u);
-  EXPECT_EQ(*options.bot, sim::BotKind::Greedy);
+  EXPECT_EQ(*options.bot, host::BotKind::Greedy);
 }
 
 TEST(DesktopOptions, NoArgumentsStartTheWholeGame) {
@@ -61,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{{"--seed", "4"}, "belong to a match"},
                       Refused{{"--screenshot", "a.png"}, "go together"},
                       Refused{{"--bench-frames", "10", "--screenshot", "a", "--frames", "2"}, "exclude"},
+                      Refused{{"--display-hz", "0"}, "at least 1"},
+                      Refused{{"--display-hz", "240", "--fast"}, "exclude"},
                       Refused{{"--fullscreen"}, "unknown argument"}));
 
 }  // namespace

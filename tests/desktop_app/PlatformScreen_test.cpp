@@ -4,9 +4,11 @@
 
 #include <filesystem>
 
+#include "content/ContentFolders.h"
 #include "content/scenes/GameContent.h"
+#include "host/Installation.h"
 #include "match/TournamentController.h"
-#include "orbchain-sim/SimMatch.h"
+#include "host/MatchSession.h"
 #include "orbchain/PlatformScreen.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/store/MemoryStore.h"
@@ -22,19 +24,15 @@ class PlatformScreenTest : public ::testing::Test {
  protected:
   PlatformScreenTest()
       : ledger_(fs::temp_directory_path() / ("orbchain-platform-" + std::to_string(::getpid()) + ".jsonl")),
-        platform_({.ledgerPath = ledger_, .writeLedger = true}) {
-    Brivel::CProtectedPrefs::SetStore(&store_);
-    Brivel::CProtectedPrefs::Configure();
-    eng::TournamentPlatform::SetInstance(&platform_);
-    content::RegisterGameContent(driver_.world(), {.levelFolder = sim::DefaultLevelFolder()});
+        platform_({.ledgerPath = ledger_, .writeLedger = true}),
+        installation_({.store = &store_, .platform = &platform_}) {
+    content::RegisterGameContent(driver_.world(), {.levelFolder = content::DefaultLevelFolder()});
     screen_ = &desktop::PlatformScreen::Build(driver_.world(), platform_, ledger_);
     driver_.LoadScene(content::kReturnScene);
   }
   ~PlatformScreenTest() override {
     driver_.world().LoadScene(content::kMapScene);
     driver_.Step();
-    eng::TournamentPlatform::SetInstance(nullptr);
-    Brivel::CProtectedPrefs::SetStore(nullptr);
     fs::remove(ledger_);
   }
 
@@ -49,6 +47,7 @@ class PlatformScreenTest : public ::testing::Test {
   fs::path ledger_;
   eng::MemoryStore store_;
   eng::LocalPlatform platform_;
+  host::Installation installation_;
   eng::HeadlessDriver driver_;
   desktop::PlatformScreen* screen_ = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "core/MatchDraws.h"
 #include "core/MonoUtils.h"
 #include "core/SphereController.h"
+#include "host/Installation.h"
 #include "match/CProgress.h"
 #include "match/MainController.h"
 #include "match/ScoreNumber.h"
@@ -70,11 +71,6 @@ struct TestLevel {
 class GameSceneTest : public ::testing::Test {
  public:
   GameSceneTest() {
-    CProtectedPrefs::SetStore(&store);
-    CProtectedPrefs::Configure();
-    eng::TournamentPlatform::SetInstance(&platform);
-    // Every draw, whichever stream it belongs to, comes from the script, in the order it is made.
-    MatchDraws::Script(&platform);
     content::RegisterGameContent(world(), {.levelFolder = levels.Path()});
     world().RegisterScene(kEmptyScene, "Empty", [](eng::World&) {});
   }
@@ -82,10 +78,6 @@ class GameSceneTest : public ::testing::Test {
     // Objects leave through the engine's own destruction, so single instances clear themselves.
     world().LoadScene(kEmptyScene);
     driver.Step();
-    MatchDraws::Script(nullptr);
-    eng::TournamentPlatform::SetInstance(nullptr);
-    CProtectedPrefs::SetStore(nullptr);
-    CProtectedPrefs::Configure();
   }
 
   eng::World& world() { return driver.world(); }
@@ -122,6 +114,8 @@ class GameSceneTest : public ::testing::Test {
 
   eng::MemoryStore store;
   ScriptedPlatform platform;
+  // Every draw, whichever stream it belongs to, comes from the script, in the order it is made.
+  host::Installation installation{{.store = &store, .platform = &platform, .scriptedDraws = &platform}};
   eng::testing::TempFolder levels;
   eng::HeadlessDriver driver;
 };

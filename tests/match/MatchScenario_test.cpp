@@ -7,6 +7,7 @@
 
 #include "core/Invariants.h"
 #include "core/MatchLink.h"
+#include "host/Installation.h"
 #include "tests/match/GameSceneFixture.h"
 
 namespace Brivel {
@@ -31,9 +32,6 @@ struct Recorder : MatchProbe {
 
 class ScenarioTest : public GameSceneTest {
  public:
-  ScenarioTest() { MatchLink::probe = &recorder; }
-  ~ScenarioTest() override { MatchLink::probe = nullptr; }
-
   // A short path at speed 2, so balls reach the hole within seconds.
   static TestLevel ShortLevel(int paths, const char* balls) {
     TestLevel level;
@@ -70,6 +68,7 @@ class ScenarioTest : public GameSceneTest {
   }
 
   Recorder recorder;
+  host::Installation probeInstalled{{.probe = &recorder}};
   eng::Ref<ChainInvariantsMonitor> monitor;
 };
 

@@ -11,6 +11,7 @@
 #include "core/SphereController.h"
 #include "core/Utils.h"
 #include "core/Waves.h"
+#include "host/Installation.h"
 #include "match/ButtonPlay.h"
 #include "match/MainController.h"
 #include "match/MatchEntry.h"
@@ -38,9 +39,6 @@ Params Match(std::string min, std::string max, std::string boosters = "4") {
 class MatchEntryTest : public ::testing::Test {
  public:
   MatchEntryTest() {
-    CProtectedPrefs::SetStore(&store);
-    CProtectedPrefs::Configure();
-    eng::TournamentPlatform::SetInstance(&platform);
     content::RegisterGameContent(world(), {.levelFolder = ORB_CONTENT_DIR "/levels"});
     world().RegisterScene(kEmptyScene, "Empty", [](eng::World&) {});
     platform.LaunchPlatform(std::make_unique<TournamentController>());
@@ -48,9 +46,6 @@ class MatchEntryTest : public ::testing::Test {
   ~MatchEntryTest() override {
     world().LoadScene(kEmptyScene);
     driver.Step();
-    eng::TournamentPlatform::SetInstance(nullptr);
-    CProtectedPrefs::SetStore(nullptr);
-    CProtectedPrefs::Configure();
   }
 
   eng::World& world() { return driver.world(); }
@@ -63,6 +58,7 @@ class MatchEntryTest : public ::testing::Test {
   static constexpr int kEmptyScene = 99;
   eng::MemoryStore store;
   eng::LocalPlatform platform{{.writeLedger = false}};
+  host::Installation installation{{.store = &store, .platform = &platform}};
   eng::HeadlessDriver driver;
 };
 
@@ -186,7 +182,8 @@ TEST_F(MatchEntryTest, AMatchSeedsTheWaveShuffleFromItsIdWithoutASharedDraw) {
 
 TEST_F(MatchEntryTest, ThePlayButtonReturnsToTheReturnSceneAndLaunchesTheGamesDelegate) {
   eng::LocalPlatform closed({.writeLedger = false});
-  eng::TournamentPlatform::SetInstance(&closed);
+  std::optional<host::Installation> closedInstalled;
+  closedInstalled.emplace(host::InstallationSettings{.platform = &closed});
   eng::SceneObject& object = world().CreateObject("Play");
   auto& button = object.AddComponent<eng::UiButton>();
   object.AddComponent<ButtonPlay>();
@@ -200,7 +197,7 @@ TEST_F(MatchEntryTest, ThePlayButtonReturnsToTheReturnSceneAndLaunchesTheGamesDe
   EXPECT_EQ(SceneAfterAFrame(), content::kGameScene);
   closed.Exit();
   EXPECT_EQ(SceneAfterAFrame(), content::kGameScene);
-  eng::TournamentPlatform::SetInstance(&platform);
+  closedInstalled.reset();  // the fixture's platform again
 }
 
 TEST_F(MatchEntryTest, ASecondMatchTakesItsOwnLevelAndBoostersAndGivesSpentBoostersBack) {

@@ -2,6 +2,7 @@
 // A fresh protected store in memory, a fixed wall clock, and no listeners left over from other tests.
 #include <gtest/gtest.h>
 
+#include "host/Installation.h"
 #include "platform/store/MemoryStore.h"
 #include "progress/CProtectedPrefs.h"
 #include "progress/CurrencyController.h"
@@ -14,8 +15,6 @@ class ProgressTest : public ::testing::Test {
   static constexpr double START = 1'700'000'000.25;  // seconds since 1970, local time
 
   void SetUp() override {
-    CProtectedPrefs::SetStore(&store);
-    CProtectedPrefs::Configure();
     CUtils::SetClock([this] { return now; });
     CUtils::SetSocialPageSettings({});
   }
@@ -24,11 +23,10 @@ class ProgressTest : public ::testing::Test {
     CurrencyController::onBallanceIncreased.RemoveAllListeners();
     CUtils::SetClock({});
     CUtils::SetSocialPageSettings({});
-    CProtectedPrefs::SetStore(nullptr);
-    CProtectedPrefs::Configure();
   }
 
   eng::MemoryStore store;
+  host::Installation installation{{.store = &store}};
   double now = START;
 };
 

@@ -9,6 +9,7 @@
 
 #include "ProgressFixture.h"
 #include "core/Utils.h"
+#include "host/Installation.h"
 #include "platform/engine/Log.h"
 #include "platform/services/SystemBrowser.h"
 #include "progress/LevelController.h"
@@ -254,7 +255,7 @@ TEST_F(SavedProgressTest, LikeFacebookPageOpensTheConfiguredAddressAndSetsTheFla
       {{"main.pkg"}, "https://app.example/open/orb-42"},
   };
   RecordingBrowser browser;
-  eng::SystemBrowser::SetInstance(&browser);
+  host::Installation installed({.browser = &browser});
   for (const Case& c : cases) {
     SocialPageSettings settings;
     settings.pageId = "orb-42";
@@ -269,14 +270,12 @@ TEST_F(SavedProgressTest, LikeFacebookPageOpensTheConfiguredAddressAndSetsTheFla
     EXPECT_EQ(browser.opened, (std::vector<std::string>{c.expected}));
     EXPECT_TRUE(CUtils::IsFacebookLiked());
   }
-  eng::SystemBrowser::SetInstance(nullptr);
 }
 
 TEST_F(SavedProgressTest, SocialPageDefaultsAreOurPlaceholderWebAddress) {
   RecordingBrowser browser;
-  eng::SystemBrowser::SetInstance(&browser);
+  host::Installation installed({.browser = &browser});
   CUtils::LikeFacebookPage();
-  eng::SystemBrowser::SetInstance(nullptr);
   EXPECT_EQ(browser.opened, (std::vector<std::string>{"https://social.example/orbchain"}));
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "content/scenes/GameContent.h"
+#include "host/Installation.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Vibrator.h"
 #include "platform/store/KeyValueStore.h"
@@ -166,7 +167,7 @@ class VibrationTest : public fixture::GameSceneTest {};
 // The pause dialog's toggle reads "VIBRO" with default 1, ball removal with default 0.
 TEST_F(VibrationTest, BallRemovalVibratesOnlyOnceTheSwitchIsStoredOn) {
   eng::LoggingVibrator vibrator;
-  eng::Vibrator::SetInstance(&vibrator);
+  host::Installation phone({.vibrator = &vibrator});
   StartMatch(1);
   dialogs().ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
   auto* pause = dynamic_cast<PauseDialog*>(dialogs().current.get());
@@ -181,12 +182,11 @@ TEST_F(VibrationTest, BallRemovalVibratesOnlyOnceTheSwitchIsStoredOn) {
   MakeBall(Sphere::Type::Sphere2).MyDestroy();
   EXPECT_TRUE(log.Contains("VIBRATION"));
   EXPECT_EQ(vibrator.Requests().size(), 1u);
-  eng::Vibrator::SetInstance(nullptr);
 }
 
 TEST(Vibration, TheWrapperHandsLengthsToTheVibratorAndLogsTheRest) {
   eng::LoggingVibrator vibrator;
-  eng::Vibrator::SetInstance(&vibrator);
+  host::Installation phone({.vibrator = &vibrator});
   eng::LogCapture log;
   vibration::Vibrate(20);
   vibration::Vibrate();
@@ -196,7 +196,6 @@ TEST(Vibration, TheWrapperHandsLengthsToTheVibratorAndLogsTheRest) {
   EXPECT_EQ(vibrator.Requests().size(), 2u);
   EXPECT_TRUE(log.Contains("vibrate pattern 0 100 50 100 repeat -1"));
   EXPECT_TRUE(log.Contains("cancel"));
-  eng::Vibrator::SetInstance(nullptr);
 }
 
 }  // namespace

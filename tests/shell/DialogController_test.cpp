@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/templates/DialogTemplates.h"
+#include "host/Installation.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessDriver.h"
@@ -31,7 +32,6 @@ constexpr float kSettle = 0.5f;  // longer than a show or close animation
 class DialogTest : public ::testing::Test {
  public:
   DialogTest() {
-    CProtectedPrefs::SetStore(&store);
     content::RegisterDialogTemplates(world());
     world().RegisterScene(0, "Dialogs", [](eng::World& w) { Build(w); });
     world().RegisterScene(1, "Other", [](eng::World& w) { Build(w); });
@@ -41,7 +41,6 @@ class DialogTest : public ::testing::Test {
     world().RegisterScene(9, "Empty", [](eng::World&) {});
     world().LoadScene(9);
     driver.Step();
-    CProtectedPrefs::SetStore(nullptr);
   }
 
   static void Build(eng::World& w) {
@@ -73,6 +72,7 @@ class DialogTest : public ::testing::Test {
   }
 
   eng::MemoryStore store;
+  host::Installation installation{{.store = &store}};
   eng::HeadlessDriver driver;
 };
 

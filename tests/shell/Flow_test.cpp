@@ -10,8 +10,9 @@
 #include "match/CompleteDialog.h"
 #include "match/MainController.h"
 #include "match/ScoreNumber.h"
-#include "orbchain-sim/Board.h"
-#include "orbchain-sim/Bots.h"
+#include "host/Inputs.h"
+#include "host/bots/Board.h"
+#include "host/bots/Bots.h"
 #include "platform/engine/Camera.h"
 #include "progress/LevelController.h"
 #include "content/templates/ShellTemplates.h"
@@ -30,15 +31,6 @@ constexpr int kMaxMatchFrames = 60 * 60 * 15;
 
 class FlowTest : public fixture::ShellGameTest {
  public:
-  void Apply(const sim::InputEvent& event) {
-    eng::Input& input = world().input();
-    if (event.kind == sim::InputEvent::Kind::Back) return input.PressBack();
-    eng::Vec2 screen = driver.ToScreen({event.x, event.y, 0});
-    if (event.kind == sim::InputEvent::Kind::Down) input.PointerDown(screen);
-    if (event.kind == sim::InputEvent::Kind::Move) input.PointerMove(screen);
-    if (event.kind == sim::InputEvent::Kind::Up) input.PointerUp(screen);
-  }
-
   struct Outcome {
     int shownScore = -1;  // what the result dialog showed last
     bool finished = false;
@@ -49,14 +41,16 @@ class FlowTest : public fixture::ShellGameTest {
     platform.StartMatch({{"minLevel", "1"}, {"maxLevel", "3"}, {"boosters", "4"}}, seed);
     driver.Step();
     EXPECT_EQ(world().activeSceneIndex(), content::kGameScene);
-    sim::BoardWatcher watcher;
-    std::unique_ptr<sim::Bot> bot = sim::MakeBot(sim::BotKind::Greedy, seed);
+    host::BoardWatcher watcher;
+    host::Inputs inputs;  // the menus' route, which the bot's world points take to the screen
+    std::unique_ptr<host::Bot> bot = host::MakeBot(host::BotKind::Greedy, seed);
     Outcome outcome;
     eng::Ref<CompleteDialog> result;
     for (std::uint64_t frame = 1; frame <= kMaxMatchFrames && platform.CurrentMatch(); ++frame) {
-      std::vector<sim::InputEvent> inputs;
-      if (!result) bot->Act(watcher.Observe(world()), frame, inputs);
-      for (const sim::InputEvent& event : inputs) Apply(event);
+      std::vector<host::InputEvent> acts;
+      if (!result) bot->Act(watcher.Observe(world()), frame, acts);
+      for (const host::InputEvent& event : acts) inputs.Add(event);
+      inputs.DeliverToScreen(driver);
       driver.Step();
       if (DialogController::instance && !result)
         result = dynamic_cast<CompleteDialog*>(DialogController::instance->current.get());

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "content/templates/ShellTemplates.h"
+#include "host/Installation.h"
 #include "match/MainController.h"
 #include "platform/store/FileStore.h"
 #include "progress/CurrencyController.h"
@@ -227,8 +228,7 @@ TEST(SceneEntries, CountOnAcrossARestartOfTheStore) {
   eng::testing::TempFolder folder;
   auto run = [&folder](int entries) {
     eng::FileStore store({.folder = folder.Path()});
-    CProtectedPrefs::SetStore(&store);
-    CProtectedPrefs::Configure();
+    host::Installation installation({.store = &store});
     std::vector<int> counts;
     {
       eng::HeadlessDriver driver;
@@ -238,8 +238,6 @@ TEST(SceneEntries, CountOnAcrossARestartOfTheStore) {
         counts.push_back(driver.world().FindObjectOfType<HomeController>()->numofEnterScene);
       }
     }
-    CProtectedPrefs::SetStore(nullptr);
-    CProtectedPrefs::Configure();
     return counts;
   };
   EXPECT_EQ(run(3), (std::vector<int>{1, 2, 3}));

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "content/scenes/GameContent.h"
+#include "host/Installation.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
@@ -24,22 +25,12 @@ class ShellGameTest : public ::testing::Test {
   static constexpr int kEmptyScene = 99;
 
   ShellGameTest() {
-    CProtectedPrefs::SetStore(&store);
-    CProtectedPrefs::Configure();
-    eng::TournamentPlatform::SetInstance(&platform);
-    eng::Analytics::SetInstance(&analytics);
-    eng::SystemBrowser::SetInstance(&browser);
     content::RegisterGameContent(world(), {.levelFolder = std::filesystem::path(ORB_CONTENT_DIR) / "levels"});
     world().RegisterScene(kEmptyScene, "Empty", [](eng::World&) {});
   }
   ~ShellGameTest() override {
     world().LoadScene(kEmptyScene);
     driver.Step();
-    eng::SystemBrowser::SetInstance(nullptr);
-    eng::Analytics::SetInstance(nullptr);
-    eng::TournamentPlatform::SetInstance(nullptr);
-    CProtectedPrefs::SetStore(nullptr);
-    CProtectedPrefs::Configure();
     eng::Log::SetEnabled(true);
     eng::Time::SetTimeScale(1);
   }
@@ -67,6 +58,8 @@ class ShellGameTest : public ::testing::Test {
   eng::LocalPlatform platform{eng::LocalPlatformSettings{.writeLedger = false}};
   eng::LoggingAnalytics analytics;
   eng::LoggingSystemBrowser browser;
+  host::Installation installation{
+      {.store = &store, .platform = &platform, .analytics = &analytics, .browser = &browser}};
   eng::HeadlessDriver driver;
 };
 

@@ -1,4 +1,4 @@
-// Whole matches through the program's entry point and through PlayMatch.
+// Whole matches through the simulator program's entry point.
 #include "orbchain-sim/Sim.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 
 #include "core/ChainAudit.h"
 #include "core/SphereController.h"
-#include "orbchain-sim/SimMatch.h"
+#include "host/MatchSession.h"
 #include "platform/engine/Log.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/tournament/Ledger.h"
@@ -154,57 +154,6 @@ TEST_F(SimTest, EventLinesComeBeforeTheJsonLine) {
   EXPECT_EQ(std::to_string(groupLines), Field(result.out, "groups"));
 }
 
-// ---------------------------------------------------------------- PlayMatch
-
-MatchSettings Settings(eng::KeyValueStore& store, int level, std::uint64_t seed) {
-  MatchSettings settings;
-  settings.gameParams = {{"minLevel", std::to_string(level)}, {"maxLevel", std::to_string(level)}, {"boosters", "4"}};
-  settings.seed = seed;
-  settings.store = &store;
-  return settings;
-}
-
-// Nothing of one match carries into the next in the same process: the colour rule's last colour and the
-// streams start afresh, so the same match plays the same whatever ran before it.
-TEST(PlayMatch, TwoMatchesInOneRunPlayAlikeAndEachReplaysFromItsRecord) {
-  eng::LogCapture quiet;
-  eng::MemoryStore store;
-  MatchRun first = PlayMatch(Settings(store, 3, 11));
-  MatchRun second = PlayMatch(Settings(store, 3, 11));
-  EXPECT_EQ(FormatReport(second.report), FormatReport(first.report));
-  EXPECT_EQ(second.record, first.record);
-
-  for (const MatchRun* run : {&first, &second}) {
-    MatchSettings replay = Settings(store, 3, run->record.seed);
-    replay.matchId = run->record.matchId;
-    replay.shuffleSeed = run->record.shuffleSeed;
-    replay.maxSeconds = run->record.maxSeconds;
-    replay.replay = &run->record.inputs;
-    EXPECT_EQ(FormatReport(PlayMatch(replay).report), FormatReport(run->report));
-  }
-}
-
-TEST(PlayMatch, ABrokenInvariantStopsTheMatchAtItsFrameAndNamesIt) {
-  eng::LogCapture quiet;
-  eng::MemoryStore store;
-  MatchSettings settings = Settings(store, 1, 4);
-  settings.checkInvariants = true;
-  std::string firstEvent;
-  // A ball destroyed twice leaves only this tally behind; the checks after the frame must find it.
-  settings.onEvent = [&firstEvent](std::string_view line) {
-    if (!firstEvent.empty()) return;
-    firstEvent = line;
-    Brivel::ChainAudit::repeatedDestroys = 1;
-  };
-  MatchRun run = PlayMatch(settings);
-  ASSERT_TRUE(run.violation);
-  EXPECT_EQ(run.violation->invariant, "destroyed-twice");
-  EXPECT_EQ("frame " + std::to_string(run.violation->frame) + " ", firstEvent.substr(0, firstEvent.find('(')));
-  EXPECT_EQ(run.report.frames, run.violation->frame);
-  Brivel::ChainAudit::Reset();
-}
-
-// Every shipped level, a few seeds each: the greedy bot plays with the chain's checks on after every frame.
 // The greedy bot taps the offered boosters as a player would; the line lists the ones spent.
 TEST_F(SimTest, TheGreedyBotUsesTheOfferedBoostersAndTheLineListsThem) {
   for (const char* seed : {"1", "6", "7"}) {
@@ -220,144 +169,6 @@ TEST_F(SimTest, TheGreedyBotUsesTheOfferedBoostersAndTheLineListsThem) {
   }
   Result none = Sim({"--level", "1", "--boosters", "-1", "--seed", "1", "--bot", "greedy"});
   EXPECT_NE(none.out.find("\"boostersUsed\":[]"), std::string::npos) << none.out;
-}
-
-// Matches that once linked a ball to one that was no list neighbour of it: a shot took the place of a
-// pusher it passed on the next lane of a winding path, or a head met a pusher that a shot was joining in
-// front of. Afterwards the board could stand still until the time limit.
-TEST(PlayMatch, ShotsAndHeadsMeetingPushersKeepTheChainLinkedToTheEnd) {
-  struct Case {
-    const char* levelFile;  // in tests/data/levels, played as level 1; none: the shipped level
-    int level;
-    std::uint64_t seed;
-  };
-  const Case cases[] = {
-      {nullptr, 3, 30},  {nullptr, 10, 45}, {nullptr, 13, 21},
-      {nullptr, 13, 25}, {nullptr, 13, 30}, {"stall-seed15.json", 1, 15},
-      {"links-seed19.json", 1, 19},
-  };
-  eng::LogCapture quiet;
-  for (const Case& c : cases) {
-    std::string name = (c.levelFile ? c.levelFile : "level " + std::to_string(c.level)) + " seed " +
-                       std::to_string(c.seed);
-    eng::testing::TempFolder levels;
-    eng::MemoryStore store;
-    MatchSettings settings = Settings(store, c.level, c.seed);
-    if (c.levelFile) {
-      std::filesystem::copy_file(std::filesystem::path(ORB_TEST_DATA_DIR) / "levels" / c.levelFile,
-                                 levels / "Level_1.json");
-      settings.levelFolder = levels.Path();
-    }
-    settings.checkInvariants = true;
-    settings.maxSeconds = 600;
-    MatchRun run = PlayMatch(settings);
-    EXPECT_FALSE(run.violation) << name << ": " << run.violation->ToString();
-    EXPECT_NE(run.report.outcome, "unfinished") << name;
-  }
-}
-
-TEST(PlayMatch, TheGreedyBotBreaksNoInvariantOnAnyShippedLevelAndWinsTheFirstOnes) {
-  eng::LogCapture quiet;
-  std::vector<int> levels;
-  for (int level = 1; std::filesystem::exists(DefaultLevelFolder() / ("Level_" + std::to_string(level) + ".json"));
-       ++level)
-    levels.push_back(level);
-  ASSERT_GE(levels.size(), 2u);
-  for (int level : levels) {
-    int wins = 0;
-    for (std::uint64_t seed : {1, 2, 3}) {
-      eng::MemoryStore store;
-      MatchSettings settings = Settings(store, level, seed);
-      settings.checkInvariants = true;
-      settings.maxSeconds = 300;
-      MatchRun run = PlayMatch(settings);
-      EXPECT_FALSE(run.violation) << "level " << level << " seed " << seed << ": " << run.violation->ToString();
-      EXPECT_GT(run.report.shots, 0) << "level " << level << " seed " << seed;
-      wins += run.report.outcome == "won";
-    }
-    if (level <= 2) {
-      EXPECT_GT(wins, 0) << "level " << level;
-    }
-  }
-}
-
-// ---------------------------------------------------------------- what two players of one match meet
-
-// One run's meetings by kind: "path 0", "path 1" (the balls in the order the path received them),
-// "cannon" and "specials" (the values those streams gave).
-using Met = std::map<std::string, std::vector<std::string>>;
-
-Met PlayAndWatch(MatchSettings settings) {
-  Met met;
-  settings.onSpawn = [&met](std::string_view line) {
-    std::istringstream words{std::string(line)};
-    std::string kind, a, b, c, d, e, f, g, h, i;
-    words >> kind;
-    if (kind == "spawn") {
-      words >> a >> b >> c >> d >> e >> f >> g >> h >> i;  // frame F path P index I TYPE ice N
-      met["path " + d].push_back(g + " ice " + i);
-    } else if (kind == "draw") {
-      words >> a >> b >> c;  // STREAM COUNT VALUE
-      if (a == "cannon" || a == "specials") met[a].push_back(c);
-    }
-  };
-  PlayMatch(settings);
-  return met;
-}
-
-// A player who ends sooner meets fewer: the shorter list is the start of the longer one. Returns how
-// many entries were compared.
-std::size_t ExpectSameStart(const std::vector<std::string>& a, const std::vector<std::string>& b,
-                            const std::string& what) {
-  std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t k = 0; k < n; ++k) {
-    if (a[k] != b[k]) {
-      ADD_FAILURE() << what << ": entry " << k << " is " << a[k] << " for one player and " << b[k] << " for the other";
-      return k;
-    }
-  }
-  return n;
-}
-
-// However differently two players shoot, each path brings the same balls in the same order, and the
-// cannon's n-th value and the specials' n-th value are the same for both; so does a player whose every
-// input comes one frame later.
-TEST(PlayMatch, TwoPlayersOfOneMatchMeetTheSameBallsAndValues) {
-  eng::LogCapture quiet;
-  struct Case {
-    int level;
-    std::uint64_t seed;
-  };
-  for (Case c : {Case{5, 1}, Case{13, 2}, Case{15, 3}}) {
-    std::string name = "level " + std::to_string(c.level) + " seed " + std::to_string(c.seed);
-    eng::MemoryStore store;
-    MatchSettings greedy = Settings(store, c.level, c.seed);
-    greedy.maxSeconds = 600;
-    Met byGreedy = PlayAndWatch(greedy);
-    MatchRun greedyRun = PlayMatch(greedy);
-    MatchSettings random = greedy;
-    random.bot = BotKind::Random;
-    std::vector<InputEvent> later = greedyRun.record.inputs;
-    for (InputEvent& input : later) ++input.frame;
-    MatchSettings shifted = greedy;
-    shifted.replay = &later;
-
-    Met byRandom = PlayAndWatch(random), byLater = PlayAndWatch(shifted);
-    std::size_t balls = 0;
-    for (const char* path : {"path 0", "path 1"}) {
-      balls += ExpectSameStart(byGreedy[path], byRandom[path], name + " " + path + ", greedy and random");
-      ExpectSameStart(byGreedy[path], byLater[path], name + " " + path + ", one frame later");
-    }
-    EXPECT_GE(balls, 20u) << name << ": too few balls compared to show anything";
-    for (const char* stream : {"cannon", "specials"}) {
-      ExpectSameStart(byGreedy[stream], byRandom[stream], name + " " + stream + ", greedy and random");
-      ExpectSameStart(byGreedy[stream], byLater[stream], name + " " + stream + ", one frame later");
-    }
-    EXPECT_GE(std::min(byGreedy["cannon"].size(), byRandom["cannon"].size()), 20u) << name;
-    EXPECT_NE(byGreedy["path 0"].size() + byGreedy["cannon"].size(),
-              byRandom["path 0"].size() + byRandom["cannon"].size())
-        << name << ": the two players should have played differently";
-  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "orbchain-sim/Checksum.h"
+#include "host/Checksum.h"
 
 #include <bit>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "match/ScoreNumber.h"
 #include "platform/engine/World.h"
 
-namespace sim {
+namespace host {
 namespace {
 
 void FoldBall(Fnv1a64& hash, const Brivel::Sphere& ball) {
@@ -64,4 +64,4 @@ std::string StateChecksum::Hex() const {
   return text;
 }
 
-}  // namespace sim
+}  // namespace host

@@ -1,4 +1,4 @@
-#include "orbchain-sim/MatchRecord.h"
+#include "host/MatchRecord.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,7 +9,7 @@
 
 #include "platform/engine/NumberText.h"
 
-namespace sim {
+namespace host {
 namespace {
 
 constexpr std::uintmax_t kMaxRecordBytes = 256ull << 20;
@@ -244,4 +244,4 @@ MatchRecord ReadRecord(const std::filesystem::path& file) {
   return ParseRecord(text, file);
 }
 
-}  // namespace sim
+}  // namespace host

@@ -1,11 +1,11 @@
-#include "orbchain-sim/Bots.h"
+#include "host/bots/Bots.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-namespace sim {
+namespace host {
 namespace {
 
 using Type = Brivel::Sphere::Type;
@@ -119,4 +119,4 @@ TEST(Bots, HoldNothingWhileTheCannonIsNotReady) {
 }
 
 }  // namespace
-}  // namespace sim
+}  // namespace host

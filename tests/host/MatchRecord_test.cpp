@@ -1,4 +1,4 @@
-#include "orbchain-sim/MatchRecord.h"
+#include "host/MatchRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "tests/support/TempFolder.h"
 
-namespace sim {
+namespace host {
 namespace {
 
 MatchRecord Sample() {
@@ -101,4 +101,4 @@ TEST(MatchRecord, NamesAFileThatCannotBeRead) {
 }
 
 }  // namespace
-}  // namespace sim
+}  // namespace host

@@ -7,7 +7,7 @@ namespace eng {
 class World;
 }
 
-namespace sim {
+namespace host {
 
 // FNV-1a, 64 bits, over values taken byte by byte from the low end, so every machine gets the same.
 class Fnv1a64 {
@@ -44,4 +44,4 @@ class StateChecksum {
   Fnv1a64 hash_;
 };
 
-}  // namespace sim
+}  // namespace host

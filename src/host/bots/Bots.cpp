@@ -1,4 +1,4 @@
-#include "orbchain-sim/Bots.h"
+#include "host/bots/Bots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "platform/engine/PortableMath.h"
 
-namespace sim {
+namespace host {
 namespace {
 
 using Type = Brivel::Sphere::Type;
@@ -314,4 +314,4 @@ void RandomBot::Act(const BoardView& board, std::uint64_t frame, std::vector<Inp
     finger_.Hold(*press, frame, out);
 }
 
-}  // namespace sim
+}  // namespace host

@@ -1,4 +1,4 @@
-#include "orbchain-sim/SimMatch.h"
+#include "host/MatchSession.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "content/scenes/GameContent.h"
-#include "core/ChainAudit.h"
 #include "core/LevelLoader.h"
 #include "core/MatchDraws.h"
 #include "core/MatchLink.h"
@@ -18,17 +17,17 @@
 #include "match/MatchEntry.h"
 #include "match/ScoreNumber.h"
 #include "match/TournamentController.h"
-#include "orbchain-sim/Board.h"
-#include "orbchain-sim/Checksum.h"
-#include "platform/engine/Camera.h"
+#include "host/bots/Board.h"
+#include "host/Checksum.h"
+#include "host/Inputs.h"
+#include "host/Installation.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/tournament/LocalPlatform.h"
 #include "platform/tournament/MatchIdHash.h"
-#include "progress/CProtectedPrefs.h"
 #include "progress/LevelController.h"
 
-namespace sim {
+namespace host {
 namespace {
 
 constexpr int kUnloadScene = 1000;  // an empty scene that clears the game's single instances
@@ -46,36 +45,6 @@ std::string_view ComplimentName(Brivel::Compliment::Type type) {
   auto index = static_cast<std::size_t>(type);
   return index < std::size(kNames) ? kNames[index] : "?";
 }
-
-std::string Fixed(double value, int decimals) {
-  char buffer[64];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  (void)error;
-  return std::string(buffer, end);
-}
-
-// Puts the program's store, platform and probe in place for one match and takes them away after.
-class Installed {
- public:
-  Installed(eng::KeyValueStore& store, eng::TournamentPlatform& platform, Brivel::MatchProbe& probe)
-      : previousProbe_(Brivel::MatchLink::probe) {
-    Brivel::CProtectedPrefs::SetStore(&store);
-    Brivel::CProtectedPrefs::Configure();
-    eng::TournamentPlatform::SetInstance(&platform);
-    Brivel::MatchLink::probe = &probe;
-  }
-  ~Installed() {
-    Brivel::MatchLink::probe = previousProbe_;
-    eng::TournamentPlatform::SetInstance(nullptr);
-    Brivel::CProtectedPrefs::SetStore(nullptr);
-    Brivel::CProtectedPrefs::Configure();
-  }
-  Installed(const Installed&) = delete;
-  Installed& operator=(const Installed&) = delete;
-
- private:
-  Brivel::MatchProbe* previousProbe_;
-};
 
 // What the JSON line counts, gathered from the chain's calls and from what the scene shows each frame.
 class Tally final : public Brivel::MatchProbe {
@@ -106,6 +75,9 @@ class Tally final : public Brivel::MatchProbe {
   // Frames of the event lines count from here.
   void Begin(std::uint64_t startFrame) { startFrame_ = startFrame; }
 
+  // The chain adds a group's points just before it gives the group's compliment.
+  void OnAddScore(int points) override { lastPoints_ = points; }
+
   void OnGroupCompliment(const Brivel::Sphere::List& group) override {
     ++groups;
     const Brivel::MainController* match = Brivel::MainController::instance;
@@ -121,7 +93,7 @@ class Tally final : public Brivel::MatchProbe {
     int k = static_cast<int>(group.size());
     const Brivel::Sphere* first = group.empty() ? nullptr : group.front().Peek();
     Event("group of " + std::to_string(k) + " " + std::string(first ? BallName(first->type) : "?") + ", +" +
-          std::to_string(13 * k * (k + 1)));
+          std::to_string(lastPoints_));
   }
 
   // What a player met, in a form two players' runs can be compared by: a chain's balls in the order its
@@ -201,6 +173,7 @@ class Tally final : public Brivel::MatchProbe {
   const std::function<void(std::string_view)>& onEvent_;
   const std::function<void(std::string_view)>& onSpawn_;
   int refills_ = 0;
+  int lastPoints_ = 0;
   float reactionShot_ = -1;
   int reaction_ = 0;
   float lastShot_ = -1;
@@ -214,13 +187,16 @@ class InputSource {
   explicit InputSource(const MatchSettings& settings)
       : bot_(settings.replay ? nullptr : MakeBot(settings.bot, settings.seed)), replay_(settings.replay) {}
 
-  void For(std::uint64_t frame, const eng::World& world, std::vector<InputEvent>& out) {
+  void For(std::uint64_t frame, const eng::World& world, Inputs& out) {
     if (replay_) {
-      while (next_ < replay_->size() && (*replay_)[next_].frame <= frame) out.push_back((*replay_)[next_++]);
+      while (next_ < replay_->size() && (*replay_)[next_].frame <= frame) out.Add((*replay_)[next_++]);
       return;
     }
     BoardView board = watcher_.Observe(world);
-    if (bot_) bot_->Act(board, frame, out);
+    if (!bot_) return;
+    acts_.clear();
+    bot_->Act(board, frame, acts_);
+    for (const InputEvent& event : acts_) out.Add(event);
   }
 
  private:
@@ -228,32 +204,8 @@ class InputSource {
   BoardWatcher watcher_;
   const std::vector<InputEvent>* replay_;
   std::size_t next_ = 0;
+  std::vector<InputEvent> acts_;
 };
-
-// Hands an input to the world's snapshot, the pointer through the game camera. Without a camera (no
-// game scene yet) a pointer input has nowhere to land and is dropped.
-void Apply(eng::HeadlessDriver& driver, const InputEvent& event) {
-  eng::Input& input = driver.world().input();
-  if (event.kind == InputEvent::Kind::Back) {
-    input.PressBack();
-    return;
-  }
-  if (!eng::Camera::main()) return;
-  eng::Vec2 screen = driver.ToScreen({event.x, event.y, 0});
-  switch (event.kind) {
-    case InputEvent::Kind::Down:
-      input.PointerDown(screen);
-      break;
-    case InputEvent::Kind::Move:
-      input.PointerMove(screen);
-      break;
-    case InputEvent::Kind::Up:
-      input.PointerUp(screen);
-      break;
-    case InputEvent::Kind::Back:
-      break;
-  }
-}
 
 void CheckLevel(const eng::World& world, int level) {
   std::string name = Brivel::LevelAssetName(level);
@@ -307,27 +259,6 @@ MatchRecord RecordOf(const MatchSettings& settings, const eng::MatchInfo& match)
 
 }  // namespace
 
-std::filesystem::path DefaultLevelFolder() { return ORB_LEVEL_DIR; }
-
-namespace {
-std::string IdList(const std::vector<int>& ids) {
-  std::string text = "[";
-  for (std::size_t i = 0; i < ids.size(); ++i) text += (i ? "," : "") + std::to_string(ids[i]);
-  return text + "]";
-}
-}  // namespace
-
-std::string FormatReport(const MatchReport& r) {
-  char checksum[17];
-  std::snprintf(checksum, sizeof checksum, "%016llx", static_cast<unsigned long long>(r.checksum));
-  return "{\"level\":" + std::to_string(r.level) + ",\"seed\":" + std::to_string(r.seed) + ",\"outcome\":\"" +
-         r.outcome + "\",\"score\":" + std::to_string(r.score) + ",\"stars\":" + std::to_string(r.stars) +
-         ",\"frames\":" + std::to_string(r.frames) + ",\"seconds\":" + Fixed(r.seconds, 3) +
-         ",\"shots\":" + std::to_string(r.shots) + ",\"fallen\":" + std::to_string(r.fallen) +
-         ",\"groups\":" + std::to_string(r.groups) + ",\"longestReaction\":" + std::to_string(r.longestReaction) +
-         ",\"boostersUsed\":" + IdList(r.boostersUsed) + ",\"checksum\":\"" + checksum + "\"}";
-}
-
 struct MatchSession::State {
   State(const MatchSettings& settings, eng::HeadlessDriver& driver)
       : settings(settings),
@@ -336,7 +267,7 @@ struct MatchSession::State {
                   .writeLedger = settings.ledger.has_value()}),
         registered(Register(driver.world(), settings)),
         tally(driver.world(), settings.onEvent, settings.onSpawn),
-        installed(*settings.store, platform, tally),
+        installation({.store = settings.store, .platform = &platform, .probe = &tally}),
         unload(driver),
         source(settings) {}
 
@@ -347,7 +278,7 @@ struct MatchSession::State {
   }
 
   void Enter();
-  bool Step(const std::vector<InputEvent>& playerInputs);
+  bool Step();
   MatchRun Result() const;
 
   const MatchSettings& settings;
@@ -355,7 +286,7 @@ struct MatchSession::State {
   eng::LocalPlatform platform;
   bool registered;
   Tally tally;
-  Installed installed;
+  Installation installation;
   Unload unload;
   InputSource source;
   StateChecksum checksum;
@@ -366,12 +297,13 @@ struct MatchSession::State {
   std::uint64_t frame = 0;
   bool reported = false;
   bool ended = false;
-  std::vector<InputEvent> inputs;
+  Inputs inputs;
 };
 
 void MatchSession::State::Enter() {
   eng::World& world = driver.world();
-  Brivel::ChainAudit::Reset();
+  // Nothing of an earlier match carries into this one, whatever else is installed around it.
+  Installation::ResetLevelStatics();
 
   // The play button's way in: the return scene under the platform, and a new delegate.
   driver.LoadScene(content::kReturnScene);
@@ -392,21 +324,16 @@ void MatchSession::State::Enter() {
   ended = maxFrames == 0;
 }
 
-bool MatchSession::State::Step(const std::vector<InputEvent>& playerInputs) {
+bool MatchSession::State::Step() {
   if (ended) return false;
   eng::World& world = driver.world();
   ++frame;
-  inputs.clear();
-  if (settings.player && !settings.replay) {
-    for (InputEvent event : playerInputs) {
-      event.frame = frame;
-      inputs.push_back(event);
-    }
-  } else {
+  // A player's inputs wait in `inputs` already; a bot's or a record's match takes no one else's.
+  if (!settings.player || settings.replay) {
+    inputs.Clear();
     source.For(frame, world, inputs);
   }
-  for (const InputEvent& event : inputs) Apply(driver, event);
-  run.record.inputs.insert(run.record.inputs.end(), inputs.begin(), inputs.end());
+  inputs.DeliverToMatch(driver, frame, run.record.inputs);
   driver.Step();
   checksum.Fold(world, frame);
   tally.AfterFrame();
@@ -446,7 +373,8 @@ MatchSession::MatchSession(const MatchSettings& settings, eng::HeadlessDriver& d
 
 MatchSession::~MatchSession() = default;
 
-bool MatchSession::Step(const std::vector<InputEvent>& playerInputs) { return state_->Step(playerInputs); }
+bool MatchSession::Step() { return state_->Step(); }
+Inputs& MatchSession::inputs() { return state_->inputs; }
 bool MatchSession::ended() const { return state_->ended; }
 std::uint64_t MatchSession::frame() const { return state_->frame; }
 MatchRun MatchSession::Result() const { return state_->Result(); }
@@ -459,4 +387,4 @@ MatchRun PlayMatch(const MatchSettings& settings) {
   return session.Result();
 }
 
-}  // namespace sim
+}  // namespace host

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "orbchain-sim/Board.h"
-#include "orbchain-sim/SimTypes.h"
+#include "host/bots/Board.h"
+#include "host/InputEvent.h"
 #include "platform/tournament/SplitMix64.h"
 
-namespace sim {
+namespace host {
 
 enum class BotKind { Greedy, Random, None };
 
@@ -84,4 +84,4 @@ class RandomBot final : public Bot {
   bool onCannon_ = false;
 };
 
-}  // namespace sim
+}  // namespace host

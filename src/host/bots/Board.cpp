@@ -1,4 +1,4 @@
-#include "orbchain-sim/Board.h"
+#include "host/bots/Board.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@
 #include "shooter/BallShooter.h"
 #include "shooter/FooterBooster.h"
 
-namespace sim {
+namespace host {
 namespace {
 
 // Chain balls stand one diameter apart along the path; on a bend the straight distance is a little less.
@@ -101,4 +101,4 @@ BoardView BoardWatcher::Observe(const eng::World& world) {
   return view;
 }
 
-}  // namespace sim
+}  // namespace host

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace sim {
+namespace host {
 
 inline constexpr std::string_view kProgramVersion = "orbchain-sim 2.0";
 
@@ -20,4 +20,4 @@ struct InputEvent {
 
 std::string_view KindName(InputEvent::Kind kind);
 
-}  // namespace sim
+}  // namespace host

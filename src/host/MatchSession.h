@@ -13,22 +13,20 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Invariants.h"
-#include "orbchain-sim/Bots.h"
-#include "orbchain-sim/MatchRecord.h"
-#include "orbchain-sim/SimTypes.h"
+#include "content/ContentFolders.h"
+#include "host/InputEvent.h"
+#include "host/Inputs.h"
+#include "host/MatchReport.h"
+#include "host/bots/Bots.h"
 
 namespace eng {
 class HeadlessDriver;
 class KeyValueStore;
 }
 
-namespace sim {
+namespace host {
 
 inline constexpr double kDefaultMaxSeconds = 3600;
-
-// The shipped levels, as the build knows them.
-std::filesystem::path DefaultLevelFolder();
 
 struct MatchSettings {
   std::map<std::string, std::string> gameParams;  // "minLevel", "maxLevel", "boosters" as given
@@ -39,39 +37,13 @@ struct MatchSettings {
   double maxSeconds = kDefaultMaxSeconds;
   BotKind bot = BotKind::Greedy;
   const std::vector<InputEvent>* replay = nullptr;  // when set, these inputs play instead of a bot
-  bool player = false;  // when set (and not replaying), the caller's inputs play instead of a bot
+  bool player = false;  // when set (and not replaying), the caller's inputs (inputs()) play instead of a bot
   bool checkInvariants = false;
-  std::filesystem::path levelFolder = DefaultLevelFolder();
+  std::filesystem::path levelFolder = content::DefaultLevelFolder();
   eng::KeyValueStore* store = nullptr;  // required; the program owns it
   std::optional<std::filesystem::path> ledger;
   std::function<void(std::string_view)> onEvent;  // a line per explosion group and per compliment
   std::function<void(std::string_view)> onSpawn;  // a line per ball entering a path and per cannon refill
-};
-
-struct MatchReport {
-  int level = 0;
-  std::uint64_t seed = 0;
-  std::string outcome;  // "won", "lost" or "unfinished"
-  int score = 0;
-  int stars = 0;
-  std::uint64_t frames = 0;  // up to the score report
-  double seconds = 0;        // game time up to the score report
-  int shots = 0;
-  int fallen = 0;
-  int groups = 0;
-  int longestReaction = 0;  // explosion groups set off by one shot
-  std::vector<int> boostersUsed;  // the booster ids spent, in order
-  std::uint64_t checksum = 0;
-};
-
-// The one JSON line, fields in a fixed order, numbers in a fixed format.
-std::string FormatReport(const MatchReport& report);
-
-struct MatchRun {
-  MatchReport report;
-  MatchRecord record;  // what a replay of this match needs
-  std::optional<Brivel::ChainViolation> violation;
-  std::optional<std::string> ledgerFailure;
 };
 
 // The game refused the match: a bad game parameter or a level that cannot be played.
@@ -90,9 +62,11 @@ class MatchSession {
   MatchSession(const MatchSession&) = delete;
   MatchSession& operator=(const MatchSession&) = delete;
 
-  // Plays one frame with the bot's or the record's inputs, or with `playerInputs` (frames are set here)
-  // for a player's match. False once the match has ended (reported, time limit, broken invariant).
-  bool Step(const std::vector<InputEvent>& playerInputs = {});
+  // Plays one frame with the bot's or the record's inputs, or for a player's match with what waits in
+  // inputs(). False once the match has ended (reported, time limit, broken invariant).
+  bool Step();
+  // Where a player's inputs wait for the next frame.
+  Inputs& inputs();
   bool ended() const;
   std::uint64_t frame() const;  // frames played so far
   // The report as things stand, and what a replay needs; call once the match has ended.
@@ -106,4 +80,4 @@ class MatchSession {
 // Plays a whole match headless. Throws MatchRefused; the match's scene is gone when it returns or throws.
 MatchRun PlayMatch(const MatchSettings& settings);
 
-}  // namespace sim
+}  // namespace host

@@ -14,7 +14,7 @@ namespace eng {
 class World;
 }
 
-namespace sim {
+namespace host {
 
 struct BallView {
   Brivel::Sphere::Type type = Brivel::Sphere::Type::Sphere1;  // a hidden ball shows as Hidden
@@ -60,4 +60,4 @@ class BoardWatcher {
 
 inline constexpr float kContactDistance = 2 * Brivel::Sphere::RADIUS;
 
-}  // namespace sim
+}  // namespace host

@@ -28,9 +28,9 @@
 #include <string>
 #include <vector>
 
-#include "orbchain-sim/SimTypes.h"
+#include "host/InputEvent.h"
 
-namespace sim {
+namespace host {
 
 inline constexpr int kRecordFormat = 2;
 
@@ -59,4 +59,4 @@ MatchRecord ParseRecord(std::string_view text, const std::filesystem::path& sour
 void WriteRecord(const std::filesystem::path& file, const MatchRecord& record);
 MatchRecord ReadRecord(const std::filesystem::path& file);
 
-}  // namespace sim
+}  // namespace host

@@ -1,0 +1,7 @@
+#include "content/ContentFolders.h"
+
+namespace content {
+
+std::filesystem::path DefaultLevelFolder() { return ORB_LEVEL_DIR; }
+
+}  // namespace content
