@@ -1,5 +1,7 @@
 #include "shell/ScreenFader.h"
 
+#include <utility>
+
 #include "platform/engine/World.h"
 #include "shell/CUtils.h"
 #include "shell/Timer.h"
@@ -25,7 +27,7 @@ void ScreenFader::OnEnable() {
 void ScreenFader::FadeOut(std::function<void()> onComplete) {
   if (animator) animator->SetTrigger("fade_out");
   if (image) image->SetEnabled(true);
-  Timer::Schedule(this, DURATION, [onComplete] {
+  Timer::Schedule(this, DURATION, [onComplete = std::move(onComplete)] {
     if (onComplete) onComplete();
   });
 }
@@ -33,7 +35,7 @@ void ScreenFader::FadeOut(std::function<void()> onComplete) {
 void ScreenFader::FadeIn(std::function<void()> onComplete) {
   if (animator) animator->SetTrigger("fade_in");
   eng::Ref<eng::UiImage> cover = image;
-  Timer::Schedule(this, DURATION, [cover, onComplete] {
+  Timer::Schedule(this, DURATION, [cover, onComplete = std::move(onComplete)] {
     if (cover) cover->SetEnabled(false);
     if (onComplete) onComplete();
   });
