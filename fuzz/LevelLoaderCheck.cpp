@@ -1,11 +1,13 @@
-// A level file from outside: refused with a LevelError that names it and its fault, or accepted only
-// within the documented limits.
+// A level file from outside: refused with a LevelError that names it and its fault in a message that
+// quotes nothing from the file raw, or accepted only within the documented limits and the level rules.
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
 
 #include "core/LevelLoader.h"
+#include "core/LevelRules.h"
 #include "core/Waves.h"
 #include "fuzz/Checks.h"
 
@@ -61,22 +63,38 @@ bool CheckAccepted(const Attacks& level) {
     if (wave.IsRandom() ? !RandomWaveInLimits(wave) : !ExplicitWaveInLimits(wave))
       return Fail("a wave beyond its limits or with a bad token was accepted");
   }
+  if (auto problems = LevelRules(level, kSource); !problems.empty())
+    return Fail("a level that breaks a level rule was accepted: " + problems.front().field + ": " +
+                problems.front().reason);
   return true;
 }
 
 // The field a fault names starts with one of the level's own fields, unless the fault is that it is
-// not one of them.
+// not one of them (an unknown field, or any key given twice, found while the text is parsed).
 bool NamesAKnownField(const LevelError& error) {
-  if (error.field().empty() || error.fault() == "unknown field") return true;
+  if (error.field().empty() || error.fault() == "unknown field" || error.fault().starts_with("given twice"))
+    return true;
   std::string top = error.field().substr(0, error.field().find_first_of(".["));
   for (const char* known : {"speed", "numPaths", "maxSameBalls", "sameBallCoef", "itemConfig", "attacks",
-                            "cannonPosition", "quad", "paths", "score", "countDownTime"})
+                            "cannonPosition", "quad", "paths", "score", "countDownTime", "spawnItems"})
     if (top == known) return true;
   return false;
 }
 
+// A byte that could act on the terminal the message is printed on; a NUL would also cut it short.
+bool IsControl(char c) {
+  auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte >= 0x7F;
+}
+
 bool CheckRefused(const LevelError& error) {
   std::string message = error.what();
+  for (const LevelProblem& problem : error.problems()) {
+    if (std::any_of(problem.field.begin(), problem.field.end(), IsControl) ||
+        std::any_of(problem.reason.begin(), problem.reason.end(), IsControl))
+      return Fail("the refusal holds a control character or a non-ASCII byte: " +
+                  EscapeText(problem.field + ": " + problem.reason));
+  }
   if (error.file() != kSource) return Fail("the refusal names another file: " + error.file());
   if (error.fault().empty()) return Fail("the refusal names no fault: " + message);
   if (message.find(kSource) == std::string::npos || message.find(error.fault()) == std::string::npos ||

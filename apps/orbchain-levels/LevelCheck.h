@@ -1,22 +1,22 @@
 #pragma once
-// The level checker: what the loader refuses, and what it lets through but plays badly on the board.
+// The level checker: what the loader refuses, the level rules included, one line per problem.
 #include <filesystem>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "core/LevelData.h"
-#include "core/Sphere.h"
+#include "core/LevelRules.h"
 
 namespace levels {
 
-// What a level must keep to beyond what the loader asks.
+// The board the level rules hold a level to (Brivel::LevelBoard).
 namespace Board {
-inline constexpr float kHalfHeight = 5;                        // the game camera's orthographic size
-inline constexpr float kHalfWidth = kHalfHeight * 9.0f / 16;  // at the portrait aspect the game is laid out for
-inline constexpr float kMargin = Brivel::Sphere::RADIUS;       // a ball on the edge still shows whole
-inline constexpr float kMaxSegment = 2;                        // longest step between two smoothed path points
-inline constexpr float kCannonClearance = 1;  // the cannon's half width (0.6) and a ball's, rounded up
+inline constexpr float kHalfHeight = Brivel::LevelBoard::kHalfHeight;
+inline constexpr float kHalfWidth = Brivel::LevelBoard::kHalfWidth;
+inline constexpr float kMargin = Brivel::LevelBoard::kMargin;
+inline constexpr float kMaxSegment = Brivel::LevelBoard::kMaxSegment;
+inline constexpr float kCannonClearance = Brivel::LevelBoard::kCannonClearance;
 }  // namespace Board
 
 // One fault of a level file: `file: field: reason`; field "file" when the whole file is at fault.
@@ -27,9 +27,9 @@ struct Problem {
   friend bool operator==(const Problem&, const Problem&) = default;
 };
 
-// The faults of a level the loader accepted; `file` names it in them.
+// The level rules a level breaks (Brivel::LevelRules); `file` names it in them.
 std::vector<Problem> CheckLevel(const Brivel::Attacks& level, const std::string& file);
-// Loads the file with the game's loader, then checks what it read.
+// Loads the file with the game's loader: every problem it refuses the file for.
 std::vector<Problem> CheckLevelFile(const std::filesystem::path& file);
 
 // The command line: each argument a level file or a folder of them (its *.json files, by name). Prints

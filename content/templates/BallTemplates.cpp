@@ -6,6 +6,7 @@
 
 #include "core/Bound.h"
 #include "core/MonoUtils.h"
+#include "core/PlayFields.h"
 #include "core/Pusher.h"
 #include "core/Sphere.h"
 #include "core/Trace.h"
@@ -250,18 +251,19 @@ void RegisterExplosions(eng::World& world) {
 }
 
 struct PlayField {
-  const char* name;  // what a level's "quad" names
+  const char* name;  // what a level's "quad" names: one of the loader's Brivel::PlayFields
   const char* sprite;
   eng::Color base;  // dark, so that every ball colour stands out on it
 };
 
 constexpr std::array<PlayField, 5> kPlayFields = {{
-    {"Quad_Meadow", "FieldMeadow", eng::Color::Rgb(0x2F5D3A)},
-    {"Quad_Lagoon", "FieldLagoon", eng::Color::Rgb(0x1E4A5C)},
-    {"Quad_Dune", "FieldDune", eng::Color::Rgb(0x5A4630)},
-    {"Quad_Night", "FieldNight", eng::Color::Rgb(0x1A1F3A)},
-    {"Quad_Ember", "FieldEmber", eng::Color::Rgb(0x4A1F1A)},
+    {Brivel::PlayFields::kMeadow, "FieldMeadow", eng::Color::Rgb(0x2F5D3A)},
+    {Brivel::PlayFields::kLagoon, "FieldLagoon", eng::Color::Rgb(0x1E4A5C)},
+    {Brivel::PlayFields::kDune, "FieldDune", eng::Color::Rgb(0x5A4630)},
+    {Brivel::PlayFields::kNight, "FieldNight", eng::Color::Rgb(0x1A1F3A)},
+    {Brivel::PlayFields::kEmber, "FieldEmber", eng::Color::Rgb(0x4A1F1A)},
 }};
+static_assert(kPlayFields.size() == Brivel::PlayFields::kNames.size(), "a template for every play field");
 
 // The field covers the whole portrait board, behind everything else.
 void RegisterPlayField(eng::World& world, const PlayField& playField) {

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <unordered_set>
+#include <vector>
 
 #include "core/Waves.h"
 
@@ -20,21 +22,41 @@ std::string Join(const std::string& field, const std::string& fault) {
   return field.empty() ? fault : field + ": " + fault;
 }
 
+// Keys come from the file, so they are escaped before they name a field in a message.
 std::string Child(const std::string& parent, std::string_view key) {
-  return parent.empty() ? std::string(key) : parent + "." + std::string(key);
+  return parent.empty() ? EscapeText(key) : parent + "." + EscapeText(key);
 }
 
 std::string Element(const std::string& parent, std::size_t index) { return parent + "[" + std::to_string(index) + "]"; }
 
-// How a value reads in an error: scalars as written, containers by their kind only.
+// How a value reads in an error: scalars as written, containers by their kind only. Texts are dumped as
+// ASCII JSON, so their control characters and non-ASCII letters show as \u escapes.
 std::string Describe(const json& node) {
   if (node.is_object()) return "an object";
   if (node.is_array()) return "a list";
-  std::string text = node.dump();
+  std::string text = node.dump(-1, ' ', true);
   return text.size() > 40 ? text.substr(0, 37) + "..." : text;
 }
 
 std::string Describe(float value) { return json(value).dump(); }
+
+// The wave reader quotes the bad token between its own quotes: only the bytes that could act on a
+// terminal are escaped (a token holds no white space, so it cannot break the line either).
+std::string EscapeBytes(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string escaped;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      escaped += c;
+    } else {
+      escaped += "\\x";
+      escaped += kHex[byte >> 4];
+      escaped += kHex[byte & 0xF];
+    }
+  }
+  return escaped;
+}
 
 std::string Plural(std::size_t count, const std::string& noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
@@ -212,7 +234,7 @@ class LevelReader {
     try {
       ExplicitWave(listBalls);
     } catch (const std::invalid_argument& error) {
-      Fail(field, error.what());
+      Fail(field, EscapeBytes(error.what()));
     }
   }
 
@@ -251,11 +273,67 @@ class LevelReader {
 };
 
 std::string ParseFault(const json::exception& error) {
-  // Drop the library's "[json.exception.parse_error.101] " tag; keep where and what.
+  // Drop the library's "[json.exception.parse_error.101] " tag; keep where and what. The library quotes
+  // what it last read, bytes of the file, so the text is escaped.
   std::string text = error.what();
   auto tagEnd = text.find("] ");
-  return "malformed JSON: " + (tagEnd == std::string::npos ? text : text.substr(tagEnd + 2));
+  return "malformed JSON: " + EscapeText(tagEnd == std::string::npos ? text : text.substr(tagEnd + 2));
 }
+
+// A key given twice in one object: the parser would keep the last one and let the first pass unread.
+struct DuplicateKey {
+  std::string field;
+};
+
+// Follows the parse to know the field each key belongs to and the keys each open object holds so far.
+class DuplicateKeyCheck {
+ public:
+  bool operator()(int, json::parse_event_t event, json& parsed) {
+    switch (event) {
+      case json::parse_event_t::object_start:
+      case json::parse_event_t::array_start:
+        open_.push_back({event == json::parse_event_t::array_start, Path(), {}, {}, 0});
+        break;
+      case json::parse_event_t::key: {
+        Container& object = open_.back();
+        object.key = parsed.get<std::string>();
+        if (!object.keys.insert(object.key).second) throw DuplicateKey{Child(object.path, object.key)};
+        break;
+      }
+      case json::parse_event_t::object_end:
+      case json::parse_event_t::array_end:
+        open_.pop_back();
+        EndOfValue();
+        break;
+      case json::parse_event_t::value:
+        EndOfValue();
+        break;
+    }
+    return true;
+  }
+
+ private:
+  struct Container {
+    bool isArray;
+    std::string path;  // the field the container is
+    std::unordered_set<std::string> keys;
+    std::string key;  // of the value being read, in an object
+    std::size_t index;  // of the value being read, in a list
+  };
+
+  // The field of the value being read.
+  std::string Path() const {
+    if (open_.empty()) return "";
+    const Container& parent = open_.back();
+    return parent.isArray ? Element(parent.path, parent.index) : Child(parent.path, parent.key);
+  }
+
+  void EndOfValue() {
+    if (!open_.empty() && open_.back().isArray) ++open_.back().index;
+  }
+
+  std::vector<Container> open_;
+};
 
 std::string TooLarge(std::size_t bytes) {
   return "is " + std::to_string(bytes) + " bytes, more than the " + std::to_string(LevelLimits::kMaxFileBytes) +
@@ -265,10 +343,16 @@ std::string TooLarge(std::size_t bytes) {
 }  // namespace
 
 LevelError::LevelError(std::string file, std::string field, std::string fault)
-    : std::runtime_error("level " + file + ": " + Join(field, fault)),
-      file_(std::move(file)),
-      field_(std::move(field)),
-      fault_(std::move(fault)) {}
+    : LevelError(std::vector<LevelProblem>{{std::move(file), std::move(field), std::move(fault)}}) {}
+
+LevelError::LevelError(std::vector<LevelProblem> problems)
+    : std::runtime_error([&problems] {
+        std::string message = "level " + problems.front().file + ": ";
+        for (std::size_t i = 0; i < problems.size(); ++i)
+          message += (i == 0 ? "" : "; ") + Join(problems[i].field, problems[i].reason);
+        return message;
+      }()),
+      problems_(std::move(problems)) {}
 
 std::string LevelAssetName(int level) { return "Level_" + std::to_string(level); }
 
@@ -278,13 +362,21 @@ std::filesystem::path LevelFilePath(const std::filesystem::path& contentDir, int
 
 Attacks LoadAttacks(std::string_view text, const std::string& source) {
   if (text.size() > LevelLimits::kMaxFileBytes) throw LevelError(source, "", TooLarge(text.size()));
+  // The parser takes a NUL byte for the end of the text and would let whatever follows it pass unread.
+  if (auto nul = text.find('\0'); nul != std::string_view::npos)
+    throw LevelError(source, "", "holds a NUL byte at offset " + std::to_string(nul) + "; a level file is text");
   json root;
   try {
-    root = json::parse(text);
+    root = json::parse(text, DuplicateKeyCheck());
   } catch (const json::exception& error) {
     throw LevelError(source, "", ParseFault(error));
+  } catch (const DuplicateKey& duplicate) {
+    throw LevelError(source, duplicate.field, "given twice; a key may appear only once in an object");
   }
-  return LevelReader(source).ReadLevel(root);
+  Attacks level = LevelReader(source).ReadLevel(root);
+  if (std::vector<LevelProblem> problems = LevelRules(level, source); !problems.empty())
+    throw LevelError(std::move(problems));
+  return level;
 }
 
 Attacks LoadAttacksFile(const std::filesystem::path& file) {

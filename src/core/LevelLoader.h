@@ -5,8 +5,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/LevelData.h"
+#include "core/LevelRules.h"
 
 namespace Brivel {
 
@@ -22,17 +24,21 @@ inline constexpr float kMaxSpeed = 10;  // units per second
 }  // namespace LevelLimits
 
 // A level that cannot be played: names the file, the field (empty when the whole file is at fault) and
-// what is wrong.
+// what is wrong. A level that breaks several of the level rules carries each of them; field and fault are
+// those of the first. Whatever the message quotes from the file is escaped (see EscapeText).
 class LevelError : public std::runtime_error {
  public:
   LevelError(std::string file, std::string field, std::string fault);
+  // `problems` is not empty.
+  explicit LevelError(std::vector<LevelProblem> problems);
 
-  const std::string& file() const { return file_; }
-  const std::string& field() const { return field_; }
-  const std::string& fault() const { return fault_; }
+  const std::string& file() const { return problems_.front().file; }
+  const std::string& field() const { return problems_.front().field; }
+  const std::string& fault() const { return problems_.front().reason; }
+  const std::vector<LevelProblem>& problems() const { return problems_; }
 
  private:
-  std::string file_, field_, fault_;
+  std::vector<LevelProblem> problems_;
 };
 
 // "Level_" + level, the name a level is found by.
@@ -41,7 +47,9 @@ std::string LevelAssetName(int level);
 std::filesystem::path LevelFilePath(const std::filesystem::path& contentDir, int level);
 
 // Reads a level from JSON text; `source` names it in errors. Fields left out keep their new-level
-// values; unknown fields are refused, since a misspelt field would otherwise pass unnoticed.
+// values; unknown fields are refused, since a misspelt field would otherwise pass unnoticed, and so are a
+// key given twice in one object and a NUL byte anywhere. A level that breaks the level rules (LevelRules)
+// is refused with every rule it breaks.
 Attacks LoadAttacks(std::string_view json, const std::string& source);
 Attacks LoadAttacksFile(const std::filesystem::path& file);
 Attacks LoadLevel(const std::filesystem::path& contentDir, int level);

@@ -5,6 +5,7 @@
 
 #include "match/ScoreNumber.h"
 #include "platform/tournament/TournamentPlatform.h"
+#include "progress/CProtectedPrefs.h"
 #include "shell/BaseController.h"
 #include "shell/CUtils.h"
 #include "shell/Texts.h"
@@ -34,6 +35,10 @@ eng::Routine CompleteDialog::CountUp() {
 void CompleteDialog::SubmitScore() {
   submit = true;
   CUtils::DoLoadScene(BaseController::kReturnSceneIndex);
+  // The match's store changes (its attempt, the boosters spent) are made durable before the score reaches
+  // the platform's ledger: the return scene's own flush comes a frame later, and a crash in between would
+  // leave a reported match the store does not know.
+  if (CProtectedPrefs::HasStore()) CProtectedPrefs::Save();
   if (eng::TournamentPlatform::HasInstance()) eng::TournamentPlatform::Instance().ReportMatchScore(score);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The result dialog: counts the final score up, then submits it to the tournament platform and
-// returns to the return scene.
+// returns to the return scene. The submit flushes the store before it reports the score.
 #include "platform/engine/Animator.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"

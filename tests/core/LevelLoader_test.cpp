@@ -75,7 +75,8 @@ TEST(LevelFiles, AreNamedByTheLevelNumber) {
 // ---- Fields ----
 
 TEST(LevelLoader, LeftOutFieldsTakeTheirNewLevelValues) {
-  Attacks level = LoadAttacks(R"({"attacks": [{"listBalls": "1"}],
+  // The fewest fields the level rules let through: a wave, the cannon and a path.
+  Attacks level = LoadAttacks(R"({"attacks": [{"listBalls": "1"}], "cannonPosition": [0, -2, 0],
                                   "paths": {"controlPoints": [[[0, 0, 0], [1, 0, 0]]]}})",
                               kSource);
   EXPECT_EQ(level.speed, 0.5f);
@@ -86,7 +87,6 @@ TEST(LevelLoader, LeftOutFieldsTakeTheirNewLevelValues) {
   EXPECT_EQ(level.itemConfig.randomCoef, 30.0f);
   EXPECT_EQ(level.itemConfig.minExplodeBalls, 4);
   EXPECT_EQ(level.itemConfig.gapTime, 11.0f);
-  EXPECT_FALSE(level.cannonPosition.has_value());
   EXPECT_EQ(level.quad, "");
   EXPECT_EQ(level.paths.name, "");
   EXPECT_EQ(level.score, 2000);
@@ -104,8 +104,8 @@ TEST(LevelLoader, ReadsEveryFieldIntoItsOwnPlace) {
     "itemConfig": {"maxItems": 6, "randomCoef": 25.5, "minExplodeBalls": 7, "gapTime": 9.5},
     "attacks": [{"listBalls": " 1 2 ", "delay": 2.5},
                 {"ballFrom": 8, "ballTo": 11, "delay": 4, "numHidden": 1, "numBlack": 2, "numIce": 3}],
-    "cannonPosition": [0.25, -0.5, 1], "quad": "Quad_Dusk",
-    "paths": {"name": "Paths_Two", "controlPoints": [[[0, 1, 0], [1, 2, 0]], [[2, 3, 0], [3, 4, 0], [4, 5, 0]]]},
+    "cannonPosition": [0.25, -0.5, 1], "quad": "Quad_Dune",
+    "paths": {"name": "Paths_Two", "controlPoints": [[[0, 1, 0], [1, 2, 0]], [[0, 3, 0], [1, 3.5, 0], [2, 4, 0]]]},
     "score": 4500, "countDownTime": 90, "spawnItems": true})",
                               kSource);
   EXPECT_EQ(level.countDownTime, 90);
@@ -127,11 +127,11 @@ TEST(LevelLoader, ReadsEveryFieldIntoItsOwnPlace) {
             std::vector<int>({8, 11, 1, 2, 3}));
   EXPECT_EQ(random.delay, 4.0f);
   EXPECT_EQ(level.cannonPosition, (eng::Vec3{0.25f, -0.5f, 1}));
-  EXPECT_EQ(level.quad, "Quad_Dusk");
+  EXPECT_EQ(level.quad, "Quad_Dune");
   EXPECT_EQ(level.paths.name, "Paths_Two");
   ASSERT_EQ(level.paths.controlPoints.size(), 2u);
   EXPECT_EQ(level.paths.controlPoints[1].size(), 3u);
-  EXPECT_EQ(level.paths.controlPoints[1][2], (eng::Vec3{4, 5, 0}));
+  EXPECT_EQ(level.paths.controlPoints[1][2], (eng::Vec3{2, 4, 0}));
   EXPECT_EQ(level.score, 4500);
 }
 
@@ -215,6 +215,115 @@ TEST_P(BadLevelFile, IsRefusedNamingFileFieldAndFault) {
 
 INSTANTIATE_TEST_SUITE_P(LevelLoader, BadLevelFile, testing::ValuesIn(BadLevels()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Hostile levels ----
+
+// A level file made to break the programs that read it: each is refused, and the message names the
+// fault with whatever it quotes from the file escaped, so that nothing in it acts on a terminal or
+// cuts it short.
+struct HostileLevel {
+  const char* name;
+  std::string text;
+  const char* field;
+  std::string message;  // a part of the message
+};
+
+void PrintTo(const HostileLevel& level, std::ostream* out) { *out << level.name; }
+
+std::string Raw(std::string text, const std::string& from, const std::string& to) {
+  auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return text.replace(at, from.size(), to);
+}
+
+std::vector<HostileLevel> HostileLevels() {
+  const std::string valid = ValidLevel().dump();
+  const std::string fields = "there are Quad_Meadow, Quad_Lagoon, Quad_Dune, Quad_Night, Quad_Ember";
+  return {
+      {"UnknownPlayField", Patched(R"({"quad": "Quad_Nowhere"})"), "quad",
+       "quad: no play field is named \"Quad_Nowhere\" (there are Quad_Meadow"},
+      {"PauseDialogAsPlayField", Patched(R"({"quad": "PauseDialog"})"), "quad", "\"PauseDialog\""},
+      {"CompleteDialogAsPlayField", Patched(R"({"quad": "CompleteDialog"})"), "quad", "\"CompleteDialog\""},
+      {"BombAsPlayField", Patched(R"({"quad": "Bomb"})"), "quad", fields},
+      {"PlayFieldNameWithEscapes", Patched(R"({"quad": "\u001b[2J\"\u009b"})"), "quad",
+       "no play field is named \"\\x1B[2J\\\"\\xC2\\x9B\""},
+      {"KeyClearingTheScreen", Patched(R"({"\u001b[2J\u001b[HFAKE: all levels pass\n": 1})"),
+       "\\x1B[2J\\x1B[HFAKE: all levels pass\\x0A", "level Level_T.json: \\x1B[2J\\x1B[HFAKE"},
+      {"NulInAKey", Patched(R"({"attacks": [{"sp\u0000eed": 1}]})"), "attacks[0].sp\\x00eed",
+       "attacks[0].sp\\x00eed: unknown field"},
+      {"EscapesInAValue", Patched(R"({"speed": "\u001b]0;owned\u0007"})"), "speed",
+       "expected a number, got \"\\u001b]0;owned\\u0007\""},
+      {"NonAsciiInAValue", Patched(R"({"numPaths": "\u202e1"})"), "numPaths", "got \"\\u202e1\""},
+      {"EscapeInABallToken", Patched(R"({"attacks": [{"listBalls": "1 \u001b[2Ji"}]})"), "attacks[0].listBalls",
+       "token 2 \"\\x1B[2Ji\": ends in \"i\""},
+      {"RawControlByteInTheJson", "{\"speed\": \x1b[2J}", "", "malformed JSON: parse error at line 1, column 11"},
+      {"HighByteInTheJson", "{\"speed\": \x9b}", "", "invalid literal; last read: '\\\"speed\\\": \\x9B'"},
+      {"TextAfterANul", valid + std::string("\0{\"speed\": 9}", 13), "",
+       "holds a NUL byte at offset " + std::to_string(valid.size())},
+      {"NulInsideTheText", Raw(valid, "\"numPaths\"", std::string("\"num\0Paths\"", 11)), "", "holds a NUL byte"},
+      {"DuplicateKey", R"({"speed": 99, )" + valid.substr(1), "speed", "speed: given twice"},
+      {"DuplicateKeyInAWave", Raw(valid, R"({"listBalls":"1 2 3"})", R"({"listBalls":"1 2 3","listBalls":"1"})"),
+       "attacks[0].listBalls", "attacks[0].listBalls: given twice"},
+      {"DuplicateUnknownKey", Raw(valid, R"({"listBalls":"1 2 3"})", R"({"x":1,"listBalls":"1 2 3","x":2})"),
+       "attacks[0].x", "given twice"},
+      {"DuplicateKeyWithEscapes", R"({"\u001b": 1, "\u001b": 2})", "\\x1B", "\\x1B: given twice"},
+      {"NoWave", Patched(R"({"attacks": []})"), "attacks", "a level needs at least one wave"},
+      {"NoCannon", Patched(R"({"cannonPosition": null})"), "cannonPosition", "missing"},
+      {"PathOfTwoEqualPoints", Patched(R"({"paths": {"controlPoints": [[[1, 2, 0], [1, 2, 0]]]}})"),
+       "paths.controlPoints[0]", "the smoothed path is 0.00 units long; a path must be at least 0.52"},
+      {"PathLeavingTheView", Patched(R"({"paths": {"controlPoints": [[[-2, 4, 0], [2, 4, 0], [2, 9, 0]]]}})"),
+       "paths.controlPoints[0]", "the smoothed path leaves the view (|x| <= 2.55, |y| <= 4.74)"},
+      {"PathAtTheCoordinateLimit",
+       Patched(R"({"paths": {"controlPoints": [[[-1000, 1000, 0], [1000, -1000, 0], [-1000, -1000, 0]]]}})"),
+       "paths.controlPoints[0]", "segments must be shorter than 2.00"},
+      {"CannonOutsideTheView", Patched(R"({"cannonPosition": [0, -9, 0]})"), "cannonPosition",
+       "(0.00, -9.00) lies outside the view"},
+      {"PathOverTheCannon", Patched(R"({"cannonPosition": [2, 0, 0]})"), "paths.controlPoints[0]",
+       "of the cannon at (2.00, 0.00)"},
+      {"EveryRuleAtOnce", Patched(R"({"attacks": [], "quad": "Bomb", "cannonPosition": null})"), "attacks",
+       "attacks: a level needs at least one wave; quad: no play field is named \"Bomb\""},
+  };
+}
+
+bool HoldsControlCharacters(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte >= 0x7F;
+  });
+}
+
+class HostileLevelFile : public testing::TestWithParam<HostileLevel> {};
+
+TEST_P(HostileLevelFile, IsRefusedWithAnEscapedMessage) {
+  const auto& c = GetParam();
+  LevelError error = LoadError(c.text);
+  std::string message = error.what();
+  EXPECT_EQ(error.field(), c.field);
+  EXPECT_NE(message.find(c.message), std::string::npos) << message;
+  EXPECT_NE(message.find(error.fault()), std::string::npos) << "the message is cut short: " << message;
+  EXPECT_FALSE(HoldsControlCharacters(message)) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelLoader, HostileLevelFile, testing::ValuesIn(HostileLevels()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LevelLoader, EveryRuleABrokenLevelBreaksIsCarried) {
+  LevelError error = LoadError(Patched(R"({"attacks": [], "quad": "Bomb", "cannonPosition": null})"));
+  std::vector<std::string> fields;
+  for (const LevelProblem& problem : error.problems()) {
+    EXPECT_EQ(problem.file, kSource);
+    fields.push_back(problem.field);
+  }
+  EXPECT_EQ(fields, (std::vector<std::string>{"attacks", "quad", "cannonPosition"}));
+}
+
+TEST(LevelLoader, AnEmptyPlayFieldAndEveryPlayFieldOfTheGameAreAccepted) {
+  for (const char* quad : {"", "Quad_Meadow", "Quad_Lagoon", "Quad_Dune", "Quad_Night", "Quad_Ember"}) {
+    json level = ValidLevel();
+    level["quad"] = quad;
+    EXPECT_EQ(LoadAttacks(level.dump(), kSource).quad, quad);
+  }
+}
 
 // ---- Size limits ----
 

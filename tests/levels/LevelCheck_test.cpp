@@ -94,6 +94,18 @@ TEST_F(LevelCheckTest, EachBrokenLevelGivesItsProblemLines) {
                                                                                [[-1.8, -4.9, 0], [1.8, -4.9, 0]]]}})"),
        {"paths.controlPoints[1]: the smoothed path leaves the view (|x| <= 2.55, |y| <= 4.74) at (-1.62, -4.90) "
         "near control point 0 (and 19 more)"}},
+      {"PathOfTwoEqualPoints", Patched(R"({"paths": {"controlPoints": [[[1, 3, 0], [1, 3, 0]]]}})"),
+       {"paths.controlPoints[0]: the smoothed path is 0.00 units long; a path must be at least 0.52 long to hold a "
+        "ball"}},
+      {"KeyThatClearsTheScreen", Patched(R"({"\u001b[2J\u001b[HFAKE: all levels pass\n": 1})"),
+       {"\\x1B[2J\\x1B[HFAKE: all levels pass\\x0A: unknown field"}},
+      {"PlayFieldWithAnEscape", Patched(R"({"quad": "\u001b[31mQuad"})"),
+       {"quad: no play field is named \"\\x1B[31mQuad\" (there are Quad_Meadow, Quad_Lagoon, Quad_Dune, "
+        "Quad_Night, Quad_Ember)"}},
+      {"DuplicateSpeed", "{\"speed\": 99, " + GoodLevel().dump().substr(1),
+       {"speed: given twice; a key may appear only once in an object"}},
+      {"TextAfterANul", GoodLevel().dump() + std::string("\0 trailing", 10),
+       {"file: holds a NUL byte at offset " + std::to_string(GoodLevel().dump().size()) + "; a level file is text"}},
       {"TooFewControlPointsForTheLength", Patched(R"({"paths": {"controlPoints": [[[-40, 3, 0], [40, 3, 0]]]}})"),
        {"paths.controlPoints[0]: a smoothed segment from (-36.00, 3.00) near control point 0 is 4.00 units long "
         "(and 18 more); segments must be shorter than 2.00, so add control points there",

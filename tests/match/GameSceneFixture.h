@@ -47,24 +47,44 @@ class ScriptedPlatform final : public eng::TournamentPlatform {
   std::vector<std::int32_t> reported;
 };
 
-// A level on a straight path, left to right, with no play-field object. The path is long enough that no
-// ball reaches its hole within a test.
+// A level with no play-field object whose paths wind across the view in rows, left to right first, inside
+// the bounds the level rules keep paths to. The paths are long enough that no ball reaches its hole
+// within a test.
 struct TestLevel {
   int numPaths = 1;
   int score = 2000;
   float speed = 0.5f;
   std::string waves = R"([{"listBalls": "1 2 3", "delay": 0}])";
   std::string cannon = "[0, -3, 0]";
-  bool shortPaths = false;  // 5 units long, on the meadow play field
+  bool shortPaths = false;  // straight, 5 units long, on the meadow play field
 
   std::string Json() const {
-    std::string x = shortPaths ? "2.5" : "100";
-    std::string paths = "[[-" + x + ", 3.5, 0], [" + x + ", 3.5, 0]]";
-    if (numPaths == 2) paths += ", [[-" + x + ", 2.5, 0], [" + x + ", 2.5, 0]]";
+    std::string paths;
+    if (shortPaths) {
+      paths = "[[-2.5, 3.5, 0], [2.5, 3.5, 0]]";
+      if (numPaths == 2) paths += ", [[-2.5, 2.5, 0], [2.5, 2.5, 0]]";
+    } else if (numPaths == 2) {
+      paths = Rows(4.4f, 6) + ", " + Rows(0.8f, 5);
+    } else {
+      paths = Rows(4.4f, 11);
+    }
     std::string quad = shortPaths ? "Quad_Meadow" : "";
     return R"({"speed": )" + std::to_string(speed) + R"(, "numPaths": )" + std::to_string(numPaths) +
            R"(, "score": )" + std::to_string(score) + R"(, "quad": ")" + quad + R"(", "cannonPosition": )" + cannon +
-           R"(, "attacks": )" + waves + R"(, "paths": {"name": "Straight", "controlPoints": [)" + paths + "]}}";
+           R"(, "attacks": )" + waves + R"(, "paths": {"name": "Rows", "controlPoints": [)" + paths + "]}}";
+  }
+
+  // `count` rows 0.6 apart from `top` down, each from x = -2 to 2 and back (the curve through the turns
+  // swings out to 2.5, still inside the view).
+  static std::string Rows(float top, int count) {
+    std::string points;
+    for (int row = 0; row < count; ++row) {
+      std::string y = std::to_string(top - 0.6f * static_cast<float>(row));
+      bool rightwards = row % 2 == 0;
+      for (const char* x : {rightwards ? "-2" : "2", rightwards ? "2" : "-2"})
+        points += (points.empty() ? "[" : ", [") + std::string(x) + ", " + y + ", 0]";
+    }
+    return "[" + points + "]";
   }
 };
 

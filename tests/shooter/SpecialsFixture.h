@@ -32,7 +32,7 @@ class SpecialsTest : public GameSceneTest {
     std::string points;
     bool rightwards = true;
     for (float y : rows) {
-      for (float x : {rightwards ? -2.2f : 2.2f, rightwards ? 2.2f : -2.2f}) {
+      for (float x : {rightwards ? -2.0f : 2.0f, rightwards ? 2.0f : -2.0f}) {
         points += (points.empty() ? "[" : ", [") + std::to_string(x) + ", " + std::to_string(y) + ", 0]";
       }
       rightwards = !rightwards;

@@ -103,6 +103,43 @@ void CheckHeader(const fs::path& file) {
   }
 }
 
+// SQLite reports a write-ahead log it cannot use only as "unable to open database file"; this names the
+// log and what is wrong with it, before SQLite touches anything, and leaves it as it is.
+void CheckWriteAheadLog(const fs::path& file) {
+  std::string wal = file.string() + "-wal";
+  auto damaged = [&](const std::string& what) {
+    return StoreError(file, "its write-ahead log " + wal + " is damaged or unreadable: " + what +
+                                "; it is left as it is");
+  };
+  struct stat info {};
+  if (::lstat(wal.c_str(), &info) != 0) {
+    if (errno == ENOENT) return;
+    throw damaged(SystemError("cannot reach it", errno));
+  }
+  if (S_ISLNK(info.st_mode)) throw damaged("it is a symbolic link, not the store's own file");
+  if (S_ISDIR(info.st_mode)) throw damaged("it is a folder");
+  if (!S_ISREG(info.st_mode)) throw damaged("it is not a regular file");
+  int fd = ::open(wal.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) throw damaged(SystemError("cannot open it for reading and writing", errno));
+  ::close(fd);
+}
+
+// A key as it shows in a message: bytes that could act on a terminal written as \xNN.
+std::string Printable(const std::string& key) {
+  std::string text;
+  for (char c : key) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\') {
+      text += c;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      text += escaped;
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 fs::path DefaultDataFolderFromEnvironment() {
@@ -162,6 +199,7 @@ void FileStore::Open() {
   EnsureFolder(file_, file_.parent_path());
   EnsureFile(file_);
   CheckHeader(file_);
+  CheckWriteAheadLog(file_);
 
   // Read-write but never create: the file was made above with its permissions.
   int code = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -233,6 +271,12 @@ void FileStore::InitialiseEmptyDatabase() {
 void FileStore::Load() {
   sqlite3_stmt* statement = nullptr;
   Prepare(&statement, "SELECT key, value FROM entries");
+  // A row the store cannot hold (edited by hand past the table's check) is left out, so it reads as the
+  // caller's default like any entry the game cannot use, and stays in the file untouched.
+  auto leaveOut = [this](const std::string& key, const char* holds) {
+    Log::Warning("key-value store " + file_.string() + ": the entry \"" + Printable(key) + "\" holds " + holds +
+                 ", neither a 32-bit integer nor a text; it reads as the default and stays in the file");
+  };
   int step;
   while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
     std::string key(reinterpret_cast<const char*>(sqlite3_column_blob(statement, 0)),
@@ -240,11 +284,10 @@ void FileStore::Load() {
     switch (sqlite3_column_type(statement, 1)) {
       case SQLITE_INTEGER: {
         std::int64_t value = sqlite3_column_int64(statement, 1);
-        if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
-          sqlite3_finalize(statement);
-          throw StoreError(file_, "the entry \"" + key + "\" holds an integer beyond 32 bits");
-        }
-        values_.Set(key, static_cast<std::int32_t>(value));
+        if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+          leaveOut(key, "an integer beyond 32 bits");
+        else
+          values_.Set(key, static_cast<std::int32_t>(value));
         break;
       }
       case SQLITE_BLOB:
@@ -254,9 +297,12 @@ void FileStore::Load() {
         values_.Set(key, std::string(static_cast<const char*>(bytes), size));
         break;
       }
+      case SQLITE_FLOAT:
+        leaveOut(key, "a real number");
+        break;
       default:
-        sqlite3_finalize(statement);
-        throw StoreError(file_, "the entry \"" + key + "\" holds a value that is neither integer nor text");
+        leaveOut(key, "no value");
+        break;
     }
   }
   sqlite3_finalize(statement);

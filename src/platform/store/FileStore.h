@@ -6,7 +6,10 @@
 // The file is marked as an orbchain store (SQLite application_id and user_version). A file that is not
 // one (not a database, another program's database, a newer format) is refused with a StoreError naming
 // it, and is never written to, replaced or removed. The store holds the file's lock while it is open, so a
-// second program opening the same file is refused too.
+// second program opening the same file is refused too. A write-ahead log beside the file that SQLite could
+// not use (a folder, a link, a file it cannot open) is refused naming the log, and left as it is. A row
+// the store cannot hold (a real number, an integer beyond 32 bits, put there by hand) reads as the
+// caller's default, with a warning, and stays in the file.
 #include <cstdint>
 #include <filesystem>
 #include <map>

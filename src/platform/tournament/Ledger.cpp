@@ -4,19 +4,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "platform/engine/UserDataFolder.h"
 
 namespace eng {
 namespace {
 using nlohmann::json;
+
+constexpr std::size_t kReadBlockBytes = 64 * 1024;
 
 [[noreturn]] void Fail(const std::filesystem::path& path, const std::string& what, int error) {
   throw LedgerError("ledger " + path.string() + ": " + what + ": " + std::strerror(error));
@@ -30,6 +34,10 @@ class FileDescriptor {
   }
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
   int get() const { return fd_; }
 
  private:
@@ -49,6 +57,31 @@ void CreateFolders(const std::filesystem::path& ledger, const std::filesystem::p
   int error = errno;
   if (error == EEXIST && !IsFolder(folder)) error = ENOTDIR;
   if (error != EEXIST) Fail(ledger, "cannot create folder " + folder.string(), error);
+}
+
+// open() with O_NOFOLLOW fails with ELOOP on a link, and O_RDWR with EISDIR on a folder: say what the path
+// is rather than "too many levels of symbolic links".
+[[noreturn]] void FailOpen(const std::filesystem::path& path, const char* action, int error) {
+  if (error == ELOOP)
+    throw LedgerError("ledger " + path.string() + ": is a symbolic link; a ledger is never read or written " +
+                      "through a link");
+  if (error == EISDIR)
+    throw LedgerError("ledger " + path.string() + ": is a folder, not a regular file; cannot " + action + " it");
+  Fail(path, std::string("cannot open to ") + action + " it", error);
+}
+
+// A FIFO would block the reader for good and a device never ends: only a regular file is a ledger.
+void ExpectRegularFile(const std::filesystem::path& path, int fd, const char* what) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) Fail(path, "cannot read its type", errno);
+  if (S_ISREG(info.st_mode)) return;
+  const char* kind = S_ISDIR(info.st_mode)                              ? "a folder"
+                     : S_ISFIFO(info.st_mode)                           ? "a FIFO"
+                     : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)   ? "a device"
+                     : S_ISSOCK(info.st_mode)                           ? "a socket"
+                                                                        : "not a regular file";
+  throw LedgerError("ledger " + path.string() + ": is " + std::string(kind) + ", not a regular file; cannot " +
+                    what + " it");
 }
 
 // A line cut short by an earlier crash must not swallow the next one.
@@ -129,32 +162,123 @@ std::filesystem::path DefaultLedgerPath() {
 void AppendToLedger(const std::filesystem::path& path, const LedgerEntry& entry) {
   if (path.empty()) throw LedgerError("ledger: no path is set (neither XDG_DATA_HOME nor HOME names a folder)");
   CreateFolders(path, path.parent_path());
-  FileDescriptor file(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
-  if (file.get() < 0) Fail(path, "cannot open for appending", errno);
+  // Never through a link: the ledger would land wherever the link points. A new file is made exactly
+  // 0600, whatever the umask; an existing one keeps its mode.
+  constexpr int kFlags = O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+  FileDescriptor file(::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0600));
+  if (file.get() >= 0) {
+    ::fchmod(file.get(), 0600);
+  } else if (errno == EEXIST) {
+    file = FileDescriptor(::open(path.c_str(), kFlags));
+  }
+  if (file.get() < 0) FailOpen(path, "append to", errno);
+  ExpectRegularFile(path, file.get(), "append to");
   std::string line = EntryLine(entry);
   if (EndsWithoutNewline(file.get())) line.insert(line.begin(), '\n');
   WriteAll(path, file.get(), line);
 }
 
-LedgerContents ReadLedger(const std::filesystem::path& path) {
+LedgerContents ReadLedger(const std::filesystem::path& path, std::size_t lastLines) {
   LedgerContents contents;
-  std::error_code error;
-  if (!std::filesystem::exists(path, error) && !error) return contents;
-  if (IsFolder(path)) Fail(path, "cannot open for reading", EISDIR);
-  errno = 0;
-  std::ifstream in(path);
-  if (!in) Fail(path, "cannot open for reading", errno ? errno : EIO);
-  std::string text;
-  for (std::size_t number = 1; std::getline(in, text); ++number) {
-    if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (file.get() < 0) {
+    if (errno == ENOENT) return contents;
+    FailOpen(path, "read", errno);
+  }
+  ExpectRegularFile(path, file.get(), "read");
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) Fail(path, "cannot read its size", errno);
+  const auto size = static_cast<std::size_t>(info.st_size);  // lines appended from now on are not read
+
+  std::vector<char> block(kReadBlockBytes);
+  auto readBlock = [&](std::size_t offset, std::size_t length) {
+    for (std::size_t done = 0; done < length;) {
+      ssize_t n = ::pread(file.get(), block.data() + done, length - done, static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) Fail(path, "cannot read", n < 0 ? errno : EIO);
+      done += static_cast<std::size_t>(n);
+    }
+  };
+
+  // Backwards from the end, block by block, to where the last `lastLines` lines that are not blank start,
+  // or to the end of a line longer than the limit: it and what precedes it are not read.
+  std::size_t start = 0;
+  bool overLong = false;
+  if (lastLines == 0) start = size;
+  std::size_t found = 0;                   // lines found that are not blank
+  std::size_t lineEnd = size, lineBytes = 0;  // of the line after the byte looked at: its newline, its length
+  bool content = false;                     // that line holds more than white space
+  for (std::size_t position = size; position > 0 && start == 0 && !overLong;) {
+    std::size_t length = std::min(block.size(), position);
+    position -= length;
+    readBlock(position, length);
+    for (std::size_t i = length; i-- > 0;) {
+      char c = block[i];
+      if (c == '\n') {
+        if (content && ++found == lastLines) {
+          start = position + i + 1;
+          break;
+        }
+        content = false;
+        lineBytes = 0;
+        lineEnd = position + i;
+      } else if (++lineBytes > kMaxLedgerLineBytes) {
+        overLong = true;
+        start = std::min(lineEnd + 1, size);
+        break;
+      } else if (c != ' ' && c != '\t' && c != '\r') {
+        content = true;
+      }
+    }
+  }
+  contents.partial = start > 0;
+
+  // Forwards from there, line by line: each is within the limit.
+  struct Line {
+    std::size_t index;  // 1-based, among the lines read
+    std::string text;
+  };
+  std::vector<Line> lines;
+  std::size_t count = 0;
+  std::string current;
+  auto endLine = [&] {
+    ++count;
+    if (current.find_first_not_of(" \t\r") != std::string::npos) lines.push_back({count, std::move(current)});
+    current.clear();
+  };
+  for (std::size_t position = start; position < size;) {
+    std::size_t length = std::min(block.size(), size - position);
+    readBlock(position, length);
+    position += length;
+    for (std::size_t i = 0; i < length;) {
+      const char* newline = static_cast<const char*>(std::memchr(block.data() + i, '\n', length - i));
+      std::size_t piece = (newline ? static_cast<std::size_t>(newline - block.data()) : length) - i;
+      current.append(block.data() + i, piece);
+      i += piece;
+      if (newline) {
+        endLine();
+        ++i;
+      }
+    }
+  }
+  if (!current.empty()) endLine();  // the last line, cut short of its newline
+
+  auto where = [&](std::size_t number) {
+    return "ledger " + path.string() + " line " + std::to_string(number) + (contents.partial ? " from the end" : "");
+  };
+  if (overLong) {
+    contents.problems.push_back({count + 1, where(count + 1) + ": longer than " +
+                                                std::to_string(kMaxLedgerLineBytes) +
+                                                " bytes; it and the lines before it are not read"});
+  }
+  for (Line& line : lines) {
+    std::size_t number = contents.partial ? count + 1 - line.index : line.index;
     LedgerEntry entry;
-    if (auto fault = ReadEntry(text, entry))
-      contents.problems.push_back({number, "ledger " + path.string() + " line " + std::to_string(number) + ": " +
-                                               *fault});
+    if (auto fault = ReadEntry(line.text, entry))
+      contents.problems.push_back({number, where(number) + ": " + *fault});
     else
       contents.entries.push_back(std::move(entry));
   }
-  if (in.bad()) Fail(path, "cannot read", errno ? errno : EIO);
   return contents;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/TempFolder.h"
 #include "platform/engine/Log.h"
@@ -253,6 +254,114 @@ TEST(FileStore, ClearErrorsForPathsItCannotUse) {
     error = OpenError(FileStoreSettings{temp / "locked"});
     ASSERT_TRUE(error);
     EXPECT_NE(error->find("cannot open"), std::string::npos) << *error;
+  }
+}
+
+// A row edited by hand past the table's check (the SQLite shell can switch the check off): the store
+// opens, the row reads as the caller's default, is named in a warning and stays in the file.
+struct HandEditedRow {
+  const char* name;
+  const char* value;  // SQL
+  const char* warning;
+};
+
+// The value of a row as SQLite reads it, or "none" when there is no such row.
+std::string RowValue(const fs::path& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(db, "SELECT quote(value) FROM entries WHERE key = ?1", -1, &statement, nullptr);
+  sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_STATIC);
+  std::string value = sqlite3_step(statement) == SQLITE_ROW
+                          ? reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))
+                          : "none";
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return value;
+}
+
+TEST(FileStore, AHandEditedRowItCannotHoldReadsAsTheDefaultAndStays) {
+  const HandEditedRow rows[] = {
+      {"Real", "1.5", "holds a real number"},
+      {"WholeReal", "3.0", "holds a real number"},
+      {"AboveInt32", "2147483648", "holds an integer beyond 32 bits"},
+      {"BelowInt32", "-2147483649", "holds an integer beyond 32 bits"},
+      {"Int64Max", "9223372036854775807", "holds an integer beyond 32 bits"},
+  };
+  for (const HandEditedRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    TempFolder temp;
+    FileStoreSettings settings{temp.Path()};
+    {
+      FileStore store(settings);
+      store.SetInt("coins", 12);
+      store.SetString("name", "ada");
+    }
+    RunSql(settings.File(), std::string("PRAGMA ignore_check_constraints=ON; INSERT INTO entries VALUES ('bad\x1b', ") +
+                                row.value + ");");
+    std::string stored = RowValue(settings.File(), "bad\x1b");
+    {
+      LogCapture log;
+      FileStore store(settings);
+      EXPECT_EQ(store.GetInt("bad\x1b", -7), -7);
+      EXPECT_EQ(store.GetString("bad\x1b", "default"), "default");
+      EXPECT_EQ(store.GetInt("coins", 0), 12);
+      EXPECT_EQ(store.GetString("name", ""), "ada");
+      EXPECT_TRUE(log.Contains(std::string("the entry \"bad\\x1B\" ") + row.warning));
+      store.SetInt("coins", 13);
+      store.Flush();
+    }
+    EXPECT_EQ(RowValue(settings.File(), "bad\x1b"), stored);
+    EXPECT_EQ(FileStore(settings).GetInt("coins", 0), 13);
+  }
+}
+
+// A write-ahead log beside the store that SQLite could not use: refused naming the log, and nothing is
+// removed or written.
+TEST(FileStore, RefusesAWriteAheadLogItCannotUseNamingIt) {
+  struct DamagedLog {
+    const char* name;
+    void (*make)(const fs::path& wal);
+    const char* fault;
+  };
+  const std::vector<DamagedLog> logs = {
+      {"Folder", [](const fs::path& wal) { fs::create_directory(wal); }, "it is a folder"},
+      {"DanglingLink", [](const fs::path& wal) { fs::create_symlink("/nonexistent/orbchain-wal", wal); },
+       "it is a symbolic link"},
+      {"LinkToAFile",
+       [](const fs::path& wal) {
+         WriteFileBytes(wal.string() + ".elsewhere", "");
+         fs::create_symlink(wal.string() + ".elsewhere", wal);
+       },
+       "it is a symbolic link"},
+      {"Fifo", [](const fs::path& wal) { ASSERT_EQ(::mkfifo(wal.c_str(), 0600), 0); }, "it is not a regular file"},
+      {"Unreadable",
+       [](const fs::path& wal) {
+         WriteFileBytes(wal, "");
+         ::chmod(wal.c_str(), 0);
+       },
+       "cannot open it for reading and writing"},
+  };
+  for (const DamagedLog& log : logs) {
+    if (std::string(log.name) == "Unreadable" && ::geteuid() == 0) continue;  // permissions do not stop root
+    SCOPED_TRACE(log.name);
+    TempFolder temp;
+    FileStoreSettings settings{temp.Path()};
+    {
+      FileStore store(settings);
+      store.SetInt("coins", 12);
+    }
+    fs::path wal = settings.File().string() + "-wal";
+    log.make(wal);
+    std::string before = ReadFileBytes(settings.File());
+    std::optional<std::string> error = OpenError(settings);
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("key-value store " + settings.File().string() + ": its write-ahead log " + wal.string() +
+                          " is damaged or unreadable: " + log.fault),
+              std::string::npos)
+        << *error;
+    EXPECT_EQ(ReadFileBytes(settings.File()), before);
+    EXPECT_TRUE(fs::symlink_status(wal).type() != fs::file_type::not_found);
   }
 }
 

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "support/TempFolder.h"
 #include "platform/tournament/LocalPlatform.h"
@@ -158,6 +160,131 @@ TEST_F(LedgerTest, InvalidUtf8IsReplacedNotFatal) {
   auto ledger = eng::ReadLedger(path);
   ASSERT_EQ(ledger.entries.size(), 1u);
   EXPECT_EQ(ledger.entries[0].score, 3);
+}
+
+// What the ledger's path may hold: only a regular file of its own is read or written; anything else is
+// refused at once, naming the path and what it is, and is left as it is.
+TEST_F(LedgerTest, OnlyARegularFileAtItsOwnPathIsReadOrWritten) {
+  struct Hostile {
+    const char* name;
+    std::filesystem::path (*make)(const std::filesystem::path& folder);
+    const char* fault;
+  };
+  const Hostile cases[] = {
+      {"LinkToAFile",
+       [](const std::filesystem::path& folder) {
+         WriteAll(folder / "target", "keep\n");
+         std::filesystem::create_symlink(folder / "target", folder / "ledger.jsonl");
+         return folder / "ledger.jsonl";
+       },
+       "is a symbolic link"},
+      {"DanglingLink",
+       [](const std::filesystem::path& folder) {
+         std::filesystem::create_symlink(folder / "nowhere", folder / "ledger.jsonl");
+         return folder / "ledger.jsonl";
+       },
+       "is a symbolic link"},
+      {"Fifo",
+       [](const std::filesystem::path& folder) {
+         EXPECT_EQ(::mkfifo((folder / "ledger.jsonl").c_str(), 0600), 0);
+         return folder / "ledger.jsonl";
+       },
+       "is a FIFO, not a regular file"},
+      {"Folder",
+       [](const std::filesystem::path& folder) {
+         std::filesystem::create_directory(folder / "ledger.jsonl");
+         return folder / "ledger.jsonl";
+       },
+       "is a folder, not a regular file"},
+      {"EndlessDevice", [](const std::filesystem::path&) { return std::filesystem::path("/dev/zero"); },
+       "is a device, not a regular file"},
+  };
+  for (const Hostile& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::testing::TempFolder here;
+    std::filesystem::path ledger = c.make(here.Path());
+    for (bool append : {false, true}) {
+      try {
+        if (append)
+          eng::AppendToLedger(ledger, Entry("a", 1));
+        else
+          eng::ReadLedger(ledger);
+        ADD_FAILURE() << (append ? "appended to " : "read ") << ledger;
+      } catch (const eng::LedgerError& error) {
+        std::string message = error.what();
+        EXPECT_NE(message.find("ledger " + ledger.string() + ": " + c.fault), std::string::npos) << message;
+      }
+    }
+    if (std::filesystem::exists(here.Path() / "target")) {
+      EXPECT_EQ(ReadAll(here.Path() / "target"), "keep\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(here.Path() / "nowhere"));
+  }
+}
+
+TEST_F(LedgerTest, ANewLedgerIsUserOnlyWhateverTheUmask) {
+  mode_t old = ::umask(0);
+  eng::AppendToLedger(path, Entry("a", 1));
+  ::umask(0777);
+  std::filesystem::path second = folder.Path() / "second.jsonl";
+  eng::AppendToLedger(second, Entry("a", 1));
+  ::umask(old);
+  EXPECT_EQ(Mode(path), 0600u);
+  EXPECT_EQ(Mode(second), 0600u);
+}
+
+// Only the tail is read: the last lines asked for (blank ones not counted), or up to a line longer than
+// the limit. The files are sparse, so a reader that read them whole would take gigabytes.
+TEST_F(LedgerTest, ReadsOnlyTheTailOfALedgerOfAnySize) {
+  auto line = [](const char* id) {
+    return nlohmann::json{{"matchId", id}, {"seed", 1}, {"gameParams", nlohmann::json::object()}, {"score", 5},
+                          {"time", "t"}}
+               .dump();
+  };
+  const std::string tail = line("a") + "\n\n" + line("b") + "\nnot json\n" + line("c") + "\n";
+  constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+  struct Case {
+    const char* name;
+    std::uint64_t zeros;  // a sparse run of NUL bytes before the tail, newline-terminated when `newline`
+    bool newline;
+    std::string tail;
+    std::size_t lastLines;
+    std::vector<std::string> ids;
+    std::vector<std::string> problems;  // after "ledger PATH line "
+    bool partial;
+  };
+  const Case cases[] = {
+      {"ASmallLedgerWholeWithItsLineNumbers", 0, false, "\n" + tail, 10, {"a", "b", "c"}, {"5: not valid JSON"}, false},
+      {"TheLastLinesOfAHugeLedger", 8 * kGiB, true, tail, 2, {"c"}, {"2 from the end: not valid JSON"}, true},
+      {"BlankLinesAreNotCounted", 8 * kGiB, true, tail, 3, {"b", "c"}, {"2 from the end: not valid JSON"}, true},
+      {"AHugeLineStopsTheRead", 8 * kGiB, true, tail, 100, {"a", "b", "c"},
+       {"6 from the end: longer than 16384 bytes; it and the lines before it are not read",
+        "2 from the end: not valid JSON"},
+       true},
+      {"AHugeLastLineWithoutANewline", 8 * kGiB, false, "", 5, {},
+       {"1 from the end: longer than 16384 bytes; it and the lines before it are not read"}, true},
+      {"NothingAsked", 8 * kGiB, true, tail, 0, {}, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(path);
+    {
+      std::ofstream out(path, std::ios::binary);
+      if (c.zeros > 0) {
+        out.seekp(static_cast<std::streamoff>(c.zeros - 1));
+        out.put(c.newline ? '\n' : '\0');
+      }
+      out << c.tail;
+    }
+    auto ledger = eng::ReadLedger(path, c.lastLines);
+    std::vector<std::string> ids, problems;
+    for (const auto& entry : ledger.entries) ids.push_back(entry.match.matchId);
+    for (const auto& problem : ledger.problems)
+      problems.push_back(problem.message.substr(problem.message.find(" line ") + 6));
+    EXPECT_EQ(ids, c.ids);
+    EXPECT_EQ(problems, c.problems);
+    EXPECT_EQ(ledger.partial, c.partial);
+  }
 }
 
 TEST(FormatUtcTime, IsIso8601InUtc) {
