@@ -30,6 +30,7 @@ class Sphere : public eng::Component {
   static constexpr float BACKWARD_SPEED = 2.5f;
   static constexpr float PUSH_SPEED = 3.5f;
   static constexpr float JOIN_TIME = 0.06f;
+  static constexpr float START_GUARD = 0.65f;  // a shot that touches a ball this close to the path start explodes
 
   // What every ball's frame reads comes first, so that it shares as few cache lines as can be.
   Status status = Status::Moving;

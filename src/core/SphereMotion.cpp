@@ -31,7 +31,6 @@ namespace {
 constexpr float kDiameter = 2 * Sphere::RADIUS;
 constexpr float kJoinRoom =
     4 * Sphere::RADIUS;               // a joining ball completes once its neighbours are this far apart
-constexpr float kStartGuard = 0.65f;  // a shot this close to the path start explodes
 constexpr float kCannonSpin = 500;
 constexpr float kFlightSpin = 200;
 constexpr float kJoinSpin = -200;  // degrees per second in the play plane
@@ -432,7 +431,7 @@ void Sphere::OnTriggerExit(eng::SceneObject& other) {
 // A fired ball touches a chain ball.
 void Sphere::OnFlyingTouch(Sphere& other) {
   if (other.status != Status::Moving || !other.controller) return;
-  if (other.GetDistanceToBegin() <= kStartGuard) {
+  if (other.GetDistanceToBegin() <= START_GUARD) {
     GameState::EndFlying();
     DestroyShadow();
     Explode();
