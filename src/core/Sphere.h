@@ -144,6 +144,7 @@ class Sphere : public eng::Component {
   void OnCut();
   void BeginBackwarding();
   void EndBackwarding();
+  void EndRollingBackAtStart();
 
   // --- removal
   void Explode();

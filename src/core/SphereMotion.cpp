@@ -190,6 +190,11 @@ bool Sphere::UpdateLeaderPosition(float speed) {
   const float step = world().deltaTime() * speed;
   const eng::Vec3 position = transform().position();
   float rest = step - eng::Distance(position, Destination());
+  if (direction == -1 && pathIndex == 0 && rest > 0 && !GameState::IsBackwarding()) {
+    transform().SetPosition(w.front());
+    EndRollingBackAtStart();
+    return true;
+  }
   if (rest > 0) {
     pathIndex += direction;
     int k = pathIndex;
@@ -219,6 +224,17 @@ bool Sphere::UpdateLeaderPosition(float speed) {
 std::optional<eng::Vec3> Sphere::GetPosition(const Sphere& marker, int side, float distance,
                                              int& pathIndex) const {
   return Controller().GetPosition(marker.transform().position(), marker.pathIndex, side, distance, pathIndex);
+}
+
+// A head rolling back that reaches the path start has passed every ball behind it: nothing is left to
+// meet, so what drove it back (a reversal, a push) is over, and like any segment at the start it is
+// driven on at the level's speed (none while the pause item holds the chains).
+void Sphere::EndRollingBackAtStart() {
+  SetDirection(1);
+  pushing = false;
+  speed = GameState::pauseByItem ? 0 : Controller().defaultSpeed;
+  OnHeadChanged();
+  if (GameState::IsReversing() && SphereController::ReversingEntriesUnowned()) GameState::EndReversing();
 }
 
 // ---------------------------------------------------------------- joining
@@ -524,6 +540,9 @@ void Sphere::InsertInto(Sphere& other) {
 // A head reaches the tail of the segment in front.
 void Sphere::OnMovingTouch(Sphere& other) {
   if (!controller || !IsHeader() || other.status != Status::Moving || GetNext() != &other) return;
+  // A head rolling back moves away from a tail that is not: touching it as the head turns round, or
+  // where the path passes near itself, is no meeting.
+  if (direction == -1 && other.direction == 1) return;
   if (other.type == Type::Pusher) {
     eng::Ref<Sphere> beyond = other.GetNext();
     bool reversed = beyond && beyond->direction != direction;
