@@ -155,6 +155,8 @@ class Sphere : public eng::Component {
   // --- meeting other balls
   void OnTriggerEnter(eng::SceneObject& other) override;
   void OnTriggerExit(eng::SceneObject& other) override;
+  // A head that already overlaps `next`, the ball in front of it in the list, along the path meets it.
+  void MeetOverlappedTail(Sphere& next);
 
  private:
   // This ball's position in `Spheres`, or −1 when it is not in the list.

@@ -569,6 +569,17 @@ void Sphere::OnMovingTouch(Sphere& other) {
   if (reversed) EndReversalMeeting(other);
 }
 
+// The triggers tell of a touch only as two balls come to overlap. Balls that overlap already when they
+// become neighbours (the ball between them explodes where followers wait crowded at the path start, or
+// where the path runs back near itself) would pass through each other: within a diameter along the path
+// they have met. Asked before any ball moves, on the places the last trigger step saw.
+void Sphere::MeetOverlappedTail(Sphere& next) {
+  if (status != Status::Moving || !IsHeader() || next.status != Status::Moving) return;
+  if (eng::Distance(transform().position(), next.transform().position()) >= kDiameter) return;
+  float along = GetDistance(*this, next);
+  if (along >= 0 && along < kDiameter) OnMovingTouch(next);
+}
+
 // A reversing segment has met the one behind: the reversal is over and the joined run is tried.
 void Sphere::EndReversalMeeting(Sphere& other) {
   GameState::EndReversing();

@@ -237,6 +237,20 @@ TEST_F(MotionTest, AHeadRollingBackThatTouchesTheTailInFrontDoesNotJoinIt) {
   EXPECT_EQ(Describe(), "B B | R R | G");
 }
 
+// The ball between them leaves while a head already overlaps the tail in front: no trigger tells of
+// a new touch, yet the two have met and must not pass through each other.
+TEST_F(MotionTest, AHeadThatAlreadyOverlapsTheTailInFrontWhenTheBallBetweenLeavesJoinsIt) {
+  Sphere::List balls = Lay("R | G | B", 8);
+  Place(*balls[2], 8 - 0.6f * kDiameter);
+  Step();
+  balls[1]->MyDestroy();
+  balls[2]->speed = 1;
+  Step();
+  EXPECT_EQ(Describe(), "R B");
+  EXPECT_EQ(balls[2]->leader, balls[0]);
+  EXPECT_GT(balls[0]->speed, 0.9f) << "the front segment takes the rear head's speed";
+}
+
 // A joining ball has no links yet; a reversal begun on it would have no head rolling back to end it.
 TEST_F(MotionTest, ClosingGapsPassesOverAJoiningBall) {
   Sphere::List balls = Lay("R | G G", 6);

@@ -38,6 +38,10 @@ TEST(Stalls, RecordedMatchesEndWithTheirChainsIntact) {
       "stall-level10-seed12822278766939001539.rec",
       "stall-level10-seed6959303662825237975.rec",
       "stall-level10-seed17654307439941239383.rec",
+      // Where followers wait crowded at the path start a ball between two exploded; the head behind,
+      // overlapping the ball in front already, was told of no touch and passed through it, which was
+      // left standing by the start, out of the shots' reach, with the next wave waiting for room.
+      "stall-level15-seed14370240647154256759.rec",
       // A joining ball, which has no links, was taken for a segment's tail and reversed.
       "reversing-level10-seed17627080423929537404.rec",
   };
