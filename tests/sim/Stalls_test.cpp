@@ -33,7 +33,8 @@ TEST(Stalls, RecordedMatchesEndWithTheirChainsIntact) {
   // Level 10's path runs back close along itself, so a head can touch a ball far along the path.
   const char* records[] = {
       // A head rolling back touched the tail in front, turning the front segment back with it and
-      // ending the reversal; the run was rolled back onto the path start and stood there.
+      // ending the reversal, or missed the head behind; runs rolled back onto the path start and stood
+      // there, their reversal or the join in front of them never ending.
       "stall-level10-seed2052790340333059911.rec",
       "stall-level10-seed12822278766939001539.rec",
       "stall-level10-seed6959303662825237975.rec",
