@@ -7,6 +7,7 @@
 
 #include "core/ChainAudit.h"
 #include "core/GameState.h"
+#include "core/MatchLink.h"
 #include "core/Sphere.h"
 #include "core/SphereController.h"
 #include "core/Trace.h"
@@ -176,6 +177,50 @@ Found CheckAccounted(const eng::World& world, const Board& board) {
   return std::nullopt;
 }
 
+// The path's balls, where they stand; nothing has moved while each is within a radius of its mark.
+bool StandStill(const Sphere::List& list, const ChainInvariants::StillPath& still) {
+  if (list.size() != still.balls.size()) return false;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Sphere* ball = list[i].Peek();
+    if (ball != still.balls[i].first ||
+        eng::Distance(ball->transform().position(), still.balls[i].second) > Sphere::RADIUS)
+      return false;
+  }
+  return true;
+}
+
+bool WithinStartGuard(const Sphere::List& list) {
+  return std::all_of(list.begin(), list.end(), [](const eng::Ref<Sphere>& ball) {
+    return ball.Peek() && ball.Peek()->GetDistanceToBegin() <= Sphere::START_GUARD;
+  });
+}
+
+Found CheckProgress(const eng::World& world, const Board& board, std::vector<ChainInvariants::StillPath>& paths) {
+  const double now = world.time();
+  const bool held = !GameState::IsNormal() || GameState::pauseByItem;
+  paths.resize(board.controllers.size());
+  for (std::size_t p = 0; p < board.controllers.size(); ++p) {
+    const Sphere::List& list = board.controllers[p]->spheres;
+    ChainInvariants::StillPath& still = paths[p];
+    bool waitsOnTheGame = (held && GameState::states == still.states) || WithinStartGuard(list);
+    if (list.empty() || MatchLink::MatchIsOver() || !waitsOnTheGame || !StandStill(list, still)) {
+      still.balls.clear();
+      for (const eng::Ref<Sphere>& ball : list) still.balls.emplace_back(ball.Peek(), ball->transform().position());
+      still.states = GameState::states;
+      still.since = now;
+      continue;
+    }
+    if (now - still.since >= ChainInvariants::kStillSeconds) {
+      std::ostringstream text;
+      text << "path " << board.controllers[p]->index << ": " << list.size() << " ball(s) still for "
+           << now - still.since << " s, states " << DescribeStates() << (GameState::pauseByItem ? ", paused" : "")
+           << ", front " << Describe(*list.front());
+      return Violation("no-progress", text.str());
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string ChainViolation::ToString() const {
@@ -189,6 +234,7 @@ std::optional<ChainViolation> ChainInvariants::Check(const eng::World& world) {
   if (!found) found = CheckColourCounts(board);
   if (!found) found = CheckLists(board);
   if (!found) found = CheckAccounted(world, board);
+  if (!found) found = CheckProgress(world, board, stillPaths_);
   if (!found) return std::nullopt;
   return ChainViolation{found->first, world.frameCount(), found->second};
 }

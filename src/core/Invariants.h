@@ -16,17 +16,29 @@
 //   list-entry         a list entry that is gone, or neither moving nor joining
 //   links              a link that does not join list neighbours both ways, or a joining ball with links
 //   ball-lost          a ball that is on no path, not in flight, not in the cannon and not destroyed
+//   no-progress        for kStillSeconds of game time, in a match still playing, no ball of a path has
+//                      moved, come or gone while either the motion states stood unchanged and not
+//                      [Normal] (or the pause item held the chains), or every ball of the path lay within
+//                      the start guard, where no shot can reach it. A board at rest in [Normal] waits
+//                      for the player and is no stall; each activity and the pause item end by themselves
+//                      within a few seconds, and a segment by the path start is driven on.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "core/GameState.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 
 namespace eng {
 class World;
 }
 
 namespace Brivel {
+
+class Sphere;
 
 struct ChainViolation {
   std::string invariant;
@@ -41,12 +53,22 @@ class ChainInvariants {
   // Frames that nothing may move for before the motion states must be [Normal] again: a flight that
   // ends on an item is closed by the cannon's next step, which waits for a slide or swap of 0.2 s.
   static constexpr int kSettleFrames = 15;
+  // Game seconds a path's balls may stand still while the game itself, not the player, is to move them.
+  static constexpr double kStillSeconds = 30;
 
   // The first invariant the board breaks now, or none. Keeps what it needs from frame to frame.
   std::optional<ChainViolation> Check(const eng::World& world);
 
+  // Where a path's balls stood when they were last seen to move, and since when.
+  struct StillPath {
+    std::vector<std::pair<const Sphere*, eng::Vec3>> balls;
+    std::vector<GameState::State> states;
+    double since = 0;
+  };
+
  private:
   int settledFrames_ = 0;
+  std::vector<StillPath> stillPaths_;
 };
 
 // Runs the checks at every frame from its own step; the first violation is kept and logged once.

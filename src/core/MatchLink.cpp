@@ -50,6 +50,10 @@ void MatchLink::ReportCannonRefill(int shotsFired, const Sphere& ball) {
   if (probe) probe->OnCannonRefill(shotsFired, ball);
 }
 
+bool MatchLink::MatchIsOver() {
+  return MainController::instance && MainController::instance->status == MainController::Status::Completed;
+}
+
 eng::Vec3 MatchLink::ShooterDirection() {
   return BallShooter::instance ? BallShooter::instance->currentDirection : eng::Vec3{0, 1, 0};
 }

@@ -38,6 +38,8 @@ class MatchLink {
   static void UpdateShooterBalls();
   static void ReportSpawned(int path, int index, const Sphere& ball);
   static void ReportCannonRefill(int shotsFired, const Sphere& ball);
+  // The match has ended (its result is out); never in a scene without a match controller.
+  static bool MatchIsOver();
   // The aim of the cannon; straight up when there is no cannon.
   static eng::Vec3 ShooterDirection();
 };

@@ -30,6 +30,7 @@ class Sphere : public eng::Component {
   static constexpr float BACKWARD_SPEED = 2.5f;
   static constexpr float PUSH_SPEED = 3.5f;
   static constexpr float JOIN_TIME = 0.06f;
+  static constexpr float START_GUARD = 0.65f;  // a shot that touches a ball this close to the path start explodes
 
   // What every ball's frame reads comes first, so that it shares as few cache lines as can be.
   Status status = Status::Moving;
@@ -143,6 +144,7 @@ class Sphere : public eng::Component {
   void OnCut();
   void BeginBackwarding();
   void EndBackwarding();
+  void EndRollingBackAtStart();
 
   // --- removal
   void Explode();
@@ -153,6 +155,8 @@ class Sphere : public eng::Component {
   // --- meeting other balls
   void OnTriggerEnter(eng::SceneObject& other) override;
   void OnTriggerExit(eng::SceneObject& other) override;
+  // A head that already overlaps `next`, the ball in front of it in the list, along the path meets it.
+  void MeetOverlappedTail(Sphere& next);
 
  private:
   // This ball's position in `Spheres`, or −1 when it is not in the list.

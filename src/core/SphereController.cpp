@@ -86,9 +86,15 @@ void SphereController::Update() {
   ExplodeFrontPushers();
 }
 
+// First the meetings the triggers cannot tell of (Sphere::MeetOverlappedTail), then each ball's step.
 // The length is read at every step: a ball that leaves the list lets the next one into its index,
 // and that one waits for the next frame.
 void SphereController::StepBalls() {
+  for (std::size_t i = 1; i < spheres.size(); ++i) {
+    eng::Ref<Sphere> ball = spheres[i];
+    eng::Ref<Sphere> next = spheres[i - 1];
+    if (ball && next && ball->IsHeader()) ball->MeetOverlappedTail(*next);
+  }
   for (std::size_t i = 0; i < spheres.size(); ++i) {
     eng::Ref<Sphere> ball = spheres[i];
     if (Sphere* sphere = ball.get()) sphere->MyUpdate();

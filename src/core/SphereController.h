@@ -141,6 +141,8 @@ class SphereController : public eng::Component {
 
   // Exploded gaps standing still before their front part reverses; each holds one Reversing entry.
   int PendingReversals() const { return static_cast<int>(pendingReversals_.size()); }
+  // More Reversing entries than pending reversals and heads rolling back, on all paths, to end them.
+  static bool ReversingEntriesUnowned();
   // The points of the path-clear bonus walk from a ball's place.
   std::vector<eng::Vec3> BonusPoints(eng::Vec3 position, int pathIndex) const;
 

@@ -118,7 +118,9 @@ void SphereController::ChangeSphereType(Sphere& sphere, Sphere::Type newType) {
 void SphereController::ArrangeSpheres(bool isExploding) {
   for (std::size_t i = 0; i < spheres.size(); ++i) {
     eng::Ref<Sphere> ball = spheres[i];
-    if (!ball || ball->type == Sphere::Type::Pusher || ball->follower) continue;
+    // A joining ball is no segment's tail: it moves by its join, so no head would end a reversal of it.
+    if (!ball || ball->type == Sphere::Type::Pusher || ball->status == Sphere::Status::Joining || ball->follower)
+      continue;
     if (i + 1 < spheres.size()) {
       eng::Ref<Sphere> behind = spheres[i + 1];
       if (behind && SidesMatch(*ball, *behind)) {
@@ -172,6 +174,17 @@ void SphereController::FinishPendingReversal(std::uint64_t id) {
     DoReverse(*tail);
   else
     GameState::EndReversing();
+}
+
+bool SphereController::ReversingEntriesUnowned() {
+  int owners = 0;
+  for (SphereController* controller : All()) {
+    owners += controller->PendingReversals();
+    for (const eng::Ref<Sphere>& ball : controller->spheres)
+      if (ball && ball->IsHeader() && ball->status == Sphere::Status::Moving && ball->direction == -1) ++owners;
+  }
+  return static_cast<int>(std::count(GameState::states.begin(), GameState::states.end(),
+                                     GameState::State::Reversing)) > owners;
 }
 
 void SphereController::DoReverse(Sphere& tail) {

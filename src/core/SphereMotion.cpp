@@ -31,7 +31,6 @@ namespace {
 constexpr float kDiameter = 2 * Sphere::RADIUS;
 constexpr float kJoinRoom =
     4 * Sphere::RADIUS;               // a joining ball completes once its neighbours are this far apart
-constexpr float kStartGuard = 0.65f;  // a shot this close to the path start explodes
 constexpr float kCannonSpin = 500;
 constexpr float kFlightSpin = 200;
 constexpr float kJoinSpin = -200;  // degrees per second in the play plane
@@ -191,6 +190,11 @@ bool Sphere::UpdateLeaderPosition(float speed) {
   const float step = world().deltaTime() * speed;
   const eng::Vec3 position = transform().position();
   float rest = step - eng::Distance(position, Destination());
+  if (direction == -1 && pathIndex == 0 && rest > 0 && !GameState::IsBackwarding()) {
+    transform().SetPosition(w.front());
+    EndRollingBackAtStart();
+    return true;
+  }
   if (rest > 0) {
     pathIndex += direction;
     int k = pathIndex;
@@ -220,6 +224,17 @@ bool Sphere::UpdateLeaderPosition(float speed) {
 std::optional<eng::Vec3> Sphere::GetPosition(const Sphere& marker, int side, float distance,
                                              int& pathIndex) const {
   return Controller().GetPosition(marker.transform().position(), marker.pathIndex, side, distance, pathIndex);
+}
+
+// A head rolling back that reaches the path start has passed every ball behind it: nothing is left to
+// meet, so what drove it back (a reversal, a push) is over, and like any segment at the start it is
+// driven on at the level's speed (none while the pause item holds the chains).
+void Sphere::EndRollingBackAtStart() {
+  SetDirection(1);
+  pushing = false;
+  speed = GameState::pauseByItem ? 0 : Controller().defaultSpeed;
+  OnHeadChanged();
+  if (GameState::IsReversing() && SphereController::ReversingEntriesUnowned()) GameState::EndReversing();
 }
 
 // ---------------------------------------------------------------- joining
@@ -432,7 +447,7 @@ void Sphere::OnTriggerExit(eng::SceneObject& other) {
 // A fired ball touches a chain ball.
 void Sphere::OnFlyingTouch(Sphere& other) {
   if (other.status != Status::Moving || !other.controller) return;
-  if (other.GetDistanceToBegin() <= kStartGuard) {
+  if (other.GetDistanceToBegin() <= START_GUARD) {
     GameState::EndFlying();
     DestroyShadow();
     Explode();
@@ -525,6 +540,9 @@ void Sphere::InsertInto(Sphere& other) {
 // A head reaches the tail of the segment in front.
 void Sphere::OnMovingTouch(Sphere& other) {
   if (!controller || !IsHeader() || other.status != Status::Moving || GetNext() != &other) return;
+  // A head rolling back moves away from a tail that is not: touching it as the head turns round, or
+  // where the path passes near itself, is no meeting.
+  if (direction == -1 && other.direction == 1) return;
   if (other.type == Type::Pusher) {
     eng::Ref<Sphere> beyond = other.GetNext();
     bool reversed = beyond && beyond->direction != direction;
@@ -549,6 +567,17 @@ void Sphere::OnMovingTouch(Sphere& other) {
   head->CopyArgs(*this);
   head->OnHeadChanged();
   if (reversed) EndReversalMeeting(other);
+}
+
+// The triggers tell of a touch only as two balls come to overlap. Balls that overlap already when they
+// become neighbours (the ball between them explodes where followers wait crowded at the path start, or
+// where the path runs back near itself) would pass through each other: within a diameter along the path
+// they have met. Asked before any ball moves, on the places the last trigger step saw.
+void Sphere::MeetOverlappedTail(Sphere& next) {
+  if (status != Status::Moving || !IsHeader() || next.status != Status::Moving) return;
+  if (eng::Distance(transform().position(), next.transform().position()) >= kDiameter) return;
+  float along = GetDistance(*this, next);
+  if (along >= 0 && along < kDiameter) OnMovingTouch(next);
 }
 
 // A reversing segment has met the one behind: the reversal is over and the joined run is tried.

@@ -196,12 +196,74 @@ TEST_F(MotionTest, TheBackwardEffectRollsEveryHeadBackAndEndsAtTheLevelSpeedOrSt
   EXPECT_EQ(balls[3]->speed, 1.5f) << "heads moving forward are left alone";
 }
 
-TEST_F(MotionTest, AHeadRollingBackPastThePathStartHoversAtIt) {
-  Sphere::List balls = Lay("R", 0.2f, 2.5f);
-  balls[0]->SetDirection(-1);
+// Nothing is left behind a head that rolls back onto the path start to meet: a reversal it carried is
+// over and it is driven on like any segment at the start. The backward effect keeps it there.
+TEST_F(MotionTest, AHeadRollingBackOntoThePathStartEndsItsReversalAndRollsOn) {
+  Sphere::List balls = Lay("R R", 0.9f);
+  GameState::BeginReversing();
+  chain().DoReverse(*balls[1]);
+  StepSeconds(0.5f);
+  EXPECT_TRUE(GameState::IsNormal()) << "the reversal has no meeting left to end it";
+  EXPECT_EQ(balls[0]->direction, 1);
+  EXPECT_EQ(balls[0]->speed, 0.5f);
+  EXPECT_EQ(balls[1]->direction, 1);
+  StepSeconds(1);
+  EXPECT_GT(Along(*balls[0]), W()[0].x + 0.5f) << "it moves on from the start";
+}
+
+TEST_F(MotionTest, UnderTheBackwardEffectAHeadWaitsAtThePathStart) {
+  Sphere::List balls = Lay("R", 0.2f, 0.5f);
+  GameState::BeginBackwarding();
+  chain().BeginBackwarding();
   StepSeconds(1);
   EXPECT_EQ(balls[0]->pathIndex, 0);
-  EXPECT_LT(eng::Distance(balls[0]->transform().position(), W()[0]), 2.5f * kFrame + 1e-4f);
+  EXPECT_EQ(balls[0]->direction, -1);
+  EXPECT_LT(eng::Distance(balls[0]->transform().position(), W()[0]), Sphere::BACKWARD_SPEED * kFrame + 1e-4f);
+  chain().EndBackwarding();
+  GameState::EndBackwarding();
+}
+
+// A head that has just turned round, or that passes the tail in front where the path runs back near
+// itself, touches it while rolling away: the two stay apart and the reversal goes on.
+TEST_F(MotionTest, AHeadRollingBackThatTouchesTheTailInFrontDoesNotJoinIt) {
+  Sphere::List balls = Lay("B B | R R | G", 8);
+  GameState::BeginReversing();
+  chain().DoReverse(*balls[3]);
+  Place(*balls[2], 8 - 2 * kDiameter + 0.05f);  // within a diameter of the blue tail
+  Step();
+  EXPECT_FALSE(balls[2]->leader);
+  EXPECT_EQ(balls[0]->direction, 1) << "the front segment is not turned back";
+  EXPECT_TRUE(GameState::IsReversing());
+  EXPECT_EQ(Describe(), "B B | R R | G");
+}
+
+// The ball between them leaves while a head already overlaps the tail in front: no trigger tells of
+// a new touch, yet the two have met and must not pass through each other.
+TEST_F(MotionTest, AHeadThatAlreadyOverlapsTheTailInFrontWhenTheBallBetweenLeavesJoinsIt) {
+  Sphere::List balls = Lay("R | G | B", 8);
+  Place(*balls[2], 8 - 0.6f * kDiameter);
+  Step();
+  balls[1]->MyDestroy();
+  balls[2]->speed = 1;
+  Step();
+  EXPECT_EQ(Describe(), "R B");
+  EXPECT_EQ(balls[2]->leader, balls[0]);
+  EXPECT_GT(balls[0]->speed, 0.9f) << "the front segment takes the rear head's speed";
+}
+
+// A joining ball has no links yet; a reversal begun on it would have no head rolling back to end it.
+TEST_F(MotionTest, ClosingGapsPassesOverAJoiningBall) {
+  Sphere::List balls = Lay("R | G G", 6);
+  Sphere& joining = SphereController::Spawn(Type::Sphere3, MatchDraws::Cannon());
+  chain().Insert(joining, 1);
+  Place(joining, 6 - kDiameter);
+  joining.jointFollower = balls[1];
+  joining.BeginJoining();
+  chain().ArrangeSpheres(false);
+  EXPECT_FALSE(GameState::IsReversing());
+  EXPECT_EQ(joining.direction, 1);
+  GameState::EndJoining();
+  joining.MyDestroy();
 }
 
 TEST_F(MotionTest, AfterThePauseOnlySegmentsDrivenFromBehindMoveAgain) {

@@ -37,7 +37,9 @@ class SoakTest : public ChainTest, public ::testing::WithParamInterface<std::tup
         for (SphereController* controller : controllers) controller->EndBackwarding();
         GameState::EndBackwarding();
       }
-      if (pauseLeft > 0 && --pauseLeft <= 0 && GameState::IsNormal()) {
+      // As the match controller's pause: its time, then until the motion states are normal again.
+      if (pauseLeft > 0) --pauseLeft;
+      if (GameState::pauseByItem && pauseLeft == 0 && GameState::IsNormal()) {
         GameState::pauseByItem = false;
         for (SphereController* controller : controllers) controller->Resume();
       }
@@ -47,7 +49,8 @@ class SoakTest : public ChainTest, public ::testing::WithParamInterface<std::tup
         for (SphereController* controller : controllers) controller->BeginBackwarding();
         backwardLeft = static_cast<int>(1.3f / kFrame);
       }
-      if (pauseLeft <= 0 && !GameState::pauseByItem && draw(900) == 0) {
+      // A shot hits the pause item as its flight ends, so the pause begins with normal motion states.
+      if (!GameState::pauseByItem && GameState::IsNormal() && draw(900) == 0) {
         GameState::pauseByItem = true;
         for (SphereController* controller : controllers) controller->StopAll();
         pauseLeft = static_cast<int>(5 / kFrame);
