@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string>
 
-#include "orbchain-sim/MatchRecord.h"
-#include "orbchain-sim/SimMatch.h"
+#include "host/MatchRecord.h"
+#include "host/MatchSession.h"
 #include "platform/engine/Log.h"
 #include "platform/store/MemoryStore.h"
 
-namespace sim {
+namespace host {
 namespace {
 
 MatchRun Replay(const MatchRecord& record, eng::KeyValueStore& store) {
@@ -57,4 +57,4 @@ TEST(Stalls, RecordedMatchesEndWithTheirChainsIntact) {
 }
 
 }  // namespace
-}  // namespace sim
+}  // namespace host
