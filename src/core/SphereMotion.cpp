@@ -19,11 +19,10 @@
 #include "platform/engine/Render.h"
 #include "platform/engine/Smoothing.h"
 #include "platform/engine/Triggers.h"
+#include "platform/engine/TurnMemo.h"
 #include "platform/engine/World.h"
-#include "platform/services/Vibrator.h"
-#include "platform/store/KeyValueStore.h"
-#include "progress/CProtectedPrefs.h"
 #include "shell/Sound.h"
+#include "shell/Vibration.h"
 
 namespace Brivel {
 namespace {
@@ -67,22 +66,9 @@ bool FallIsCounted(Sphere::Type type) {
   return type != Sphere::Type::Pusher && type != Sphere::Type::Trace && type != Sphere::Type::Color;
 }
 
-// Quat::Euler(degrees), remembered by the angles' exact bits: a rolling ball turns by the same angles
-// every frame while it keeps its segment and speed, but its neighbours on other segments do not.
 eng::Quat EulerTurn(eng::Vec3 degrees) {
-  struct Known {
-    std::uint32_t x, y, z;
-    eng::Quat turn;
-  };
-  // A full board on a smoothed path turns by a couple of hundred different angles at once: with room
-  // for a few thousand, few of them share a slot and rebuild each other's turn every frame.
-  constexpr int kSlotBits = 12;
-  static std::array<Known, 1 << kSlotBits> known{};  // all-zero bits: no angle, never looked up
-  const auto x = std::bit_cast<std::uint32_t>(degrees.x), y = std::bit_cast<std::uint32_t>(degrees.y),
-             z = std::bit_cast<std::uint32_t>(degrees.z);
-  Known& slot = known[(x * 0x9E3779B1u ^ y * 0x85EBCA77u ^ z * 0xC2B2AE3Du) >> (32 - kSlotBits)];
-  if (slot.x != x || slot.y != y || slot.z != z) slot = {x, y, z, eng::Quat::Euler(degrees)};
-  return slot.turn;
+  static eng::TurnMemo turns;
+  return turns.Euler(degrees);
 }
 
 // Out of line so that the usual turn, the one kept from the last frame, stays small enough to inline.
@@ -105,7 +91,6 @@ eng::Quat EulerTurn(eng::Vec3 degrees) {
   transform.SetRotation(lastTurn * transform.rotation());
 }
 
-bool VibrationIsOn() { return CProtectedPrefs::HasStore() && CProtectedPrefs::Store().GetInt("VIBRO", 0) == 1; }
 
 }  // namespace
 
@@ -359,9 +344,9 @@ void Sphere::Explode() {
 void Sphere::MyDestroy() {
   if (status == Status::Destroyed) ++ChainAudit::repeatedDestroys;
   OnRemove();
-  if (VibrationIsOn()) {
+  if (vibration::IsOn()) {
     eng::Log::Info("VIBRATION");
-    eng::Vibrator::Instance().Vibrate(kVibrationMs);
+    vibration::Vibrate(kVibrationMs);
   }
   if (trail) {
     trail->transform().SetParent(nullptr);
