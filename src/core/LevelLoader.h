@@ -14,7 +14,7 @@ namespace Brivel {
 
 // Bounds on what a level file may ask for, so a bad file cannot cost memory or time without bound.
 namespace LevelLimits {
-inline constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+inline constexpr std::size_t kMaxFileBytes = std::size_t{4} * 1024 * 1024;
 inline constexpr int kMaxWaves = 1000;
 inline constexpr int kMaxBallsPerWave = 2000;  // tokens of an explicit wave; ballTo; hidden + black + ice
 inline constexpr int kMaxControlPointsPerPath = 1000;  // the shipped levels use at most 63

@@ -20,7 +20,7 @@ namespace eng {
 namespace {
 using nlohmann::json;
 
-constexpr std::size_t kReadBlockBytes = 64 * 1024;
+constexpr std::size_t kReadBlockBytes = std::size_t{64} * 1024;
 
 [[noreturn]] void Fail(const std::filesystem::path& path, const std::string& what, int error) {
   throw LedgerError("ledger " + path.string() + ": " + what + ": " + std::strerror(error));

@@ -41,7 +41,7 @@ struct LedgerContents {
 // (a longer one is skipped as a problem without being held), so a ledger of any size costs bounded
 // memory and time.
 inline constexpr std::size_t kLedgerReadLines = 1000;
-inline constexpr std::size_t kMaxLedgerLineBytes = 16 * 1024;
+inline constexpr std::size_t kMaxLedgerLineBytes = std::size_t{16} * 1024;
 
 // <user data folder>/ledger.jsonl, or empty when no user data folder is known.
 std::filesystem::path DefaultLedgerPath();
