@@ -35,6 +35,30 @@ void AddGotoButton(eng::World& world, eng::SceneObject& parent, const std::strin
   button.useScreenFader = true;
 }
 
+constexpr eng::Color kLockMetal = eng::Color::Rgb(0xC9CED9);
+
+// A padlock badge on the button's top corner: a ring for the shackle above a solid body.
+eng::SceneObject& AddLock(eng::World& world, eng::SceneObject& button) {
+  eng::SceneObject& lock = ui::Rect(world, "Lock", button, {1, 1}, {44, 48}, {-8, -10});
+  eng::SceneObject& shackle = ui::Rect(world, "Shackle", lock, {0.5f, 1}, {26, 28}, {0, -14});
+  ui::Image(shackle, "RoundedPanel", kLockMetal, false);
+  eng::SceneObject& hole = ui::Rect(world, "Hole", shackle, {0.5f, 0.5f}, {14, 18}, {0, 2});
+  ui::Image(hole, "RoundedPanel", eng::Color::Rgb(0x17301F), false);
+  eng::SceneObject& body = ui::Rect(world, "Body", lock, {0.5f, 0}, {40, 28}, {0, 14});
+  ui::Image(body, "RoundedPanel", kLockMetal, false);
+  return lock;
+}
+
+// Three stars hanging under the button: lit as many as the level's best win earned.
+void AddStars(eng::World& world, eng::SceneObject& button, Brivel::ui::LevelButton& level) {
+  for (int i = 0; i < 3; ++i) {
+    eng::SceneObject& star = ui::Rect(world, "Star" + std::to_string(i + 1), button, {0.5f, 0}, {32, 32},
+                                      {34.0f * static_cast<float>(i - 1), -10});
+    ui::Image(star, "Star", Brivel::ui::LevelButton::kStarUnlit, false);
+    level.stars.emplace_back(&star);
+  }
+}
+
 void AddController(Brivel::BaseController& controller, const char* name) {
   controller.sceneName = name;
   controller.donotDestroyOnLoad = kKeepAlive;
@@ -107,6 +131,8 @@ void BuildMapScene(eng::World& world) {
     auto& button = object.AddComponent<Brivel::ui::LevelButton>();
     button.level = level;
     button.label = &object.transform().Find("Caption")->gameObject();
+    AddStars(world, object, button);
+    button.lockIcon = &AddLock(world, object);
   }
 
   eng::SceneObject& bar = AddCanvas(world, "TopBar", 1);

@@ -174,21 +174,44 @@ eng::SceneObject& OkDialogTemplate(eng::World& world) {
 }
 
 eng::SceneObject& CompleteDialogTemplate(eng::World& world) {
-  constexpr Vec2 kSize{440, 360};
+  constexpr Vec2 kSize{460, 480};
   Shell shell{};
   auto& dialog = MakeDialog<Brivel::CompleteDialog>(world, kCompleteDialog, "Match over", kSize, shell);
   // The back key must not close it: its routine submits the score.
   dialog.enableEscape = false;
+  dialog.title = shell.title;
+  // The longer of the two results must fit the panel on one line.
+  shell.title->GetComponent<eng::UiText>()->fontSize = 32;
+  for (int i = 0; i < 3; ++i) {
+    eng::SceneObject& star = ui::Rect(world, "Star" + std::to_string(i + 1), *shell.panel, {0.5f, 1}, {64, 64},
+                                      {76.0f * static_cast<float>(i - 1), i == 1 ? -122.0f : -112.0f});
+    ui::Image(star, "Star", Brivel::CompleteDialog::kStarUnlit, false);
+    dialog.stars.emplace_back(&star);
+  }
   eng::SceneObject& score = ui::Rect(world, "Score", *shell.panel, kCentre, {360, 90}, {0, 20});
   ui::Label(score, "0", 64, true);
   auto& pulse = score.AddComponent<eng::Animator>();
   pulse.SetController(ScorePulse());
   dialog.scoreText = &score;
   dialog.scoreAnim = &pulse;
-  ui::Button(world, "Submit", *shell.panel, {0.5f, 0}, {200, 64}, {0, 60}, "Continue",
+
+  eng::SceneObject& platformButtons = ui::Fill(world, "PlatformButtons", *shell.panel);
+  dialog.platformButtons = &platformButtons;
+  ui::Button(world, "Submit", platformButtons, {0.5f, 0}, {200, 64}, {0, 60}, "Continue",
              Calls(dialog, [](Brivel::CompleteDialog& d) {
                if (!d.submit) d.SubmitScore();
              }));
+
+  eng::SceneObject& mapButtons = ui::Fill(world, "MapButtons", *shell.panel);
+  dialog.mapButtons = &mapButtons;
+  dialog.nextButton = &ui::Button(world, "NextLevel", mapButtons, {0.5f, 0}, {260, 64}, {0, 136}, "Next level",
+                                  Calls(dialog, [](Brivel::CompleteDialog& d) { d.OnNextLevelClick(); }))
+                           .gameObject();
+  ui::Button(world, "Retry", mapButtons, {0.5f, 0}, {180, 64}, {-100, 56}, "Retry",
+             Calls(dialog, [](Brivel::CompleteDialog& d) { d.OnRetryClick(); }));
+  ui::Button(world, "Map", mapButtons, {0.5f, 0}, {180, 64}, {100, 56}, "Map",
+             Calls(dialog, [](Brivel::CompleteDialog& d) { d.OnMapClick(); }));
+  mapButtons.SetActive(false);
   return *shell.root;
 }
 

@@ -22,4 +22,13 @@ void LevelController::SetNumStar(int level, int value) {
                           std::max(CProtectedPrefs::GetInt(PrefKeys::NumStar(level), 0), value));
 }
 
+void LevelController::RecordWin(int level, int stars) {
+  SetNumStar(level, stars);
+  if (GetUnlockLevel() < level + 1) SetUnlockLevel(level + 1);
+}
+
+std::string LevelController::LockedMessage(int level) {
+  return "Win level " + std::to_string(level - 1) + " to open level " + std::to_string(level);
+}
+
 }  // namespace Brivel

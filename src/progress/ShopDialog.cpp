@@ -35,6 +35,17 @@ void ShopDialog::OnBuyBoosterClick(int boosterId) {
 
 void ShopDialog::CloseDialog() { eng::Time::SetTimeScale(1); }
 
+void ShopDialog::Close() {
+  if (isShowing) CloseDialog();
+  Dialog::Close();
+}
+
+// A shop that goes with its scene (or is replaced) without a close must not keep the time held either.
+void ShopDialog::OnDestroy() {
+  if (isShowing) CloseDialog();
+  Dialog::OnDestroy();
+}
+
 void ShopDialog::SelectTab(int tab) {
   if (tabs) tabs->Select(tab);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The booster shop: every offer costs 10 coins and gives a number of boosters by booster id. While it
-// is open the game is held still; only CloseDialog gives the time back.
+// is open the game is held still; every way of closing it (the X, the back key) gives the time back.
 #include <array>
 
 #include "platform/engine/Object.h"
@@ -30,6 +30,9 @@ class ShopDialog : public Dialog {
   void OnBuyBoosterClick(int boosterId);
   // Gives the time back; the close itself is the base dialog's.
   void CloseDialog();
+  // The back key closes through here too: a shop left with the time held would freeze the fader.
+  void Close() override;
+  void OnDestroy() override;
   void SelectTab(int tab);
 };
 

@@ -66,6 +66,9 @@ class CUtils {
   // The highest booster type offered in the current match: 4 or more offers all five, 0 only the first,
   // a negative value none. Kept from one match to the next.
   static int BoostersForMatch;
+  // Whether the match being played was started from the level map (no match record): only such a match
+  // moves the campaign's progress and draws on the boosters the player owns. A match record clears it.
+  static bool MatchFromMap;
   // With a match record, applies its game parameters first ("minLevel", "maxLevel": the level is drawn
   // from the shared source; "boosters"), then loads the scene. A missing or non-numeric parameter throws
   // MatchParameterError naming it; what was stored before it stays and no scene is loaded.

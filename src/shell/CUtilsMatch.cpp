@@ -14,9 +14,11 @@
 namespace Brivel {
 
 int CUtils::BoostersForMatch = 0;
+bool CUtils::MatchFromMap = false;
 
 void CUtils::LoadScene(int sceneIndex, bool useScreenFader, const eng::MatchInfo* match) {
   if (match) {
+    MatchFromMap = false;
     std::int32_t min = ReadGameParameter(match->gameParams, "minLevel");
     std::int32_t max = ReadGameParameter(match->gameParams, "maxLevel");
     eng::Log::Info(std::to_string(min) + " " + std::to_string(max));

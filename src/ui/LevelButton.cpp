@@ -7,6 +7,7 @@
 #include "progress/LevelController.h"
 #include "shell/CUtils.h"
 #include "shell/Texts.h"
+#include "shell/Toast.h"
 
 namespace Brivel::ui {
 
@@ -17,16 +18,26 @@ void LevelButton::Start() {
   bool locked = IsLocked();
   if (label) SetText(*label, std::to_string(level));
   if (lockIcon) lockIcon->SetActive(locked);
-  int earned = locked ? 0 : LevelController::GetNumStar(level, 1);
-  for (std::size_t i = 0; i < stars.size(); ++i)
-    if (stars[i]) stars[i]->SetActive(static_cast<int>(i) < earned);
-  if (button) button->interactable = !locked;
+  // An open level not yet won shows its stars unlit; a locked one shows none.
+  int earned = locked ? 0 : LevelController::GetNumStar(level, 0);
+  for (std::size_t i = 0; i < stars.size(); ++i) {
+    if (!stars[i]) continue;
+    stars[i]->SetActive(!locked);
+    if (auto* image = stars[i]->GetComponent<eng::UiImage>())
+      image->color = static_cast<int>(i) < earned ? kStarLit : kStarUnlit;
+  }
+  // A locked level still answers a click: it says what opens it.
+  if (auto* image = GetComponent<eng::UiImage>()) image->color.a = locked ? 0.45f : 1.0f;
 }
 
 void LevelButton::OnButtonClick() {
   MyButton::OnButtonClick();
-  if (IsLocked()) return;
+  if (IsLocked()) {
+    Toast::ShowMessage(LevelController::LockedMessage(level), kLockedToastSeconds);
+    return;
+  }
   LevelController::SetCurrentLevel(level);
+  CUtils::MatchFromMap = true;
   CUtils::LoadScene(kGameScene, useScreenFader);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// A button of the level map: shows its level and stars, is locked above the unlocked level, and when
-// clicked makes its level the current one and loads the game scene.
+// A button of the level map: shows its level and stars, is locked above the unlocked level (a click then
+// says what opens it), and when clicked makes its level the current one and loads the game scene.
 #include <vector>
 
+#include "platform/engine/Render.h"
 #include "platform/engine/Object.h"
 #include "shell/MyButton.h"
 
@@ -15,6 +16,9 @@ namespace Brivel::ui {
 class LevelButton : public MyButton {
  public:
   static constexpr int kGameScene = 1;
+  static constexpr float kLockedToastSeconds = 2;
+  static constexpr eng::Color kStarLit = eng::Color::Rgb(0xFFD54A);
+  static constexpr eng::Color kStarUnlit = eng::Color{0.15f, 0.17f, 0.25f, 0.8f};
 
   int level = 1;
   bool useScreenFader = true;

@@ -12,6 +12,7 @@
 #include "shell/CUtils.h"
 #include "shell/DialogController.h"
 #include "shell/MapController.h"
+#include "shell/ScreenFader.h"
 #include "shell/Texts.h"
 #include "shell/Toast.h"
 #include "content/templates/ShellTemplates.h"
@@ -195,20 +196,40 @@ TEST_F(ShopTest, EveryOfferCostsTenWhateverItGives) {
   }
 }
 
-TEST_F(ShopTest, OnlyItsCloseButtonGivesTheTimeBack) {
+TEST_F(ShopTest, TheBackKeyAndTheXBothGiveTheTimeBack) {
   Open(10);
   driver.StepSeconds(0.5f);
   driver.PressBack();
   driver.StepSeconds(0.5f);
   EXPECT_FALSE(DialogController::instance->IsDialogShowing());
-  EXPECT_EQ(eng::Time::timeScale(), 0);
-  eng::Time::SetTimeScale(1);
+  EXPECT_EQ(eng::Time::timeScale(), 1);
   Click("Shop");
+  EXPECT_EQ(eng::Time::timeScale(), 0);
   driver.StepSeconds(0.5f);
   Click("Close");
   EXPECT_EQ(eng::Time::timeScale(), 1);
   driver.StepSeconds(0.5f);
   EXPECT_FALSE(DialogController::instance->IsDialogShowing());
+}
+
+// The shop left by the back key once froze the fader's game-time timer: the screen stayed black.
+TEST_F(ShopTest, AfterEitherWayOutOfTheShopALevelOpensAndTheScreenUncovers) {
+  for (bool back : {true, false}) {
+    SCOPED_TRACE(back ? "back key" : "X");
+    Open(10);
+    driver.StepSeconds(0.5f);
+    if (back)
+      driver.PressBack();
+    else
+      Click("Close");
+    driver.StepSeconds(0.5f);
+    Click("Level1");
+    driver.StepSeconds(1);
+    EXPECT_EQ(world().activeSceneIndex(), content::kGameScene);
+    ASSERT_NE(ScreenFader::instance, nullptr);
+    EXPECT_TRUE(ScreenFader::instance->IsIdle());
+    EXPECT_FALSE(ScreenFader::instance->image->enabled());
+  }
 }
 
 }  // namespace

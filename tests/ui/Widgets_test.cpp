@@ -27,7 +27,7 @@ std::size_t ShippedLevelCount() {
   return count;
 }
 
-TEST_F(WidgetsTest, AnUnlockedLevelButtonPlaysItsLevelALockedOneDoesNothing) {
+TEST_F(WidgetsTest, AnUnlockedLevelButtonPlaysItsLevelALockedOneOnlySaysWhatOpensIt) {
   LevelController::SetUnlockLevel(2);
   LevelController::SetNumStar(1, 3);
   driver.LoadScene(content::kMapScene);
@@ -35,7 +35,7 @@ TEST_F(WidgetsTest, AnUnlockedLevelButtonPlaysItsLevelALockedOneDoesNothing) {
   auto buttons = world().FindObjectsOfType<ui::LevelButton>();
   ASSERT_EQ(buttons.size(), ShippedLevelCount());
   ASSERT_GE(buttons.size(), 4u);  // the presses below need a fourth level
-  EXPECT_FALSE(buttons[3]->button->interactable);
+  EXPECT_TRUE(buttons[3]->lockIcon->activeSelf());
   Click("Level4");
   driver.StepSeconds(0.5f);
   EXPECT_EQ(world().activeSceneIndex(), content::kMapScene);
