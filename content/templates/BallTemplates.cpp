@@ -309,6 +309,7 @@ void RegisterBallTemplates(eng::World& world) {
 
 std::vector<std::string> PlayFieldNames() {
   std::vector<std::string> names;
+  names.reserve(std::size(kPlayFields));
   for (const PlayField& playField : kPlayFields) names.emplace_back(playField.name);
   return names;
 }
