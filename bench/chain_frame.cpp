@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "CountingAllocator.h"
 #include "content/templates/BallTemplates.h"
 #include "core/GameState.h"
 #include "core/MatchDraws.h"
@@ -21,7 +22,6 @@
 #include "host/Installation.h"
 #include "platform/engine/World.h"
 #include "platform/tournament/TournamentPlatform.h"
-#include "CountingAllocator.h"
 
 namespace {
 
@@ -127,10 +127,8 @@ void BM_ChainFrame(benchmark::State& state) {
     board->world.Step();
   }
   allocations += bench::g_allocations - counted;
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(allocations) / static_cast<double>(state.iterations());
-  state.counters["objects_changed"] =
-      static_cast<double>(board->world.objectCount()) - static_cast<double>(objects);
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["objects_changed"] = static_cast<double>(board->world.objectCount()) - static_cast<double>(objects);
   state.counters["balls"] = static_cast<double>(SphereController::TotalBalls());
 }
 BENCHMARK(BM_ChainFrame)->Unit(benchmark::kMicrosecond);

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/engine/World.h"
 #include "CountingAllocator.h"
+#include "platform/engine/World.h"
 
 namespace {
 

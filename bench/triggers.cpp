@@ -15,10 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/World.h"
-
 #include "CountingAllocator.h"
-
+#include "platform/engine/World.h"
 
 namespace {
 
@@ -60,8 +58,7 @@ class Spiral {
       // Samples land exactly every kSample along the arc, between the last point and this one.
       for (double next; (next = static_cast<double>(points_.size()) * kSample) <= length + segment;) {
         double t = (next - length) / segment;
-        points_.push_back({static_cast<float>(lastX + (x - lastX) * t),
-                           static_cast<float>(lastY + (y - lastY) * t)});
+        points_.push_back({static_cast<float>(lastX + (x - lastX) * t), static_cast<float>(lastY + (y - lastY) * t)});
       }
       length += segment;
       lastX = x;
@@ -144,8 +141,7 @@ class AllPairs {
     exits_.clear();
     enters_.clear();
     std::set_difference(pairs_.begin(), pairs_.end(), found_.begin(), found_.end(), std::back_inserter(exits_));
-    std::set_difference(found_.begin(), found_.end(), pairs_.begin(), pairs_.end(),
-                        std::back_inserter(enters_));
+    std::set_difference(found_.begin(), found_.end(), pairs_.begin(), pairs_.end(), std::back_inserter(enters_));
     pairs_.swap(found_);
     for (const Pair& pair : exits_) Deliver(pair, false);
     for (const Pair& pair : enters_) Deliver(pair, true);
@@ -278,10 +274,18 @@ void BM_OverlapPoint(benchmark::State& state) {
   state.counters["allocs/query"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(BM_TriggerStep_SortAndSweep)->ArgName("bound_and_cannon")->Arg(0)->Arg(1)->UseManualTime()->Unit(
-    benchmark::kMicrosecond);
-BENCHMARK(BM_TriggerStep_AllPairs)->ArgName("bound_and_cannon")->Arg(0)->Arg(1)->UseManualTime()->Unit(
-    benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerStep_SortAndSweep)
+    ->ArgName("bound_and_cannon")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerStep_AllPairs)
+    ->ArgName("bound_and_cannon")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OverlapPoint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -114,7 +114,8 @@ Rgba ItemToken(Vec2 p, float pixel, int look) {
   float coverage = Cover(r - edge, pixel);
   if (coverage <= 0) return {};
   bool joker = look == kJokerLook;
-  Rgba c = joker ? Scaled(JokerSector(p).colour, 1.05f - 0.4f * r) : Grey(0.5f + 0.25f * Clamp01(0.6f - (p.x + p.y) * 0.5f));
+  Rgba c =
+      joker ? Scaled(JokerSector(p).colour, 1.05f - 0.4f * r) : Grey(0.5f + 0.25f * Clamp01(0.6f - (p.x + p.y) * 0.5f));
   c = Mix(c, Grey(1), Cover(RingDistance(p, edge - 0.1f, 0.045f), pixel));
   c = Mix(c, Grey(joker ? 0.2f : 0.35f), Smoothstep(edge - 3 * pixel, edge - pixel, r));
   if (joker) {

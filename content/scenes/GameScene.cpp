@@ -64,8 +64,8 @@ void AddSound(eng::World& world) {
   sound.audioSource = &object.AddComponent<eng::AudioSource>();
   sound.loopAudioSource = &object.AddComponent<eng::AudioSource>();
   sound.buttonClips = {"ButtonDefault"};
-  sound.otherClips = {"Shoot", "Hit", "Explosion", "Match", "FireBall", "MoveBack", "Pause", "Win", "Fail",
-                      "ChangeColor"};
+  sound.otherClips = {"Shoot",    "Hit",   "Explosion", "Match", "FireBall",
+                      "MoveBack", "Pause", "Win",       "Fail",  "ChangeColor"};
 }
 
 void AddMusic(eng::World& world) {
@@ -137,7 +137,7 @@ class ComplimentLook : public eng::Component {
 
  private:
   static constexpr std::pair<const char*, const char*> kWords[] = {
-      {"ComplimentThreeHit", "Three hit!"}, {"ComplimentFourHit", "Four hit!"}, {"ComplimentGoodJob", "Good job!"},
+      {"ComplimentThreeHit", "Three hit!"}, {"ComplimentFourHit", "Four hit!"},   {"ComplimentGoodJob", "Good job!"},
       {"ComplimentGreat", "Great!"},        {"ComplimentWellDone", "Well done!"}, {"ComplimentExcellent", "Excellent!"},
       {"ComplimentAwesome", "Awesome!"}};
 };
@@ -154,7 +154,7 @@ Brivel::Compliment& AddCompliment(eng::World& world) {
   auto& compliment = object.AddComponent<Brivel::Compliment>();
   compliment.anim = &animator;
   compliment.sRenderer = &sign;
-  compliment.sprites = {"ComplimentThreeHit", "ComplimentFourHit", "ComplimentGoodJob", "ComplimentGreat",
+  compliment.sprites = {"ComplimentThreeHit", "ComplimentFourHit",   "ComplimentGoodJob", "ComplimentGreat",
                         "ComplimentWellDone", "ComplimentExcellent", "ComplimentAwesome"};
   eng::SceneObject& wordObject = world.CreateObject("Word", &object.transform());
   auto& word = wordObject.AddComponent<eng::TextMesh>();
@@ -238,7 +238,8 @@ void AddTips(eng::World& world) {
       {Type::TipSwitchBalls, "Tap the cannon to switch balls", kTipSeconds, false},
   }};
   for (const Tip& tip : kTips) {
-    eng::SceneObject& holder = ui::Fill(world, std::string("Guide_") + std::string(Brivel::Guide::TypeName(tip.type)), canvas);
+    eng::SceneObject& holder =
+        ui::Fill(world, std::string("Guide_") + std::string(Brivel::Guide::TypeName(tip.type)), canvas);
     eng::SceneObject& panel = ui::Rect(world, "Panel", holder, {0.5f, 0.22f}, {460, 90});
     ui::Image(panel, "RoundedPanel", eng::Color{0.1f, 0.12f, 0.2f, 0.85f}, false);
     ui::Label(ui::Fill(world, "Text", panel), tip.text, 26);

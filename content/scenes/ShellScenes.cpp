@@ -25,7 +25,8 @@ constexpr float kMapMargin = 160;  // keeps the first and last buttons clear of 
 
 template <class B>
 B& MenuButton(eng::World& world, eng::SceneObject& parent, const std::string& caption, float y) {
-  eng::SceneObject& object = ui::Button(world, caption, parent, {0.5f, 0.5f}, {320, 80}, {0, y}, caption, [] {}).gameObject();
+  eng::SceneObject& object =
+      ui::Button(world, caption, parent, {0.5f, 0.5f}, {320, 80}, {0, y}, caption, [] {}).gameObject();
   return object.AddComponent<B>();
 }
 
@@ -124,10 +125,9 @@ void BuildMapScene(eng::World& world) {
   eng::SceneObject& buttons = ui::Fill(world, "LevelButtons", contentPanel);
   for (int level = 1; level <= levels; ++level) {
     float x = level % 2 == 0 ? 90.0f : -90.0f;  // a winding road up the map
-    eng::SceneObject& object =
-        ui::Button(world, "Level" + std::to_string(level), buttons, {0.5f, 0}, {110, 110},
-                   {x, kMapMargin + kMapButtonGap * static_cast<float>(level - 1)}, "", [] {})
-            .gameObject();
+    eng::SceneObject& object = ui::Button(world, "Level" + std::to_string(level), buttons, {0.5f, 0}, {110, 110},
+                                          {x, kMapMargin + kMapButtonGap * static_cast<float>(level - 1)}, "", [] {})
+                                   .gameObject();
     auto& button = object.AddComponent<Brivel::ui::LevelButton>();
     button.level = level;
     button.label = &object.transform().Find("Caption")->gameObject();

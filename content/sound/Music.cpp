@@ -14,8 +14,8 @@ namespace {
 constexpr float kMusicPeak = 0.25f;  // -12 dBFS, so that effects sit on top
 
 struct Chord {
-  int bass;                 // MIDI note
-  std::array<int, 3> pad;   // MIDI notes, low to high
+  int bass;                // MIDI note
+  std::array<int, 3> pad;  // MIDI notes, low to high
 };
 
 struct Step {
@@ -30,9 +30,9 @@ struct Kit {
 
 struct Track {
   double bpm;
-  std::vector<Chord> chords;             // one a bar
-  std::vector<Step> bass;                // every bar's bass line
-  std::vector<std::vector<Step>> melody; // bar patterns, taken in turn
+  std::vector<Chord> chords;              // one a bar
+  std::vector<Step> bass;                 // every bar's bass line
+  std::vector<std::vector<Step>> melody;  // bar patterns, taken in turn
   Kit kit;
   double padAttack, padRelease, padOverlap;  // seconds
   double padDetune = 1;                      // > 1 adds a slightly sharp twin to every pad note
@@ -46,7 +46,10 @@ int ChordTone(const Chord& chord, int index) { return chord.pad[index % 3] + 12 
 class Arranger {
  public:
   explicit Arranger(const Track& track)
-      : track_(track), beat_(60 / track.bpm), bar_(4 * beat_), seconds_(bar_ * static_cast<double>(track.chords.size())) {}
+      : track_(track),
+        beat_(60 / track.bpm),
+        bar_(4 * beat_),
+        seconds_(bar_ * static_cast<double>(track.chords.size())) {}
 
   Design Arrange() {
     for (std::size_t bar = 0; bar < track_.chords.size(); ++bar) AddBar(bar);
@@ -69,8 +72,13 @@ class Arranger {
   void AddPad(const Chord& chord, double at) {
     const Envelope envelope{.attack = track_.padAttack, .decay = 0, .release = track_.padRelease};
     for (std::size_t i = 0; i < chord.pad.size(); ++i) {
-      Note note{.start = at, .length = bar_ + track_.padOverlap, .pitch = Hz(chord.pad[i]), .shape = Shape::Soft,
-                .envelope = envelope, .gain = track_.padGain, .pan = -0.4f + 0.4f * static_cast<float>(i)};
+      Note note{.start = at,
+                .length = bar_ + track_.padOverlap,
+                .pitch = Hz(chord.pad[i]),
+                .shape = Shape::Soft,
+                .envelope = envelope,
+                .gain = track_.padGain,
+                .pan = -0.4f + 0.4f * static_cast<float>(i)};
       Add(note);
       if (track_.padDetune <= 1) continue;
       note.pitch *= track_.padDetune;
@@ -81,34 +89,64 @@ class Arranger {
   }
 
   void AddBass(int midi, double start, double length) {
-    Add({.start = start, .length = 0.9 * length, .pitch = Hz(midi), .shape = Shape::Triangle,
-         .envelope = {.attack = 0.01, .decay = 0.5, .release = 0.05}, .gain = track_.bassGain});
+    Add({.start = start,
+         .length = 0.9 * length,
+         .pitch = Hz(midi),
+         .shape = Shape::Triangle,
+         .envelope = {.attack = 0.01, .decay = 0.5, .release = 0.05},
+         .gain = track_.bassGain});
   }
 
   // An electric-piano voice: a sine modulated at its own pitch, the brightness fading first.
   void AddLead(int midi, double start, double length) {
-    Add({.start = start, .length = 0.95 * length, .pitch = Hz(midi),
-         .envelope = {.attack = 0.008, .decay = track_.leadDecay, .release = 0.08}, .gain = track_.leadGain,
-         .pan = 0.15f, .fmRatio = 1, .fmIndex = 1.2, .fmDecay = 0.15});
+    Add({.start = start,
+         .length = 0.95 * length,
+         .pitch = Hz(midi),
+         .envelope = {.attack = 0.008, .decay = track_.leadDecay, .release = 0.08},
+         .gain = track_.leadGain,
+         .pan = 0.15f,
+         .fmRatio = 1,
+         .fmIndex = 1.2,
+         .fmDecay = 0.15});
   }
 
   void AddKick(double start) {
-    Add({.start = start, .length = 0.2, .pitch = 140, .glideTo = 45,
-         .envelope = {.attack = 0.002, .decay = 0.07, .release = 0.05}, .gain = track_.drumGain});
+    Add({.start = start,
+         .length = 0.2,
+         .pitch = 140,
+         .glideTo = 45,
+         .envelope = {.attack = 0.002, .decay = 0.07, .release = 0.05},
+         .gain = track_.drumGain});
   }
 
   void AddSnare(double start) {
-    Add({.start = start, .length = 0.16, .pitch = 1800, .shape = Shape::Noise,
-         .envelope = {.attack = 0.001, .decay = 0.05, .release = 0.05}, .gain = 0.8f * track_.drumGain,
-         .filter = Filter::BandPass, .resonance = 0.6, .seed = 17});
-    Add({.start = start, .length = 0.08, .pitch = 190, .envelope = {.attack = 0.001, .decay = 0.03, .release = 0.03},
+    Add({.start = start,
+         .length = 0.16,
+         .pitch = 1800,
+         .shape = Shape::Noise,
+         .envelope = {.attack = 0.001, .decay = 0.05, .release = 0.05},
+         .gain = 0.8f * track_.drumGain,
+         .filter = Filter::BandPass,
+         .resonance = 0.6,
+         .seed = 17});
+    Add({.start = start,
+         .length = 0.08,
+         .pitch = 190,
+         .envelope = {.attack = 0.001, .decay = 0.03, .release = 0.03},
          .gain = 0.4f * track_.drumGain});
   }
 
   void AddHat(double start) {
-    Add({.start = start, .length = 0.05, .pitch = 7000, .shape = Shape::Noise,
-         .envelope = {.attack = 0.001, .decay = 0.015, .release = 0.02}, .gain = 0.3f * track_.drumGain, .pan = 0.3f,
-         .filter = Filter::HighPass, .resonance = 0.8, .seed = 29});
+    Add({.start = start,
+         .length = 0.05,
+         .pitch = 7000,
+         .shape = Shape::Noise,
+         .envelope = {.attack = 0.001, .decay = 0.015, .release = 0.02},
+         .gain = 0.3f * track_.drumGain,
+         .pan = 0.3f,
+         .filter = Filter::HighPass,
+         .resonance = 0.8,
+         .seed = 29});
   }
 
   void Add(Note note) {
@@ -126,8 +164,14 @@ class Arranger {
 // Calm: slow major seventh chords, a walking root and fifth, a sparse melody, no drums.
 Design Home() {
   Track track{.bpm = 76,
-              .chords = {{36, {55, 59, 64}}, {45, {57, 60, 64}}, {41, {57, 60, 65}}, {43, {55, 59, 62}},
-                         {40, {55, 59, 64}}, {45, {57, 60, 64}}, {38, {57, 62, 65}}, {43, {55, 59, 62}}},
+              .chords = {{36, {55, 59, 64}},
+                         {45, {57, 60, 64}},
+                         {41, {57, 60, 65}},
+                         {43, {55, 59, 62}},
+                         {40, {55, 59, 64}},
+                         {45, {57, 60, 64}},
+                         {38, {57, 62, 65}},
+                         {43, {55, 59, 62}}},
               .bass = {{0, 2, 0}, {2, 2, 7}},
               .melody = {{{0, 1.5, 4}, {1.5, .5, 3}, {2, 2, 2}},
                          {{.5, .5, 2}, {1, 1, 3}, {2, 1.5, 4}, {3.5, .5, 3}},
@@ -145,26 +189,38 @@ Design Home() {
 
 // Upbeat, G major: eighth-note bass, a bouncing melody, kick and snare with off-beat hats.
 Design Main1() {
-  Track track{.bpm = 120,
-              .chords = {{43, {59, 62, 67}}, {38, {57, 62, 66}}, {40, {59, 64, 67}}, {36, {55, 60, 64}},
-                         {43, {59, 62, 67}}, {38, {57, 62, 66}}, {36, {55, 60, 64}}, {38, {57, 62, 66}}},
-              .bass = {{0, .5, 0}, {.5, .5, 0}, {1, .5, 12}, {1.5, .5, 0}, {2, .5, 0}, {2.5, .5, 7}, {3, .5, 12},
-                       {3.5, .5, 7}},
-              .melody = {{{0, .5, 5}, {.5, .5, 4}, {1, .5, 3}, {1.5, .5, 4}, {2, 1, 5}, {3, .5, 6}, {3.5, .5, 5}},
-                         {{0, 1, 6}, {1, .5, 5}, {1.5, .5, 4}, {2, 1.5, 5}, {3.5, .5, 3}}},
-              .kit = {.kicks = {0, 1.5, 2}, .snares = {1, 3}, .hats = {.5, 1.5, 2.5, 3.5}},
-              .padAttack = 0.06,
-              .padRelease = 0.25,
-              .padOverlap = 0.1,
-              .padGain = 0.14f};
+  Track track{
+      .bpm = 120,
+      .chords = {{43, {59, 62, 67}},
+                 {38, {57, 62, 66}},
+                 {40, {59, 64, 67}},
+                 {36, {55, 60, 64}},
+                 {43, {59, 62, 67}},
+                 {38, {57, 62, 66}},
+                 {36, {55, 60, 64}},
+                 {38, {57, 62, 66}}},
+      .bass = {{0, .5, 0}, {.5, .5, 0}, {1, .5, 12}, {1.5, .5, 0}, {2, .5, 0}, {2.5, .5, 7}, {3, .5, 12}, {3.5, .5, 7}},
+      .melody = {{{0, .5, 5}, {.5, .5, 4}, {1, .5, 3}, {1.5, .5, 4}, {2, 1, 5}, {3, .5, 6}, {3.5, .5, 5}},
+                 {{0, 1, 6}, {1, .5, 5}, {1.5, .5, 4}, {2, 1.5, 5}, {3.5, .5, 3}}},
+      .kit = {.kicks = {0, 1.5, 2}, .snares = {1, 3}, .hats = {.5, 1.5, 2.5, 3.5}},
+      .padAttack = 0.06,
+      .padRelease = 0.25,
+      .padOverlap = 0.1,
+      .padGain = 0.14f};
   return Arranger(track).Arrange();
 }
 
 // Upbeat, F major: a syncopated bass, eighth-note hats, a melody that climbs and answers.
 Design Main2() {
   Track track{.bpm = 128,
-              .chords = {{41, {57, 60, 65}}, {36, {55, 60, 64}}, {38, {57, 62, 65}}, {46, {58, 62, 65}},
-                         {41, {57, 60, 65}}, {36, {55, 60, 64}}, {46, {58, 62, 65}}, {36, {55, 60, 64}}},
+              .chords = {{41, {57, 60, 65}},
+                         {36, {55, 60, 64}},
+                         {38, {57, 62, 65}},
+                         {46, {58, 62, 65}},
+                         {41, {57, 60, 65}},
+                         {36, {55, 60, 64}},
+                         {46, {58, 62, 65}},
+                         {36, {55, 60, 64}}},
               .bass = {{0, .75, 0}, {.75, .25, 0}, {1.5, .5, 7}, {2, .75, 0}, {2.75, .25, 12}, {3.5, .5, 7}},
               .melody = {{{0, .75, 5}, {.75, .75, 6}, {1.5, .5, 5}, {2, 1, 4}, {3, 1, 3}},
                          {{0, .5, 4}, {.5, .5, 5}, {1, .5, 6}, {1.5, 1.5, 7}, {3, .5, 6}, {3.5, .5, 5}}},
@@ -179,20 +235,26 @@ Design Main2() {
 // A little tenser: A minor with the major dominant, a driving bass, four on the floor, a restless
 // arpeggio and a pad that beats against itself.
 Design Main3() {
-  Track track{.bpm = 136,
-              .chords = {{45, {57, 60, 64}}, {41, {57, 60, 65}}, {38, {57, 62, 65}}, {40, {56, 59, 64}},
-                         {45, {57, 60, 64}}, {41, {57, 60, 65}}, {38, {57, 62, 65}}, {40, {56, 59, 64}}},
-              .bass = {{0, .5, 0}, {.5, .5, 0}, {1, .5, 0}, {1.5, .5, 12}, {2, .5, 0}, {2.5, .5, 0}, {3, .5, 0},
-                       {3.5, .5, 12}},
-              .melody = {{{0, .5, 3}, {.5, .5, 4}, {1, .5, 5}, {1.5, .5, 4}, {2, .5, 3}, {2.5, .5, 4}, {3, 1, 5}},
-                         {{0, 1, 6}, {1, .5, 5}, {1.5, .5, 4}, {2, .5, 5}, {2.5, 1.5, 3}}},
-              .kit = {.kicks = {0, 1, 2, 3}, .snares = {1, 3}, .hats = {.5, 1.5, 2.5, 3.25, 3.5}},
-              .padAttack = 0.04,
-              .padRelease = 0.2,
-              .padOverlap = 0.05,
-              .padDetune = 1.005,
-              .leadDecay = 0.25,
-              .padGain = 0.13f};
+  Track track{
+      .bpm = 136,
+      .chords = {{45, {57, 60, 64}},
+                 {41, {57, 60, 65}},
+                 {38, {57, 62, 65}},
+                 {40, {56, 59, 64}},
+                 {45, {57, 60, 64}},
+                 {41, {57, 60, 65}},
+                 {38, {57, 62, 65}},
+                 {40, {56, 59, 64}}},
+      .bass = {{0, .5, 0}, {.5, .5, 0}, {1, .5, 0}, {1.5, .5, 12}, {2, .5, 0}, {2.5, .5, 0}, {3, .5, 0}, {3.5, .5, 12}},
+      .melody = {{{0, .5, 3}, {.5, .5, 4}, {1, .5, 5}, {1.5, .5, 4}, {2, .5, 3}, {2.5, .5, 4}, {3, 1, 5}},
+                 {{0, 1, 6}, {1, .5, 5}, {1.5, .5, 4}, {2, .5, 5}, {2.5, 1.5, 3}}},
+      .kit = {.kicks = {0, 1, 2, 3}, .snares = {1, 3}, .hats = {.5, 1.5, 2.5, 3.25, 3.5}},
+      .padAttack = 0.04,
+      .padRelease = 0.2,
+      .padOverlap = 0.05,
+      .padDetune = 1.005,
+      .leadDecay = 0.25,
+      .padGain = 0.13f};
   return Arranger(track).Arrange();
 }
 

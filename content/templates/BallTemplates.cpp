@@ -52,9 +52,7 @@ std::string Numbered(const char* prefix, int number) { return prefix + std::to_s
 
 std::string BallTemplate(int colour) { return Numbered("Sphere", colour + 1); }
 std::string ColorBallTemplate(int colour) { return Numbered("Color", colour + 1); }
-eng::Material BallMaterial(int colour) {
-  return {std::string("Ball") + kColours[colour].name, kColours[colour].color};
-}
+eng::Material BallMaterial(int colour) { return {std::string("Ball") + kColours[colour].name, kColours[colour].color}; }
 eng::Material PaintMaterial(int colour) {
   return {std::string("Paint") + kColours[colour].name, kColours[colour].color};
 }
@@ -78,8 +76,8 @@ Kind& MakeBall(eng::World& world, const std::string& name, BallType type, const 
   return ball;
 }
 
-eng::SceneObject& MakeSprite(eng::World& world, const std::string& name, const std::string& sprite,
-                             eng::Color color, int sortingOrder) {
+eng::SceneObject& MakeSprite(eng::World& world, const std::string& name, const std::string& sprite, eng::Color color,
+                             int sortingOrder) {
   eng::SceneObject& object = world.CreateObject(name);
   auto& renderer = object.AddComponent<eng::SpriteRenderer>();
   renderer.sprite = sprite;
@@ -88,8 +86,8 @@ eng::SceneObject& MakeSprite(eng::World& world, const std::string& name, const s
   return object;
 }
 
-eng::SceneObject& MakeEffect(eng::World& world, const std::string& name, const char* effectName,
-                             eng::Color color, float duration) {
+eng::SceneObject& MakeEffect(eng::World& world, const std::string& name, const char* effectName, eng::Color color,
+                             float duration) {
   eng::SceneObject& object = world.CreateObject(name);
   auto& effect = object.AddComponent<eng::Effect>();
   effect.effect = effectName;
@@ -156,8 +154,7 @@ eng::Animator& MakeWheel(eng::World& world, eng::SceneObject& cart, const char* 
 void RegisterBalls(eng::World& world) {
   for (int colour = 0; colour < Brivel::kColorCount; ++colour) {
     world.RegisterTemplate(BallTemplate(colour), [colour](eng::World& w) -> eng::SceneObject& {
-      return MakeBall(w, BallTemplate(colour), static_cast<BallType>(colour), BallMaterial(colour))
-          .gameObject();
+      return MakeBall(w, BallTemplate(colour), static_cast<BallType>(colour), BallMaterial(colour)).gameObject();
     });
     world.RegisterTemplate(ColorBallTemplate(colour), [colour](eng::World& w) -> eng::SceneObject& {
       Sphere& ball = MakeBall(w, ColorBallTemplate(colour), BallType::Color, PaintMaterial(colour));
@@ -183,8 +180,7 @@ void RegisterBalls(eng::World& world) {
     return MakeBall(w, "Black", BallType::Black, {"BallBlack", eng::Color::Rgb(0x111114)}).gameObject();
   });
   world.RegisterTemplate("Pusher", [](eng::World& w) -> eng::SceneObject& {
-    auto& pusher =
-        MakeBall<Brivel::Pusher>(w, "Pusher", BallType::Pusher, {"PusherCart", eng::Color::Rgb(0x9AA3AD)});
+    auto& pusher = MakeBall<Brivel::Pusher>(w, "Pusher", BallType::Pusher, {"PusherCart", eng::Color::Rgb(0x9AA3AD)});
     pusher.anim1 = &MakeWheel(w, pusher.gameObject(), "Wheel1", 0);
     pusher.anim2 = &MakeWheel(w, pusher.gameObject(), "Wheel2", 1);
     return pusher.gameObject();
@@ -237,10 +233,9 @@ void RegisterExplosions(eng::World& world) {
     world.RegisterTemplate(ExplosionTemplate(colour), [colour, color](eng::World& w) -> eng::SceneObject& {
       return MakeSelfRemovingEffect(w, ExplosionTemplate(colour), "Burst", color, 0.6f);
     });
-    world.RegisterTemplate(ColorExplosionTemplate(colour),
-                           [colour, color](eng::World& w) -> eng::SceneObject& {
-                             return MakeEffect(w, ColorExplosionTemplate(colour), "SplashRing", color, 0.8f);
-                           });
+    world.RegisterTemplate(ColorExplosionTemplate(colour), [colour, color](eng::World& w) -> eng::SceneObject& {
+      return MakeEffect(w, ColorExplosionTemplate(colour), "SplashRing", color, 0.8f);
+    });
   }
   world.RegisterTemplate("ExplosionOther", [](eng::World& w) -> eng::SceneObject& {
     return MakeSelfRemovingEffect(w, "ExplosionOther", "Burst", eng::Color::White(), 0.6f);
@@ -283,8 +278,7 @@ void RegisterBoard(eng::World& world) {
     return MakeSelfRemovingEffect(w, "HiddenReveal", "Sparkle", eng::Color::White(), 0.6f);
   });
   world.RegisterTemplate("SmokeHole", [](eng::World& w) -> eng::SceneObject& {
-    eng::SceneObject& object =
-        MakeEffect(w, "SmokeHole", "Smoke", eng::Color::Rgb(0x8A8F99).WithAlpha(0.7f), 1.5f);
+    eng::SceneObject& object = MakeEffect(w, "SmokeHole", "Smoke", eng::Color::Rgb(0x8A8F99).WithAlpha(0.7f), 1.5f);
     object.GetComponent<eng::Effect>()->loop = true;
     return object;
   });

@@ -5,16 +5,16 @@
 #include "content/templates/UiBuild.h"
 #include "match/CompleteDialog.h"
 #include "platform/engine/Animator.h"
-#include "shell/DialogAnimationEvent.h"
-#include "shell/DialogType.h"
-#include "shell/Texts.h"
 #include "progress/CurrencyBallance.h"
 #include "progress/ShopDialog.h"
 #include "shell/Buttons.h"
+#include "shell/DialogAnimationEvent.h"
+#include "shell/DialogType.h"
 #include "shell/OkDialog.h"
 #include "shell/PauseDialog.h"
 #include "shell/QuitGameDialog.h"
 #include "shell/RateDialog.h"
+#include "shell/Texts.h"
 #include "shell/YesNoDialog.h"
 #include "ui/TabStrip.h"
 
@@ -215,11 +215,10 @@ eng::SceneObject& CompleteDialogTemplate(eng::World& world) {
   return *shell.root;
 }
 
-
 // A yes/no question of a given class, with its texts.
 template <class D>
-eng::SceneObject& Question(eng::World& world, const char* name, const char* title, const char* text,
-                           const char* yes, const char* no) {
+eng::SceneObject& Question(eng::World& world, const char* name, const char* title, const char* text, const char* yes,
+                           const char* no) {
   constexpr Vec2 kSize{440, 320};
   Shell shell{};
   auto& dialog = MakeDialog<D>(world, name, title, kSize, shell);
@@ -319,8 +318,8 @@ eng::SceneObject& ShopDialogTemplate(eng::World& world) {
             .gameObject();
     eng::SceneObject& marker = ui::Rect(world, "Marker", button, {0.5f, 0}, {180, 6}, {0, -4});
     ui::Image(marker, "", eng::Color::Rgb(0xF5C542), false);
-    eng::SceneObject& content = ui::Rect(world, std::string(kTabs[i]) + "Tab", *shell.panel, {0.5f, 0.5f},
-                                         {420, 380}, {0, -90});
+    eng::SceneObject& content =
+        ui::Rect(world, std::string(kTabs[i]) + "Tab", *shell.panel, {0.5f, 0.5f}, {420, 380}, {0, -90});
     tabs.buttons.emplace_back(&button);
     tabs.markers.emplace_back(&marker);
     tabs.contents.emplace_back(&content);
@@ -329,8 +328,7 @@ eng::SceneObject& ShopDialogTemplate(eng::World& world) {
   ui::Label(ui::Fill(world, "Text", *tabs.contents[1]), "Win matches to earn more coins.", 28);
   tabs.Show(0);
   // Closing gives the game its time back first.
-  ui::Button(world, "Close", *shell.panel, {1, 1}, {56, 56}, {-36, -36}, "X",
-             Calls(dialog, [](Brivel::ShopDialog& d) {
+  ui::Button(world, "Close", *shell.panel, {1, 1}, {56, 56}, {-36, -36}, "X", Calls(dialog, [](Brivel::ShopDialog& d) {
                d.CloseDialog();
                d.CloseClick();
              }));
@@ -348,8 +346,8 @@ void RegisterDialogTemplates(eng::World& world) {
     return Question<Brivel::QuitGameDialog>(w, kQuitGameDialog, "Quit", "Do you want to quit the game?", "Yes", "No");
   });
   world.RegisterTemplate(kRateDialog, [](eng::World& w) -> eng::SceneObject& {
-    return Question<Brivel::RateDialog>(w, kRateDialog, "Enjoying orbchain?", "Would you rate it in the store?",
-                                        "Rate", "Later");
+    return Question<Brivel::RateDialog>(w, kRateDialog, "Enjoying orbchain?", "Would you rate it in the store?", "Rate",
+                                        "Later");
   });
   world.RegisterTemplate(kSettingsDialog, SettingsDialogTemplate);
   world.RegisterTemplate(kInviteFriendsDialog, InviteFriendsDialogTemplate);

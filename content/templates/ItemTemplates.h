@@ -14,7 +14,7 @@ inline constexpr const char* kCoin = "Coin";
 inline constexpr const char* kCoinTarget = "CoinTarget";
 
 // The item templates in the order the registry lists them.
-inline constexpr const char* kItemTemplates[] = {"ItemBackward", "ItemBomb",  "ItemCoin",    "ItemColor",
+inline constexpr const char* kItemTemplates[] = {"ItemBackward",   "ItemBomb",  "ItemCoin",    "ItemColor",
                                                  "ItemMultiColor", "ItemPause", "ItemRainBomb"};
 
 // Needs the ball templates: the falling bomb is built on "Bomb".

@@ -29,7 +29,8 @@ std::shared_ptr<const eng::AnimatorController> FaderAnimation() {
   static const auto animation = std::make_shared<const eng::AnimatorController>(eng::AnimatorController{
       .states = {{.name = "Idle", .transitions = {AnimatorTransition::OnTrigger("fade_out", "ScreenFader_FadingOut")}},
                  {.name = "ScreenFader_FadingOut", .length = 0.2f, .next = "ScreenFader_Out"},
-                 {.name = "ScreenFader_Out", .transitions = {AnimatorTransition::OnTrigger("fade_in", "ScreenFader_FadingIn")}},
+                 {.name = "ScreenFader_Out",
+                  .transitions = {AnimatorTransition::OnTrigger("fade_in", "ScreenFader_FadingIn")}},
                  {.name = "ScreenFader_FadingIn", .length = 0.2f, .next = "Idle"}},
       .defaultState = "Idle",
   });
@@ -158,8 +159,8 @@ void AddSceneBasics(eng::World& world, unsigned background) {
   sound.audioSource = &soundObject.AddComponent<eng::AudioSource>();
   sound.loopAudioSource = &soundObject.AddComponent<eng::AudioSource>();
   sound.buttonClips = {"ButtonDefault"};
-  sound.otherClips = {"Shoot", "Hit", "Explosion", "Match", "FireBall", "MoveBack", "Pause", "Win", "Fail",
-                      "ChangeColor"};
+  sound.otherClips = {"Shoot",    "Hit",   "Explosion", "Match", "FireBall",
+                      "MoveBack", "Pause", "Win",       "Fail",  "ChangeColor"};
   soundObject.AddComponent<Brivel::ButtonSound>().clips = {"ButtonDefault", "ButtonGratz"};
   soundObject.AddComponent<Brivel::OtherSound>().clips = {"CoinCollected"};
 

@@ -9,9 +9,7 @@ struct ChainAudit {
 
   static inline int repeatedDestroys = 0;
 
-  static void Reset() {
-    repeatedDestroys = 0;
-  }
+  static void Reset() { repeatedDestroys = 0; }
 };
 
 }  // namespace Brivel

@@ -9,8 +9,7 @@ void FollowTarget::Update() {
 }
 
 eng::SceneObject& ShowFollowingEffect(eng::Component& ball, const std::string& effectTemplate) {
-  eng::SceneObject& effect =
-      ball.world().Instantiate(effectTemplate, ball.transform().position() + kBallEffectOffset);
+  eng::SceneObject& effect = ball.world().Instantiate(effectTemplate, ball.transform().position() + kBallEffectOffset);
   auto& follow = effect.AddComponent<FollowTarget>();
   follow.target = &ball.gameObject();
   follow.offset = kBallEffectOffset;

@@ -59,14 +59,12 @@ struct Board {
     for (SphereController* controller : controllers) {
       pendingReversals += controller->PendingReversals();
       for (const auto& ball : controller->spheres)
-        if (ball && ball->IsHeader() && ball->status == Status::Moving && ball->direction == -1)
-          ++headsBackward;
+        if (ball && ball->IsHeader() && ball->status == Status::Moving && ball->direction == -1) ++headsBackward;
     }
   }
 
   bool AtRest() const {
-    return flying == 0 && joining == 0 && pendingReversals == 0 && headsBackward == 0 &&
-           !GameState::IsBackwarding();
+    return flying == 0 && joining == 0 && pendingReversals == 0 && headsBackward == 0 && !GameState::IsBackwarding();
   }
 };
 
@@ -78,8 +76,7 @@ Found Violation(std::string invariant, std::string detail) {
 
 Found CheckAudit() {
   if (ChainAudit::repeatedDestroys > 0)
-    return Violation("destroyed-twice",
-                     std::to_string(ChainAudit::repeatedDestroys) + " repeated destruction(s)");
+    return Violation("destroyed-twice", std::to_string(ChainAudit::repeatedDestroys) + " repeated destruction(s)");
   return std::nullopt;
 }
 
@@ -89,9 +86,8 @@ Found CheckStates(const Board& board, int& settledFrames) {
   int owners = board.pendingReversals + board.headsBackward;
   if (Entries(State::Reversing) > owners)
     return Violation("reversing-unowned", std::to_string(Entries(State::Reversing)) + " Reversing entries, " +
-                                              std::to_string(board.pendingReversals) +
-                                              " pending reversal(s), " + std::to_string(board.headsBackward) +
-                                              " head(s) rolling back");
+                                              std::to_string(board.pendingReversals) + " pending reversal(s), " +
+                                              std::to_string(board.headsBackward) + " head(s) rolling back");
   settledFrames = board.AtRest() ? settledFrames + 1 : 0;
   if (settledFrames > ChainInvariants::kSettleFrames && !GameState::IsNormal())
     return Violation("states-settled", "nothing moves, states " + DescribeStates());
@@ -131,8 +127,7 @@ Found CheckLists(const Board& board) {
     for (std::size_t i = 0; i < list.size(); ++i) {
       Sphere* ball = list[i].Peek();
       if (!ball || IsGone(*ball) || (ball->status != Status::Moving && ball->status != Status::Joining))
-        return Violation("list-entry", "path " + std::to_string(controller->index) + " index " +
-                                           std::to_string(i) +
+        return Violation("list-entry", "path " + std::to_string(controller->index) + " index " + std::to_string(i) +
                                            (ball ? ": " + Describe(*ball) : ": reclaimed"));
       if (++seen[ball] > 1) return Violation("two-lists", Describe(*ball));
       const Sphere* front = i > 0 ? list[i - 1].get() : nullptr;
@@ -141,8 +136,8 @@ Found CheckLists(const Board& board) {
                        (!ball->follower || (ball->follower == back && back->leader == ball)) &&
                        (ball->status != Status::Joining || (!ball->leader && !ball->follower));
       if (!linksHold)
-        return Violation("links", "path " + std::to_string(controller->index) + " index " +
-                                      std::to_string(i) + ": " + Describe(*ball));
+        return Violation("links", "path " + std::to_string(controller->index) + " index " + std::to_string(i) + ": " +
+                                      Describe(*ball));
     }
   }
   return std::nullopt;

@@ -50,7 +50,7 @@ struct Attacks {
   std::string quad;                         // the play-field template's name; empty for none
   PathData paths;
   int score = 2000;
-  int countDownTime = 0;  // seconds on a count-down match clock; 0: the level has no clock
+  int countDownTime = 0;    // seconds on a count-down match clock; 0: the level has no clock
   bool spawnItems = false;  // pick-up items appear by the placement policy, tuned by itemConfig
 };
 

@@ -317,7 +317,7 @@ class DuplicateKeyCheck {
     bool isArray;
     std::string path;  // the field the container is
     std::unordered_set<std::string> keys;
-    std::string key;  // of the value being read, in an object
+    std::string key;    // of the value being read, in an object
     std::size_t index;  // of the value being read, in a list
   };
 

@@ -16,9 +16,9 @@ namespace Brivel {
 namespace LevelLimits {
 inline constexpr std::size_t kMaxFileBytes = std::size_t{4} * 1024 * 1024;
 inline constexpr int kMaxWaves = 1000;
-inline constexpr int kMaxBallsPerWave = 2000;  // tokens of an explicit wave; ballTo; hidden + black + ice
+inline constexpr int kMaxBallsPerWave = 2000;          // tokens of an explicit wave; ballTo; hidden + black + ice
 inline constexpr int kMaxControlPointsPerPath = 1000;  // the shipped levels use at most 63
-inline constexpr float kMaxCoordinate = 1000;  // |x|, |y|, |z| of a control point or the cannon
+inline constexpr float kMaxCoordinate = 1000;          // |x|, |y|, |z| of a control point or the cannon
 inline constexpr float kMaxDelaySeconds = 3600;
 inline constexpr float kMaxSpeed = 10;  // units per second
 }  // namespace LevelLimits

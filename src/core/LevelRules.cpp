@@ -35,8 +35,8 @@ float DistanceToSegment(Vec3 point, Vec3 a, Vec3 b) {
 
 std::size_t NearestControlPoint(const std::vector<Vec3>& controlPoints, Vec3 point) {
   auto nearer = [point](Vec3 a, Vec3 b) { return eng::Distance(a, point) < eng::Distance(b, point); };
-  return static_cast<std::size_t>(
-      std::min_element(controlPoints.begin(), controlPoints.end(), nearer) - controlPoints.begin());
+  return static_cast<std::size_t>(std::min_element(controlPoints.begin(), controlPoints.end(), nearer) -
+                                  controlPoints.begin());
 }
 
 // " (and 3 more)" after the first of several faults of one kind.

@@ -13,11 +13,11 @@
 namespace Brivel {
 
 namespace LevelBoard {
-inline constexpr float kHalfHeight = 5;                        // the game camera's orthographic size
+inline constexpr float kHalfHeight = 5;                       // the game camera's orthographic size
 inline constexpr float kHalfWidth = kHalfHeight * 9.0f / 16;  // at the portrait aspect the game is laid out for
-inline constexpr float kMargin = Sphere::RADIUS;               // a ball on the edge still shows whole
-inline constexpr float kMaxSegment = 2;                        // longest step between two smoothed path points
-inline constexpr float kCannonClearance = 1;  // the cannon's half width (0.6) and a ball's, rounded up
+inline constexpr float kMargin = Sphere::RADIUS;              // a ball on the edge still shows whole
+inline constexpr float kMaxSegment = 2;                       // longest step between two smoothed path points
+inline constexpr float kCannonClearance = 1;                  // the cannon's half width (0.6) and a ball's, rounded up
 inline constexpr float kMinPathLength = 2 * Sphere::RADIUS;   // a path that cannot hold one ball is lost at once
 }  // namespace LevelBoard
 

@@ -30,13 +30,13 @@ class PathGeometry {
   // with both left as they were, when the walk leaves the path or the marker's segment is not on it.
   // Every follower asks for the place behind its leader each frame: that walk is inline.
   [[gnu::always_inline]] bool LocateBehind(eng::Vec3 marker, int pathMarker, float distance, eng::Vec3& place,
-                                          int& pathIndex) const {
+                                           int& pathIndex) const {
     return WalkBehind(waypoints_, Measured{segments_.data()}, marker, pathMarker, distance, place, pathIndex);
   }
   bool LocateAhead(eng::Vec3 marker, int pathMarker, float distance, eng::Vec3& place, int& pathIndex) const;
   // The same walks on waypoints not measured beforehand.
   [[gnu::always_inline]] static bool LocateBehind(const std::vector<eng::Vec3>& w, eng::Vec3 marker, int pathMarker,
-                                                 float distance, eng::Vec3& place, int& pathIndex) {
+                                                  float distance, eng::Vec3& place, int& pathIndex) {
     return WalkBehind(w, Unmeasured{w}, marker, pathMarker, distance, place, pathIndex);
   }
   static bool LocateAhead(const std::vector<eng::Vec3>& w, eng::Vec3 marker, int pathMarker, float distance,
@@ -53,9 +53,8 @@ class PathGeometry {
   };
 
   template <class SegmentOf>
-  [[gnu::always_inline]] static bool WalkBehind(const std::vector<eng::Vec3>& w, SegmentOf segmentAt,
-                                               eng::Vec3 marker, int pathMarker, float distance, eng::Vec3& place,
-                                               int& pathIndex) {
+  [[gnu::always_inline]] static bool WalkBehind(const std::vector<eng::Vec3>& w, SegmentOf segmentAt, eng::Vec3 marker,
+                                                int pathMarker, float distance, eng::Vec3& place, int& pathIndex) {
     if (pathMarker < 0 || pathMarker + 1 >= static_cast<int>(w.size())) return false;
     float sum = eng::Distance(w[static_cast<std::size_t>(pathMarker)], marker);
     for (int j = pathMarker; j >= 0; --j) {

@@ -9,9 +9,7 @@ namespace Brivel {
 namespace {
 
 // A path whose ends meet takes its end tangents from the other end.
-bool IsClosed(const std::vector<eng::Vec3>& points) {
-  return (points.front() - points.back()).SqrLength() < 1e-10f;
-}
+bool IsClosed(const std::vector<eng::Vec3>& points) { return (points.front() - points.back()).SqrLength() < 1e-10f; }
 
 // The control points with one extra at each end, so that the spline passes through every given point.
 std::vector<eng::Vec3> Extended(const std::vector<eng::Vec3>& points) {
@@ -57,8 +55,7 @@ void Paths::Awake() {
 eng::SceneObject& Paths::Create(eng::World& world, const PathData& data) {
   eng::SceneObject& object = world.CreateObject(data.name.empty() ? "Paths" : data.name);
   object.SetTag("Paths");
-  for (const auto& controlPoints : data.controlPoints)
-    object.AddComponent<PathPoints>().controlPoints = controlPoints;
+  for (const auto& controlPoints : data.controlPoints) object.AddComponent<PathPoints>().controlPoints = controlPoints;
   object.AddComponent<Paths>();
   return object;
 }

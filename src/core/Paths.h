@@ -39,8 +39,7 @@ class Paths : public eng::Component {
   static eng::SceneObject& Create(eng::World& world, const PathData& data);
   // Catmull-Rom through the control points, sampled (count + 2) × smoothing times; the first sample
   // lies just past the first point, the last is the last point.
-  static std::vector<eng::Vec3> Smooth(const std::vector<eng::Vec3>& controlPoints,
-                                       int smoothing = SMOOTHING);
+  static std::vector<eng::Vec3> Smooth(const std::vector<eng::Vec3>& controlPoints, int smoothing = SMOOTHING);
 };
 
 }  // namespace Brivel

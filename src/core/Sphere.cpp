@@ -121,8 +121,7 @@ eng::Ref<Sphere> Sphere::GetPrevious(int index) const { return EntryAt(index + 1
 
 int Sphere::IndexInSpheres() const {
   const List& list = Spheres();
-  auto found =
-      std::find_if(list.begin(), list.end(), [this](const auto& entry) { return entry.Peek() == this; });
+  auto found = std::find_if(list.begin(), list.end(), [this](const auto& entry) { return entry.Peek() == this; });
   return found == list.end() ? -1 : static_cast<int>(found - list.begin());
 }
 
@@ -198,8 +197,7 @@ float Sphere::GetDistance(const Sphere& a, const Sphere& b) const {
   const auto& waypoints = Waypoints();
   float sum = 0;
   for (int i = a.pathIndex; i < b.pathIndex; ++i)
-    sum += eng::Distance(waypoints.at(static_cast<std::size_t>(i + 1)),
-                         waypoints.at(static_cast<std::size_t>(i)));
+    sum += eng::Distance(waypoints.at(static_cast<std::size_t>(i + 1)), waypoints.at(static_cast<std::size_t>(i)));
   return sum + b.DistanceToIndex() - a.DistanceToIndex();
 }
 

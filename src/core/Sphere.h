@@ -179,7 +179,6 @@ class Sphere : public eng::Component {
   void SwitchOffTrigger();
   void ShowFallCount();
   SphereController& Controller() const { return *controller; }
-
 };
 
 }  // namespace Brivel

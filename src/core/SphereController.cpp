@@ -151,8 +151,7 @@ eng::Routine SphereController::SpawnWave(const Attack& attack) {
   std::vector<std::string> tokens = WaveTokens(attack, Draws(), lastSphere, GetWaveShuffle());
   for (const std::string& token : tokens) {
     BallToken ball = ReadToken(token, Draws());
-    if (ball.type == Sphere::Type::Pusher && !spheres.empty() && IsType(spheres.back(), Sphere::Type::Pusher))
-      continue;
+    if (ball.type == Sphere::Type::Pusher && !spheres.empty() && IsType(spheres.back(), Sphere::Type::Pusher)) continue;
     Sphere* made = nullptr;
     while (!made) {
       float room = DistanceToLast();
@@ -173,8 +172,7 @@ eng::Routine SphereController::SpawnWave(const Attack& attack) {
 
 void SphereController::SpawnTrace() {
   const MonoUtils& registry = *MonoUtils::instance;
-  eng::SceneObject& runner =
-      world().Instantiate(registry.trace.at(static_cast<std::size_t>(attacks.numPaths - 1)));
+  eng::SceneObject& runner = world().Instantiate(registry.trace.at(static_cast<std::size_t>(attacks.numPaths - 1)));
   runner.GetComponent<Sphere>()->Init(*this);
 }
 
@@ -202,9 +200,7 @@ Sphere& SphereController::Spawn(bool isLeader, std::optional<Sphere::Type> type)
 Sphere& SphereController::Spawn(std::optional<Sphere::Type> type, eng::RandomSource& draws) {
   const MonoUtils& registry = *MonoUtils::instance;
   eng::World& world = eng::World::Current();
-  auto make = [&world](const std::string& name) -> Sphere& {
-    return *world.Instantiate(name).GetComponent<Sphere>();
-  };
+  auto make = [&world](const std::string& name) -> Sphere& { return *world.Instantiate(name).GetComponent<Sphere>(); };
   if (!type) {
     int colour =
         currentTypes.empty()
@@ -302,8 +298,7 @@ void SphereController::SetWaypoints(std::vector<eng::Vec3> waypoints) { ownPath_
 void SphereController::IUpdateSmokeHole() {
   if (spheres.empty()) return;
   if (spheres.front()->GetDistanceToEnd() < SMOKE_DISTANCE) {
-    if (!smokeHole)
-      smokeHole = &world().Instantiate(MonoUtils::instance->smokeHole, Waypoints().back() + kSmokeOffset);
+    if (!smokeHole) smokeHole = &world().Instantiate(MonoUtils::instance->smokeHole, Waypoints().back() + kSmokeOffset);
   } else if (smokeHole) {
     world().Destroy(*smokeHole);
     smokeHole = nullptr;

@@ -109,7 +109,7 @@ class SphereController : public eng::Component {
   // The follower's case, inline: each follower asks once a frame, and the call's own cost was much
   // of the work.
   [[gnu::always_inline]] bool LocateBehind(eng::Vec3 marker, int pathMarker, float distance, eng::Vec3& place,
-                                          int& pathIndex) const {
+                                           int& pathIndex) const {
     if (const PathGeometry* path = MeasuredPath())
       return path->LocateBehind(marker, pathMarker, distance, place, pathIndex);
     return PathGeometry::LocateBehind(PathObjectWaypoints(), marker, pathMarker, distance, place, pathIndex);

@@ -44,8 +44,7 @@ void SphereController::OnListSpheresChanged(Sphere& sphere, int minForExploding)
     group = sphere.GetTheSamesOfMultiColor();
   else
     group = sphere.GetTheSames();
-  if (group && static_cast<int>(group->size()) >= minForExploding &&
-      group->front()->type != Sphere::Type::Hidden) {
+  if (group && static_cast<int>(group->size()) >= minForExploding && group->front()->type != Sphere::Type::Hidden) {
     ExplodeBalls(std::move(*group));
     return;
   }
@@ -158,10 +157,9 @@ void SphereController::Reverse(Sphere& tail, bool isExploding) {
 bool SphereController::ReversalUnderWay(Sphere& tail) const {
   eng::Ref<Sphere> head = Sphere::GetHead(tail);
   if (head->direction == -1) return true;
-  return std::any_of(pendingReversals_.begin(), pendingReversals_.end(),
-                     [&head](const PendingReversal& pending) {
-                       return pending.tail && Sphere::GetHead(*pending.tail) == head;
-                     });
+  return std::any_of(pendingReversals_.begin(), pendingReversals_.end(), [&head](const PendingReversal& pending) {
+    return pending.tail && Sphere::GetHead(*pending.tail) == head;
+  });
 }
 
 void SphereController::FinishPendingReversal(std::uint64_t id) {
@@ -183,8 +181,8 @@ bool SphereController::ReversingEntriesUnowned() {
     for (const eng::Ref<Sphere>& ball : controller->spheres)
       if (ball && ball->IsHeader() && ball->status == Sphere::Status::Moving && ball->direction == -1) ++owners;
   }
-  return static_cast<int>(std::count(GameState::states.begin(), GameState::states.end(),
-                                     GameState::State::Reversing)) > owners;
+  return static_cast<int>(std::count(GameState::states.begin(), GameState::states.end(), GameState::State::Reversing)) >
+         owners;
 }
 
 void SphereController::DoReverse(Sphere& tail) {
@@ -208,8 +206,7 @@ void SphereController::Resume() {
     eng::Ref<Sphere> head = spheres[i];
     if (!head || !head->IsHeader()) continue;
     eng::Ref<Sphere> tail = Sphere::GetTail(*head);
-    if (tail->type == Sphere::Type::Pusher ||
-        eng::Distance(start, tail->transform().position()) < FOLLOW_ROOM) {
+    if (tail->type == Sphere::Type::Pusher || eng::Distance(start, tail->transform().position()) < FOLLOW_ROOM) {
       head->speed = defaultSpeed;
       head->OnHeadChanged();
     }
@@ -223,8 +220,7 @@ void SphereController::BeginBackwarding() {
 
 void SphereController::EndBackwarding() {
   for (std::size_t i = 0; i < spheres.size(); ++i)
-    if (eng::Ref<Sphere> ball = spheres[i]; ball && ball->IsHeader() && ball->direction == -1)
-      ball->EndBackwarding();
+    if (eng::Ref<Sphere> ball = spheres[i]; ball && ball->IsHeader() && ball->direction == -1) ball->EndBackwarding();
 }
 
 // ---------------------------------------------------------------- leaving the path
@@ -254,8 +250,7 @@ void SphereController::OnSphereDestroyed(Sphere& sphere) {
 
 void SphereController::GiveComplimentOnComplete(Sphere& last) {
   std::vector<eng::Vec3> points = BonusPoints(last.transform().position(), last.pathIndex);
-  MatchLink::SetCompleteTime(eng::Time::time() + kCompleteDelay +
-                             kBonusInterval * static_cast<float>(points.size()));
+  MatchLink::SetCompleteTime(eng::Time::time() + kCompleteDelay + kBonusInterval * static_cast<float>(points.size()));
   StartRoutine(IEGiveCompliment(std::move(points)));
 }
 
@@ -273,8 +268,7 @@ std::vector<eng::Vec3> SphereController::BonusPoints(eng::Vec3 position, int pat
     if (!next) break;
     points.push_back(*next);
     k = j;
-    bool longSegment =
-        eng::Distance(w[static_cast<std::size_t>(k + 1)], w[static_cast<std::size_t>(k)]) >= BONUS_STEP;
+    bool longSegment = eng::Distance(w[static_cast<std::size_t>(k + 1)], w[static_cast<std::size_t>(k)]) >= BONUS_STEP;
     marker = longSegment ? *next : w[static_cast<std::size_t>(k)];
   }
   return points;

@@ -28,8 +28,7 @@ namespace Brivel {
 namespace {
 
 constexpr float kDiameter = 2 * Sphere::RADIUS;
-constexpr float kJoinRoom =
-    4 * Sphere::RADIUS;               // a joining ball completes once its neighbours are this far apart
+constexpr float kJoinRoom = 4 * Sphere::RADIUS;  // a joining ball completes once its neighbours are this far apart
 constexpr float kCannonSpin = 500;
 constexpr float kFlightSpin = 200;
 constexpr float kJoinSpin = -200;  // degrees per second in the play plane
@@ -82,7 +81,7 @@ eng::Quat EulerTurn(eng::Vec3 degrees) {
 // no angle, no turn. The angles are compared by their bits, as the turn table keys them, rather than
 // by float compares that must weigh NaN and the sign of zero: a turn rebuilt for -0 is the same turn.
 [[gnu::always_inline]] inline void TurnInWorld(eng::Transform& transform, eng::Vec3 degrees, eng::Vec3& lastDegrees,
-                                              eng::Quat& lastTurn) {
+                                               eng::Quat& lastTurn) {
   auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
   if (((bits(degrees.x) | bits(degrees.y) | bits(degrees.z)) & 0x7FFFFFFFu) == 0) return;  // all zero
   if (bits(degrees.x) != bits(lastDegrees.x) || bits(degrees.y) != bits(lastDegrees.y) ||
@@ -90,7 +89,6 @@ eng::Quat EulerTurn(eng::Vec3 degrees) {
     KeepTurn(degrees, lastDegrees, lastTurn);
   transform.SetRotation(lastTurn * transform.rotation());
 }
-
 
 }  // namespace
 
@@ -206,8 +204,7 @@ bool Sphere::UpdateLeaderPosition(float speed) {
   return true;
 }
 
-std::optional<eng::Vec3> Sphere::GetPosition(const Sphere& marker, int side, float distance,
-                                             int& pathIndex) const {
+std::optional<eng::Vec3> Sphere::GetPosition(const Sphere& marker, int side, float distance, int& pathIndex) const {
   return Controller().GetPosition(marker.transform().position(), marker.pathIndex, side, distance, pathIndex);
 }
 
@@ -231,8 +228,7 @@ void Sphere::JoinStep() {
     GameState::EndJoining();
     return;
   }
-  transform().SetPosition(
-      eng::SmoothDamp(transform().position(), *target, velocity, JOIN_TIME, world().deltaTime()));
+  transform().SetPosition(eng::SmoothDamp(transform().position(), *target, velocity, JOIN_TIME, world().deltaTime()));
   if (JoinIsComplete()) CompleteJoin(*target);
 }
 
@@ -336,8 +332,8 @@ void Sphere::Explode() {
   MyDestroy();
   const MonoUtils& registry = *MonoUtils::instance;
   auto kind = static_cast<std::size_t>(type);
-  const std::string& effect = kind < registry.sphereExplosions.size() ? registry.sphereExplosions[kind]
-                                                                      : registry.otherSphereExplosion;
+  const std::string& effect =
+      kind < registry.sphereExplosions.size() ? registry.sphereExplosions[kind] : registry.otherSphereExplosion;
   world().Instantiate(effect, transform().position());
 }
 
@@ -405,8 +401,7 @@ void Sphere::ShowFallCount() {
 
 // Chain neighbours on a bend touch all the time; only a head, a flying or a joining ball cares.
 void Sphere::OnTriggerEnter(eng::SceneObject& other) {
-  bool listens =
-      status == Status::Flying || status == Status::Joining || (status == Status::Moving && IsHeader());
+  bool listens = status == Status::Flying || status == Status::Joining || (status == Status::Moving && IsHeader());
   if (!listens || !other.CompareTag("Sphere")) return;
   Sphere* ball = other.GetComponent<Sphere>();
   if (!ball) return;
@@ -425,8 +420,7 @@ void Sphere::OnTriggerEnter(eng::SceneObject& other) {
 
 void Sphere::OnTriggerExit(eng::SceneObject& other) {
   if (status != Status::Flying || !other.CompareTag("Sphere")) return;
-  if (Sphere* ball = other.GetComponent<Sphere>(); ball && ball->type == Type::Pusher)
-    touchedPusher = nullptr;
+  if (Sphere* ball = other.GetComponent<Sphere>(); ball && ball->type == Type::Pusher) touchedPusher = nullptr;
 }
 
 // A fired ball touches a chain ball.
@@ -497,8 +491,8 @@ void Sphere::InsertInto(Sphere& other) {
     behind = at - along * kDiameter;
   }
   const eng::Vec3 p = transform().position();
-  bool goesAhead = GoesAhead((p - *ahead).SqrLength(), (p - *behind).SqrLength(),
-                             Angle(flyingDirection, *ahead - p), Angle(flyingDirection, *behind - p));
+  bool goesAhead = GoesAhead((p - *ahead).SqrLength(), (p - *behind).SqrLength(), Angle(flyingDirection, *ahead - p),
+                             Angle(flyingDirection, *behind - p));
 
   SphereController& chain = Controller();
   int index = other.IndexInSpheres();

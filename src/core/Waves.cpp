@@ -56,8 +56,10 @@ BallType UniformColor(eng::RandomSource& draws) {
 // A wave's counts come from level data; beyond the level limits they would cost memory and time without
 // bound (and ballTo + 1 would overflow).
 void CheckCounts(const Attack& attack) {
-  const std::pair<const char*, int> counts[] = {{"ballFrom", attack.ballFrom}, {"ballTo", attack.ballTo},
-                                                {"numHidden", attack.numHidden}, {"numBlack", attack.numBlack},
+  const std::pair<const char*, int> counts[] = {{"ballFrom", attack.ballFrom},
+                                                {"ballTo", attack.ballTo},
+                                                {"numHidden", attack.numHidden},
+                                                {"numBlack", attack.numBlack},
                                                 {"numIce", attack.numIce}};
   for (auto [name, count] : counts) {
     if (count < 0 || count > LevelLimits::kMaxBallsPerWave) {
@@ -149,7 +151,8 @@ std::vector<std::string> RandomWave(const Attack& attack, eng::RandomSource& dra
   std::vector<std::string> tokens;
   AppendCopies(tokens, attack.numHidden, "h");
   AppendCopies(tokens, attack.numBlack, "b");
-  for (int k = 0; k < attack.numIce; ++k) tokens.push_back("i" + std::to_string(kRandomIceLayers[draws.RandomRange(0, 3)]));
+  for (int k = 0; k < attack.numIce; ++k)
+    tokens.push_back("i" + std::to_string(kRandomIceLayers[draws.RandomRange(0, 3)]));
   AppendCopies(tokens, count - attack.numHidden - attack.numBlack - attack.numIce, "-");
 
   shuffle.Shuffle(tokens);

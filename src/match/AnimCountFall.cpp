@@ -32,14 +32,13 @@ void AnimCountFall::Fade(bool in) {
   if (tweener.IsActive()) tweener.Complete();
   eng::Ref<AnimCountFall> self(this);
   float from = canvasGroup ? canvasGroup->alpha : (in ? 0.0f : 1.0f);
-  tweener = world().tweens().ValueTo(
-      gameObject(), from, in ? 1.0f : 0.0f,
-      [self](float alpha) {
-        if (self) self->SetAlpha(alpha);
-      },
-      {.time = kFadeSeconds, .realTime = true, .onComplete = [self, in] {
-         if (self && !in) self->world().Destroy(self->gameObject());
-       }});
+  tweener = world().tweens().ValueTo(gameObject(), from, in ? 1.0f : 0.0f,
+                                     [self](float alpha) {
+                                       if (self) self->SetAlpha(alpha);
+                                     },
+                                     {.time = kFadeSeconds, .realTime = true, .onComplete = [self, in] {
+                                        if (self && !in) self->world().Destroy(self->gameObject());
+                                      }});
 }
 
 // World renderers do not read canvas groups, so the popup's own renderers take the alpha as well.

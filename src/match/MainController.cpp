@@ -1,17 +1,16 @@
 #include "match/MainController.h"
 
-#include "core/MonoUtils.h"
-
 #include <array>
 #include <string>
 
 #include "core/LevelLoader.h"
 #include "core/MatchDraws.h"
+#include "core/MonoUtils.h"
 #include "core/SphereController.h"
 #include "core/Utils.h"
 #include "match/BonusText.h"
-#include "match/CompleteDialog.h"
 #include "match/CProgress.h"
+#include "match/CompleteDialog.h"
 #include "match/Compliment.h"
 #include "match/ScoreNumber.h"
 #include "match/SpawnAndMoveObjects.h"
@@ -96,8 +95,7 @@ void MainController::StartLevel() {
   if (progress) progress->maxProgress = static_cast<float>(attacks.score);
   GameState::Init();
   Timer::Schedule(this, kMusicDelaySeconds, [] {
-    static constexpr std::array<Music::Type, 3> kTracks = {Music::Type::Main1, Music::Type::Main1,
-                                                           Music::Type::Main3};
+    static constexpr std::array<Music::Type, 3> kTracks = {Music::Type::Main1, Music::Type::Main1, Music::Type::Main3};
     Music::Play(kTracks[static_cast<std::size_t>(MatchDraws::Music().RandomRange(0, 3))]);
   });
   ShowTip();
@@ -192,8 +190,8 @@ eng::Vec3 MainController::FlightControlPoint(eng::Vec3 from, eng::Vec3 to) {
 
 void MainController::GiveCompliment(eng::Vec3 position, int bonus) {
   MonoUtils* registry = MonoUtils::instance.get();
-  eng::Vec3 target = registry && registry->scoreMoveTarget ? registry->scoreMoveTarget->transform().position()
-                                                           : eng::Vec3{};
+  eng::Vec3 target =
+      registry && registry->scoreMoveTarget ? registry->scoreMoveTarget->transform().position() : eng::Vec3{};
   eng::Vec3 control = FlightControlPoint(position, target);
   if (auto* flight = GetComponent<SpawnAndMoveObjects>()) {
     flight->waypoints = std::vector<eng::Vec3>{position, control - eng::Vec3{0, 0, 1}, target - eng::Vec3{0.3f, 0, 0}};
@@ -205,12 +203,11 @@ void MainController::GiveCompliment(eng::Vec3 position, int bonus) {
   eng::Ref<BonusText> text = popup.GetComponent<BonusText>();
   if (!text) return;
   text->text = "+" + std::to_string(bonus);
-  world().tweens().ValueTo(
-      popup, 1, 0,
-      [text](float alpha) {
-        if (text) text->OnUpdate(alpha);
-      },
-      {.time = kBonusFadeSeconds, .delay = kBonusFadeDelay});
+  world().tweens().ValueTo(popup, 1, 0,
+                           [text](float alpha) {
+                             if (text) text->OnUpdate(alpha);
+                           },
+                           {.time = kBonusFadeSeconds, .delay = kBonusFadeDelay});
 }
 
 void MainController::OnCannonShoot() {

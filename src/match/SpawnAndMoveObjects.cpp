@@ -30,13 +30,11 @@ eng::Routine SpawnAndMoveObjects::DoTask() {
 void SpawnAndMoveObjects::Launch(const std::vector<eng::Vec3>& points) {
   eng::SceneObject& copy = world().Instantiate(objectTemplate, points.front());
   eng::Ref<eng::SceneObject> flying(&copy);
-  world().tweens().MoveAlong(copy, points,
-                             {.speed = tweenArgs.speed,
-                              .ease = tweenArgs.easeType,
-                              .loop = tweenArgs.loopType,
-                              .onComplete = [flying] {
-                                if (flying) DeliverMoveComplete(*flying);
-                              }});
+  world().tweens().MoveAlong(
+      copy, points,
+      {.speed = tweenArgs.speed, .ease = tweenArgs.easeType, .loop = tweenArgs.loopType, .onComplete = [flying] {
+         if (flying) DeliverMoveComplete(*flying);
+       }});
 }
 
 }  // namespace Brivel

@@ -33,7 +33,7 @@ struct TweenArgs {
 class SpawnAndMoveObjects : public eng::Component {
  public:
   std::string objectTemplate;
-  int quality = 1;      // how many copies fly
+  int quality = 1;       // how many copies fly
   float gapTime = 0.1f;  // seconds of game time between two copies
   TweenArgs tweenArgs;
   std::vector<eng::Ref<eng::SceneObject>> path;  // default waypoints

@@ -7,10 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -202,8 +201,8 @@ Achievement* Achievements::GetAchievement(std::string_view id) {
 }
 
 Achievement* Achievements::GetAchievement(std::string_view id, int& index) {
-  auto found = std::find_if(achievements.begin(), achievements.end(),
-                            [id](const Achievement& goal) { return goal.id == id; });
+  auto found =
+      std::find_if(achievements.begin(), achievements.end(), [id](const Achievement& goal) { return goal.id == id; });
   index = found == achievements.end() ? -1 : static_cast<int>(found - achievements.begin());
   return found == achievements.end() ? nullptr : &*found;
 }
@@ -303,8 +302,8 @@ std::string Achievements::ToRecord(const Achievement& achievement) {
 std::string Achievements::PrefKey(std::string_view id) { return PrefKeys::Achievement(id); }
 
 int Achievements::IndexOrThrow(std::string_view operation, std::string_view id) const {
-  auto found = std::find_if(achievements.begin(), achievements.end(),
-                            [id](const Achievement& goal) { return goal.id == id; });
+  auto found =
+      std::find_if(achievements.begin(), achievements.end(), [id](const Achievement& goal) { return goal.id == id; });
   if (found == achievements.end())
     throw std::invalid_argument("Achievements::" + std::string(operation) + ": no achievement with id \"" +
                                 std::string(id) + "\" in the list");

@@ -7,12 +7,11 @@
 // empty, a record is not read. An id that is not in the list is a caller error (std::invalid_argument).
 #include <functional>
 #include <limits>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "progress/Achievement.h"
 

@@ -220,8 +220,8 @@ crypto::Aes256Cbc& CipherFor(std::string_view storedKey) {
   std::string password = CProtectedPrefs::getEncryptionPassword(storedKey);
   auto it = state.ciphers.find(password);
   if (it == state.ciphers.end()) {
-    crypto::Bytes derived = crypto::Pbkdf2HmacSha1(crypto::AsBytes(password), state.settings.derivationSalt,
-                                                   PBKDF2_ITERATIONS, 48);
+    crypto::Bytes derived =
+        crypto::Pbkdf2HmacSha1(crypto::AsBytes(password), state.settings.derivationSalt, PBKDF2_ITERATIONS, 48);
     auto cipher = std::make_unique<crypto::Aes256Cbc>(crypto::ByteView(derived).first(32),
                                                       crypto::ByteView(derived).subspan(32, 16));
     it = state.ciphers.emplace(std::move(password), std::move(cipher)).first;

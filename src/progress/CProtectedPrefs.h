@@ -31,8 +31,8 @@ namespace Brivel {
 struct CProtectedPrefsSettings {
   static constexpr std::int32_t DEFAULT_SALT = 1583027469;
   // "orbchain:salt", the 13 bytes of the key derivation's salt.
-  static constexpr std::array<std::uint8_t, 13> DEFAULT_DERIVATION_SALT = {
-      0x6f, 0x72, 0x62, 0x63, 0x68, 0x61, 0x69, 0x6e, 0x3a, 0x73, 0x61, 0x6c, 0x74};
+  static constexpr std::array<std::uint8_t, 13> DEFAULT_DERIVATION_SALT = {0x6f, 0x72, 0x62, 0x63, 0x68, 0x61, 0x69,
+                                                                           0x6e, 0x3a, 0x73, 0x61, 0x6c, 0x74};
 
   // The initial value of `salt`, mixed into every password and scramble operand.
   std::int32_t salt = DEFAULT_SALT;

@@ -18,7 +18,7 @@ class Guide : public eng::Component {
 
   Type type = Type::SwitchBalls;
   eng::Ref<eng::SceneObject> content;  // the panel
-  float autoHideAfterTime = -1;         // seconds of game time; −1 never
+  float autoHideAfterTime = -1;        // seconds of game time; −1 never
   // Scene data: the panel shows itself on its first frame while its type is not done.
   bool showOnStartUntilDone = false;
 

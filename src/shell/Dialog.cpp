@@ -62,11 +62,11 @@ void Dialog::FadeOverlay(float from, float to) {
   overlayFade_.Kill();
   overlay->color.a = from;
   eng::Ref<eng::UiImage> image = overlay;
-  overlayFade_ = world().tweens().ValueTo(
-      gameObject(), from, to, [image](float alpha) {
-        if (image) image->color.a = alpha;
-      },
-      {.time = kOverlayFadeSeconds, .realTime = true});
+  overlayFade_ = world().tweens().ValueTo(gameObject(), from, to,
+                                          [image](float alpha) {
+                                            if (image) image->color.a = alpha;
+                                          },
+                                          {.time = kOverlayFadeSeconds, .realTime = true});
 }
 
 }  // namespace Brivel

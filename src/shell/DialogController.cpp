@@ -39,8 +39,7 @@ Dialog* DialogController::GetDialog(DialogType type) {
     eng::Log::Error("DialogController: no dialog template for type " + std::to_string(index));
     return nullptr;
   }
-  eng::SceneObject& copy =
-      world().Instantiate(baseDialogs[index], transform().position(), transform().rotation());
+  eng::SceneObject& copy = world().Instantiate(baseDialogs[index], transform().position(), transform().rotation());
   Dialog* dialog = copy.GetComponent<Dialog>();
   if (!dialog) {
     eng::Log::Error("DialogController: template \"" + baseDialogs[index] + "\" holds no dialog");
@@ -116,8 +115,8 @@ void DialogController::ShowYesNoDialog(std::string_view title, std::string_view 
   ShowDialog(dialog, mode);
 }
 
-void DialogController::ShowOkDialog(std::string_view title, std::string_view content,
-                                    std::function<void()> okListener, DialogShow mode) {
+void DialogController::ShowOkDialog(std::string_view title, std::string_view content, std::function<void()> okListener,
+                                    DialogShow mode) {
   auto* dialog = dynamic_cast<OkDialog*>(GetDialog(DialogType::Ok));
   if (!dialog) return;
   WriteText(dialog->title, title);

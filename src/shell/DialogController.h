@@ -18,7 +18,7 @@ class DialogController : public eng::Component {
   static DialogController* instance;
 
   eng::Ref<Dialog> current;
-  std::vector<std::string> baseDialogs;  // template names by DialogType; empty for none
+  std::vector<std::string> baseDialogs;   // template names by DialogType; empty for none
   std::vector<eng::Ref<Dialog>> dialogs;  // registered open dialogs, oldest first
 
   void Awake() override;

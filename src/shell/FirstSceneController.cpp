@@ -53,11 +53,11 @@ void FadeGroup(eng::SceneObject& object, float to) {
   auto* group = object.GetComponent<eng::UiCanvasGroup>();
   if (!group) group = &object.AddComponent<eng::UiCanvasGroup>();
   eng::Ref<eng::UiCanvasGroup> target(group);
-  object.world().tweens().ValueTo(
-      object, group->alpha, to, [target](float alpha) {
-        if (target) target->alpha = alpha;
-      },
-      {.time = Logo::kFadeSeconds, .realTime = true});
+  object.world().tweens().ValueTo(object, group->alpha, to,
+                                  [target](float alpha) {
+                                    if (target) target->alpha = alpha;
+                                  },
+                                  {.time = Logo::kFadeSeconds, .realTime = true});
 }
 }  // namespace
 

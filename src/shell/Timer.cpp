@@ -21,9 +21,7 @@ void RunTask(const Timer::Task& task) {
 
 }  // namespace
 
-void Timer::Schedule(eng::Component* owner, float delay, Task task) {
-  StartOn(owner, DoTask(std::move(task), delay));
-}
+void Timer::Schedule(eng::Component* owner, float delay, Task task) { StartOn(owner, DoTask(std::move(task), delay)); }
 
 void Timer::ScheduleRT(eng::Component* owner, float delay, Task task) {
   StartOn(owner, DoTaskRT(std::move(task), delay));

@@ -70,9 +70,8 @@ eng::Routine RainBomb(MonoUtils& templates) {
   for (int dropped = 0; dropped < kMaxBombs; ++dropped) {
     std::vector<eng::Vec3> positions = GetBallPositions();
     if (positions.size() <= 1) co_return;
-    co_await eng::WaitUntil([&lastDropTime] {
-      return GameState::IsNormal() && eng::Time::time() - lastDropTime >= kDropGapSeconds;
-    });
+    co_await eng::WaitUntil(
+        [&lastDropTime] { return GameState::IsNormal() && eng::Time::time() - lastDropTime >= kDropGapSeconds; });
     DropBomb(templates.world(), templates.rainBomb, PickTarget(std::move(positions)));
     lastDropTime = eng::Time::time();
   }

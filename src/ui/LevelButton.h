@@ -3,8 +3,8 @@
 // says what opens it), and when clicked makes its level the current one and loads the game scene.
 #include <vector>
 
-#include "platform/engine/Render.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Render.h"
 #include "shell/MyButton.h"
 
 namespace eng {

@@ -138,8 +138,7 @@ class ChainTest : public ::testing::Test {
   // black, U pusher, O bomb, C colour ball (painting its colour next).
   static std::optional<Type> KindOf(char letter) {
     static constexpr std::string_view kColours = "RYGBP";
-    if (auto colour = kColours.find(letter); colour != std::string_view::npos)
-      return static_cast<Type>(colour);
+    if (auto colour = kColours.find(letter); colour != std::string_view::npos) return static_cast<Type>(colour);
     switch (letter) {
       case 'J':
         return Type::MultiColor;

@@ -62,8 +62,7 @@ TEST_F(InsertionTest, AFiredBallGoesInOnTheClearlyNearerSideElseTheStraighterOne
     EXPECT_EQ(Describe(), c.ahead ? "R R | B* | R R R" : "R R R | B* | R R") << c.name;
     EXPECT_EQ(shot->jointFollower, c.ahead ? balls[2] : balls[3]) << c.name;
     EXPECT_EQ(shot->jointLeader, c.ahead ? balls[1] : balls[2]) << c.name;
-    EXPECT_EQ((GameState::states), (std::vector{GameState::State::Normal, GameState::State::Joining}))
-        << c.name;
+    EXPECT_EQ((GameState::states), (std::vector{GameState::State::Normal, GameState::State::Joining})) << c.name;
     for (const auto& ball : Sphere::List(chain().spheres)) ball->MyDestroy();
     GameState::EndJoining();
     Step();
@@ -152,8 +151,7 @@ TEST_F(InsertionTest, ABallAtTheRearEndSlidesHalfADiameterBehindAndJoinsAfterIts
   EXPECT_EQ(shot->leader, balls[2]);
   EXPECT_EQ(balls[0]->speed, 0) << "the push is taken back";
   Step();
-  EXPECT_NEAR(eng::Distance(shot->transform().position(), balls[2]->transform().position()), kDiameter,
-              1e-4f);
+  EXPECT_NEAR(eng::Distance(shot->transform().position(), balls[2]->transform().position()), kDiameter, 1e-4f);
 }
 
 TEST_F(InsertionTest, GoingInAheadOfAHeadPastAPusherTakesThePushersPlace) {

@@ -174,8 +174,7 @@ std::vector<BadLevel> BadLevels() {
       {"InvalidToken", Patched(R"({"attacks": [{}, {}, {"listBalls": "1 3i 2"}]})"), "attacks[2].listBalls",
        "token 2 \"3i\""},
       {"DoubleSeparator", Patched(R"({"attacks": [{"listBalls": "1  2"}]})"), "attacks[0].listBalls", "empty token"},
-      {"WhiteSpaceOnlyList", Patched(R"({"attacks": [{"listBalls": " \t "}]})"), "attacks[0].listBalls",
-       "white space"},
+      {"WhiteSpaceOnlyList", Patched(R"({"attacks": [{"listBalls": " \t "}]})"), "attacks[0].listBalls", "white space"},
       {"ListNotAText", Patched(R"({"attacks": [{"listBalls": 12}]})"), "attacks[0].listBalls", "expected a text"},
       {"BallToBelowBallFrom", Patched(R"({"attacks": [{"ballFrom": 6, "ballTo": 5}]})"), "attacks[0].ballTo",
        "less than ballFrom"},
@@ -371,8 +370,8 @@ TEST(LevelLoader, AcceptsSizesAtTheLimits) {
   std::string list = "1";
   for (int k = 1; k < LevelLimits::kMaxBallsPerWave; ++k) list += " 2";
   int most = LevelLimits::kMaxBallsPerWave;
-  level["attacks"] = json::array({{{"listBalls", list}, {"delay", LevelLimits::kMaxDelaySeconds}},
-                                  {{"ballTo", most}, {"numIce", most}}});
+  level["attacks"] = json::array(
+      {{{"listBalls", list}, {"delay", LevelLimits::kMaxDelaySeconds}}, {{"ballTo", most}, {"numIce", most}}});
   EXPECT_EQ(LoadAttacks(level.dump(), kSource).attacks.size(), 2u);
 }
 

@@ -59,8 +59,7 @@ TEST(Paths, ASingleControlPointIsItsOwnPath) {
 
 TEST(Paths, ThePathObjectBuildsOneWaypointListPerPathAndPublishesItself) {
   eng::World world;
-  eng::SceneObject& object =
-      Paths::Create(world, {"Paths_Two", {{{0, 0, 0}, {10, 0, 0}}, {{0, 1, 0}, {0, 11, 0}}}});
+  eng::SceneObject& object = Paths::Create(world, {"Paths_Two", {{{0, 0, 0}, {10, 0, 0}}, {{0, 1, 0}, {0, 11, 0}}}});
   EXPECT_EQ(object.tag(), "Paths");
   EXPECT_EQ(object.name(), "Paths_Two");
   ASSERT_TRUE(Paths::instance);

@@ -23,9 +23,7 @@ class SoakTest : public ChainTest, public ::testing::WithParamInterface<std::tup
   void Play(int level, std::uint64_t seed) {
     eng::SplitMix64 bot(seed);
     random.values.clear();
-    auto draw = [&bot](int below) {
-      return static_cast<int>(bot.Next() % static_cast<std::uint64_t>(below));
-    };
+    auto draw = [&bot](int below) { return static_cast<int>(bot.Next() % static_cast<std::uint64_t>(below)); };
     Build(LoadLevel(ORB_CONTENT_DIR, level));
     world.Instantiate("Bound");
     int backwardLeft = 0;
@@ -63,11 +61,9 @@ class SoakTest : public ChainTest, public ::testing::WithParamInterface<std::tup
   // At a ball of one of the paths, with a ball of the colours on the board or, now and then, a special one.
   template <class Draw>
   void Shoot(Draw& draw) {
-    SphereController& target =
-        *controllers[static_cast<std::size_t>(draw(static_cast<int>(controllers.size())))];
+    SphereController& target = *controllers[static_cast<std::size_t>(draw(static_cast<int>(controllers.size())))];
     if (target.spheres.empty()) return;
-    const Sphere& ball =
-        *target.spheres[static_cast<std::size_t>(draw(static_cast<int>(target.spheres.size())))];
+    const Sphere& ball = *target.spheres[static_cast<std::size_t>(draw(static_cast<int>(target.spheres.size())))];
     static constexpr char kKinds[] = "RRRRRRRRRRRRRJOC";
     char kind = kKinds[draw(sizeof(kKinds) - 1)];
     Sphere& shot = SphereController::Spawn(kind == 'R' ? std::nullopt : KindOf(kind), MatchDraws::Cannon());

@@ -117,8 +117,7 @@ TEST_F(SpawningTest, LaterWavesStartWithAHeadAtSpeedTwoOnceThereIsRoom) {
   EXPECT_EQ(second.type, Type::Sphere3);
   EXPECT_TRUE(second.IsHeader());
   EXPECT_NEAR(second.speed, 2.0f, 0.02f);
-  EXPECT_GE(eng::Distance(W().front(), chain().spheres[1]->transform().position()),
-            SphereController::SPAWN_ROOM);
+  EXPECT_GE(eng::Distance(W().front(), chain().spheres[1]->transform().position()), SphereController::SPAWN_ROOM);
 }
 
 TEST_F(SpawningTest, AnEmptyBoardStartsTheNextWaveWithoutItsDelay) {
@@ -197,9 +196,11 @@ TEST_F(SpawningTest, TheColourRuleStepsOnFromTheLastColourAndSpendsAFirstDraw) {
 TEST_F(SpawningTest, ABallForTheCannonIsOfAColourOnTheBoardOnAnyPath) {
   Build(WithWaves({}, 2));
   random.Next(3, 0, 5);
-  EXPECT_EQ(SphereController::Spawn(std::nullopt, MatchDraws::Cannon()).type, Type::Sphere4) << "an empty board: any colour";
+  EXPECT_EQ(SphereController::Spawn(std::nullopt, MatchDraws::Cannon()).type, Type::Sphere4)
+      << "an empty board: any colour";
   Lay("G", 5, 0, 1);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(SphereController::Spawn(std::nullopt, MatchDraws::Cannon()).type, Type::Sphere3);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(SphereController::Spawn(std::nullopt, MatchDraws::Cannon()).type, Type::Sphere3);
   Lay("R R R R", 5, 0, 0);
   random.Next(1, 0, 2);
   EXPECT_EQ(SphereController::Spawn(std::nullopt, MatchDraws::Cannon()).type, Type::Sphere1)

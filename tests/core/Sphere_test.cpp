@@ -279,8 +279,7 @@ TEST_F(ChainTest, DistanceAlongThePathBetweenTwoBalls) {
   Sphere& ball = *chain[0];
   EXPECT_NEAR(ball.GetDistance(*chain[0], *chain[1]), -kDiameter, kTolerance) << "b one diameter behind a";
   EXPECT_NEAR(ball.GetDistance(*chain[1], *chain[0]), kDiameter, kTolerance);
-  EXPECT_NEAR(ball.GetDistance(*chain[3], *chain[0]), 3 * kDiameter, kTolerance)
-      << "across a segment boundary";
+  EXPECT_NEAR(ball.GetDistance(*chain[3], *chain[0]), 3 * kDiameter, kTolerance) << "across a segment boundary";
   // With a ahead of b by segment, only a's distance into its segment comes back, negated.
   EXPECT_NEAR(ball.GetDistance(*chain[0], *chain[3]), -0.7f, kTolerance);
 }
@@ -307,8 +306,7 @@ TEST_F(ChainTest, MeasuresFollowTheWaypointsOfABentPath) {
 // ---------------------------------------------------------------- set-up and copying
 
 TEST_F(ChainTest, InitPutsTheBallAtThePathStart) {
-  Sphere& ball =
-      *world.Instantiate(MonoUtils::instance->spheres[0], eng::Vec3{5, 5, 0}).GetComponent<Sphere>();
+  Sphere& ball = *world.Instantiate(MonoUtils::instance->spheres[0], eng::Vec3{5, 5, 0}).GetComponent<Sphere>();
   EXPECT_EQ(ball.status, Sphere::Status::Moving);
   EXPECT_EQ(ball.Direction(), 1);
   ball.Init(*controller);
@@ -330,8 +328,7 @@ TEST_F(ChainTest, CopyArgsTakesTheLeadersMotion) {
   EXPECT_EQ(ball.speedBeforeBackwarding, 3);
   EXPECT_EQ(ball.direction, -1);
   EXPECT_TRUE(ball.pushing);
-  EXPECT_TRUE(static_cast<Pusher&>(ball).anim1->IsTriggerSet("backward"))
-      << "a copied new direction turns the wheels";
+  EXPECT_TRUE(static_cast<Pusher&>(ball).anim1->IsTriggerSet("backward")) << "a copied new direction turns the wheels";
 }
 
 // ---------------------------------------------------------------- visuals
@@ -368,8 +365,7 @@ TEST_F(ChainTest, FirstFrameCreatesShadowAndIceCoverUnderTheController) {
 }
 
 TEST_F(ChainTest, BallWithoutAControllerKeepsItsShadowAtTheRoot) {
-  Sphere& ball =
-      *world.Instantiate(MonoUtils::instance->spheres[2], eng::Vec3{1, 2, 0}).GetComponent<Sphere>();
+  Sphere& ball = *world.Instantiate(MonoUtils::instance->spheres[2], eng::Vec3{1, 2, 0}).GetComponent<Sphere>();
   world.Step();
   ASSERT_TRUE(ball.shadow);
   EXPECT_EQ(ball.shadow->transform().parent(), nullptr);
@@ -389,8 +385,7 @@ TEST_F(ChainTest, BreakingIceTakesOneLayerAndShowsTheEffectForTheLayersLeft) {
     world.Step();
     ball.BreakIce();
     EXPECT_EQ(ball.iceLayer, c.layers - 1);
-    eng::Transform* effect =
-        ball.transform().Find(registry.breakIceFx[static_cast<std::size_t>(c.layers - 1)]);
+    eng::Transform* effect = ball.transform().Find(registry.breakIceFx[static_cast<std::size_t>(c.layers - 1)]);
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->localPosition(), (eng::Vec3{0, 0, -0.3f}));
     world.Step();

@@ -51,22 +51,22 @@ struct TokenCase {
 };
 
 const TokenCase kTokenCases[] = {
-    {"12", {}, {BallType::Sphere1, 0}},        // only the first character names the type
+    {"12", {}, {BallType::Sphere1, 0}},  // only the first character names the type
     {"5", {}, {BallType::Sphere5, 0}},
     {"p3", {}, {BallType::Pusher, 0}},
     {"b", {}, {BallType::Black, 0}},
     {"3i2", {}, {BallType::Sphere3, 2}},
     {"3i0", {}, {BallType::Sphere3, 0}},
-    {"3i12", {}, {BallType::Sphere3, 1}},      // one digit right after the first "i"
-    {"i2", {}, {std::nullopt, 2}},             // a colour-rule ball
+    {"3i12", {}, {BallType::Sphere3, 1}},  // one digit right after the first "i"
+    {"i2", {}, {std::nullopt, 2}},         // a colour-rule ball
     {"h", {}, {BallType::Hidden, 0}},
     {"hi1", {}, {BallType::Hidden, 1}},
     {"x", {}, {std::nullopt, 0}},
     {"i9", {}, {std::nullopt, 9}},
-    {"-", {0.7f}, {BallType::Sphere4, 0}},     // R(0, 5) = 3
-    {"-i3", {0.1f}, {BallType::Sphere1, 3}},   // R(0, 5) = 0
-    {"x-", {0.99f}, {BallType::Sphere5, 0}},   // a hyphen anywhere
-    {"2-", {}, {BallType::Sphere2, 0}},        // the table wins over the hyphen
+    {"-", {0.7f}, {BallType::Sphere4, 0}},    // R(0, 5) = 3
+    {"-i3", {0.1f}, {BallType::Sphere1, 3}},  // R(0, 5) = 0
+    {"x-", {0.99f}, {BallType::Sphere5, 0}},  // a hyphen anywhere
+    {"2-", {}, {BallType::Sphere2, 0}},       // the table wins over the hyphen
 };
 
 class TokenReading : public testing::TestWithParam<TokenCase> {};
@@ -104,9 +104,7 @@ struct ExplicitCase {
 };
 
 const ExplicitCase kExplicitCases[] = {
-    {"1 2 3", {"1", "2", "3", "p"}},
-    {"  5 5  ", {"5", "5", "p"}},
-    {"\t1\n2\r\n", {"1", "2", "p"}},
+    {"1 2 3", {"1", "2", "3", "p"}},         {"  5 5  ", {"5", "5", "p"}}, {"\t1\n2\r\n", {"1", "2", "p"}},
     {"1 p 2", {"1", "p", "2", "p"}},  // a pusher inside the list, and the wave's own at the end
     {"-i3 hi1 x", {"-i3", "hi1", "x", "p"}},
 };
@@ -207,7 +205,8 @@ TEST(RandomWave, RefusesBallToBelowBallFromAndCountsBeyondTheLimitsBeforeAnyDraw
     ScriptedPlatform platform({0.5f, 0.5f});
     WaveShuffle shuffle(7);
     int lastSphere = 3;
-    EXPECT_THROW(RandomWave(wave, platform, lastSphere, shuffle), std::invalid_argument) << wave.ballTo << " " << wave.numHidden;
+    EXPECT_THROW(RandomWave(wave, platform, lastSphere, shuffle), std::invalid_argument)
+        << wave.ballTo << " " << wave.numHidden;
     EXPECT_EQ(platform.draws(), 0u);
     EXPECT_EQ(lastSphere, 3);
   }

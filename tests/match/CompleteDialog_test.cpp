@@ -1,5 +1,7 @@
 // The result dialog's submit: the match's store changes are durable before its score is reported, so
 // that a crash after the report never leaves a ledger holding a match the store does not know.
+#include "match/CompleteDialog.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "match/CompleteDialog.h"
 #include "tests/match/GameSceneFixture.h"
 
 namespace Brivel {

@@ -69,9 +69,9 @@ struct TestLevel {
       paths = Rows(4.4f, 11);
     }
     std::string quad = shortPaths ? "Quad_Meadow" : "";
-    return R"({"speed": )" + std::to_string(speed) + R"(, "numPaths": )" + std::to_string(numPaths) +
-           R"(, "score": )" + std::to_string(score) + R"(, "quad": ")" + quad + R"(", "cannonPosition": )" + cannon +
-           R"(, "attacks": )" + waves + R"(, "paths": {"name": "Rows", "controlPoints": [)" + paths + "]}}";
+    return R"({"speed": )" + std::to_string(speed) + R"(, "numPaths": )" + std::to_string(numPaths) + R"(, "score": )" +
+           std::to_string(score) + R"(, "quad": ")" + quad + R"(", "cannonPosition": )" + cannon + R"(, "attacks": )" +
+           waves + R"(, "paths": {"name": "Rows", "controlPoints": [)" + paths + "]}}";
   }
 
   // `count` rows 0.6 apart from `top` down, each from x = -2 to 2 and back (the curve through the turns

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "content/templates/MatchTemplates.h"
 #include "core/GameState.h"
 #include "core/MonoUtils.h"
 #include "core/SphereController.h"
 #include "core/Utils.h"
-#include "content/templates/MatchTemplates.h"
 #include "match/BonusText.h"
 #include "match/CompleteDialog.h"
 #include "match/Compliment.h"
@@ -72,7 +72,8 @@ TEST_F(MatchTest, LevelStartMakesOneChainControllerPerPathAndResetsTheMatchState
     EXPECT_EQ(match().level, 5);
     EXPECT_EQ(match().numPaths, c.paths);
     EXPECT_EQ(match().progress->maxProgress, 3500);
-    for (int booster = 0; booster < MainController::kBoosterCount; ++booster) EXPECT_EQ(Utils::GetBoosterNumber(booster), 1);
+    for (int booster = 0; booster < MainController::kBoosterCount; ++booster)
+      EXPECT_EQ(Utils::GetBoosterNumber(booster), 1);
     EXPECT_TRUE(GameState::IsNormal());
     EXPECT_EQ(match().status, MainController::Status::Playing);
   }
@@ -137,8 +138,8 @@ struct TipCase {
 TEST_F(MatchTest, TheMatchStartShowsAtMostOneTipByLevelAndDoneFlags) {
   using G = Guide::Type;
   const TipCase cases[] = {
-      {4, false, true, true, std::nullopt}, {4, true, true, true, G::TipSkipBall},
-      {9, true, true, true, std::nullopt},  {3, true, true, true, G::TipSwitchBalls},
+      {4, false, true, true, std::nullopt},   {4, true, true, true, G::TipSkipBall},
+      {9, true, true, true, std::nullopt},    {3, true, true, true, G::TipSwitchBalls},
       {3, true, false, true, G::TipSkipBall}, {8, true, true, false, G::TipSwitchBalls},
   };
   for (const TipCase& c : cases) {
@@ -180,14 +181,13 @@ struct StreakCase {
 
 TEST_F(MatchTest, EachExplosionGroupTakesTheFirstMatchingStreakRule) {
   const StreakCase cases[] = {
-      {0, 3, std::nullopt, 0},      {1, 3, std::nullopt, 0},    {2, 3, CType::Threehit, 0},
-      {3, 3, CType::Fourhit, 0},    {4, 3, CType::GoodJob, 500}, {5, 4, CType::Welldone, 1000},
-      {6, 3, CType::Great, 2000},   {7, 3, CType::Excellent, 4000}, {8, 3, CType::Awesome, 8000},
-      {0, 5, CType::GoodJob, 500},  {0, 6, CType::Welldone, 1000}, {0, 7, CType::Great, 2000},
-      {0, 8, CType::Excellent, 4000},
-      {0, 9, CType::Awesome, 8000},  // a ninth ball on a fresh streak
-      {4, 9, CType::GoodJob, 500},   // the same group as the fifth of a streak
-      {6, 5, CType::GoodJob, 500},   // a group of five on a streak of seven
+      {0, 3, std::nullopt, 0},        {1, 3, std::nullopt, 0},        {2, 3, CType::Threehit, 0},
+      {3, 3, CType::Fourhit, 0},      {4, 3, CType::GoodJob, 500},    {5, 4, CType::Welldone, 1000},
+      {6, 3, CType::Great, 2000},     {7, 3, CType::Excellent, 4000}, {8, 3, CType::Awesome, 8000},
+      {0, 5, CType::GoodJob, 500},    {0, 6, CType::Welldone, 1000},  {0, 7, CType::Great, 2000},
+      {0, 8, CType::Excellent, 4000}, {0, 9, CType::Awesome, 8000},  // a ninth ball on a fresh streak
+      {4, 9, CType::GoodJob, 500},                                   // the same group as the fifth of a streak
+      {6, 5, CType::GoodJob, 500},                                   // a group of five on a streak of seven
   };
   for (const StreakCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "streak " << c.streakBefore << ", " << c.balls << " balls");
@@ -429,9 +429,8 @@ struct FormatCase {
 
 TEST(TimerTextFormat, ShowsTheChosenFieldsOfADuration) {
   const FormatCase cases[] = {
-      {false, true, true, 75, "01:15"},     {false, true, true, 3725, "02:05"},
-      {true, true, true, 3725, "01:02:05"}, {true, true, false, 3725, "01:02"},
-      {true, false, true, 3725, "02:05"},   {false, true, true, 0, "00:00"},
+      {false, true, true, 75, "01:15"},   {false, true, true, 3725, "02:05"}, {true, true, true, 3725, "01:02:05"},
+      {true, true, false, 3725, "01:02"}, {true, false, true, 3725, "02:05"}, {false, true, true, 0, "00:00"},
   };
   for (const FormatCase& c : cases) {
     TimerText timer;

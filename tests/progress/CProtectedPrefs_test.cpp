@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "support/TempFolder.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/engine/Log.h"
 #include "platform/store/FileStore.h"
 #include "platform/store/MemoryStore.h"
+#include "support/TempFolder.h"
 
 namespace Brivel {
 namespace {
@@ -60,7 +60,8 @@ TEST_F(CProtectedPrefsTest, KnownAnswerOfTheInternalSteps) {
   EXPECT_EQ(CProtectedPrefs::hashSum("abc"), "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_EQ(CProtectedPrefs::hashSum(""), "d41d8cd98f00b204e9800998ecf8427e");
   EXPECT_EQ(CProtectedPrefs::hashedKey("coins"), "coins");  // key hashing is off by default
-  EXPECT_EQ(CProtectedPrefs::getEncryptionPassword("coins"), "d8f730730fba472186b2e93eeb3cab7b");  // md5("coins1583027469")
+  EXPECT_EQ(CProtectedPrefs::getEncryptionPassword("coins"),
+            "d8f730730fba472186b2e93eeb3cab7b");                                // md5("coins1583027469")
   EXPECT_EQ(CProtectedPrefs::computeXorOperand("coins", "coins"), 1583028009);  // salt + 99+111+105+110+115
   EXPECT_EQ(CProtectedPrefs::computePlusOperand(1583028009), 470943232);
   EXPECT_EQ(CProtectedPrefs::computePlusOperand(-1), -2);
@@ -133,9 +134,8 @@ std::string ModeName(const ::testing::TestParamInfo<Mode>& info) {
 
 INSTANTIATE_TEST_SUITE_P(AllSwitches, CProtectedPrefsRoundTrip,
                          ::testing::Values(Mode{true, false, false}, Mode{true, true, false}, Mode{true, false, true},
-                                           Mode{true, true, true}, Mode{false, false, false},
-                                           Mode{false, true, false}, Mode{false, false, true},
-                                           Mode{false, true, true}),
+                                           Mode{true, true, true}, Mode{false, false, false}, Mode{false, true, false},
+                                           Mode{false, false, true}, Mode{false, true, true}),
                          ModeName);
 
 TEST_P(CProtectedPrefsRoundTrip, Ints) {
@@ -182,7 +182,8 @@ TEST_P(CProtectedPrefsRoundTrip, LongsFloatsAndDoubles) {
                       std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity(),
                       -std::numeric_limits<float>::infinity()}) {
     CProtectedPrefs::SetFloat("float", value);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(CProtectedPrefs::GetFloat("float", 7.0f)), std::bit_cast<std::uint32_t>(value))
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(CProtectedPrefs::GetFloat("float", 7.0f)),
+              std::bit_cast<std::uint32_t>(value))
         << value;
   }
   CProtectedPrefs::SetFloat("float", std::numeric_limits<float>::quiet_NaN());
@@ -365,10 +366,15 @@ TEST_F(CProtectedPrefsTest, UnitConversions) {
   EXPECT_EQ(CProtectedPrefs::ToUtf8(u"a\u00e9\u20ac\U0001F3AF"), "aé€🎯");
   // Lone surrogates, both kinds and in both orders, as their three-byte forms.
   std::u16string lone = {0xD800, u'a', 0xDFFF, 0xDC00, 0xD83C};
-  EXPECT_EQ(CProtectedPrefs::ToUtf8(lone), "\xED\xA0\x80" "a" "\xED\xBF\xBF\xED\xB0\x80\xED\xA0\xBC");
+  EXPECT_EQ(CProtectedPrefs::ToUtf8(lone),
+            "\xED\xA0\x80"
+            "a"
+            "\xED\xBF\xBF\xED\xB0\x80\xED\xA0\xBC");
   EXPECT_EQ(CProtectedPrefs::ToUtf16(CProtectedPrefs::ToUtf8(lone)), lone);
   // Bytes that are not UTF-8 read as U+FFFD each.
-  EXPECT_EQ(CProtectedPrefs::ToUtf16("a\xFF\xC0\xAF" "b\xE2\x82"), std::u16string(u"a\uFFFD\uFFFD\uFFFDb\uFFFD\uFFFD"));
+  EXPECT_EQ(CProtectedPrefs::ToUtf16("a\xFF\xC0\xAF"
+                                     "b\xE2\x82"),
+            std::u16string(u"a\uFFFD\uFFFD\uFFFDb\uFFFD\uFFFD"));
 }
 
 // ---- bad entries: the caller's default, one warning naming the key only, the entry untouched
@@ -385,8 +391,8 @@ TEST_F(CProtectedPrefsTest, BadEncryptedEntriesReadAsTheDefaultAndStayAsTheyWere
   std::string notANumber = CProtectedPrefs::encrypt("coins", u"ten");
   std::string tooBig = CProtectedPrefs::encrypt("coins", u"99999999999");
   std::string password = CProtectedPrefs::getEncryptionPassword("coins");
-  eng::crypto::Bytes derived = eng::crypto::Pbkdf2HmacSha1(
-      eng::crypto::AsBytes(password), CProtectedPrefsSettings::DEFAULT_DERIVATION_SALT, 1000, 48);
+  eng::crypto::Bytes derived = eng::crypto::Pbkdf2HmacSha1(eng::crypto::AsBytes(password),
+                                                           CProtectedPrefsSettings::DEFAULT_DERIVATION_SALT, 1000, 48);
   eng::crypto::Aes256Cbc cipher(eng::crypto::ByteView(derived).first(32), eng::crypto::ByteView(derived).subspan(32));
   std::string oddLength = eng::crypto::Base64Encode(cipher.Encrypt(eng::crypto::AsBytes("123")));
 

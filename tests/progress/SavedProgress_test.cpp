@@ -131,7 +131,8 @@ TEST_F(SavedProgressTest, CreditIsFlushedThenRaisesTheChangeAndTheIncrease) {
     heard.push_back("changed " + std::to_string(CurrencyController::GetBalance()));
     flushesSeen = store.FlushCount();
   });
-  CurrencyController::onBallanceIncreased.AddListener([&](int amount) { heard.push_back("increased " + std::to_string(amount)); });
+  CurrencyController::onBallanceIncreased.AddListener(
+      [&](int amount) { heard.push_back("increased " + std::to_string(amount)); });
   CurrencyController::CreditBalance(5);
   CurrencyController::DebitBalance(2);
   EXPECT_EQ(heard, (std::vector<std::string>{"changed 15", "increased 5", "changed 13"}));
@@ -144,8 +145,8 @@ TEST_F(SavedProgressTest, ListenersMayUnsubscribeAndSubscribeDuringTheCall) {
   eng::Event<>::ListenerId a = 0, b = 0;
   a = event.AddListener([&] {
     calls.push_back('a');
-    event.RemoveListener(a);  // itself
-    event.RemoveListener(b);  // one not yet called: it is skipped
+    event.RemoveListener(a);                           // itself
+    event.RemoveListener(b);                           // one not yet called: it is skipped
     event.AddListener([&] { calls.push_back('d'); });  // waits for the next call
   });
   b = event.AddListener([&] { calls.push_back('b'); });

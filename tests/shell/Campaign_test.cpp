@@ -80,10 +80,10 @@ struct WinCase {
 TEST_F(CampaignTest, AMapMatchOpensTheNextLevelOnAWinAndKeepsTheBestStars) {
   const WinCase cases[] = {
       {1, true, 0.95f, 1, 0, 2, 3, CompleteDialog::kWonTitle, 3},
-      {1, true, 0.1f, 1, 0, 2, 1, CompleteDialog::kWonTitle, 1},      // a win earns at least one star
+      {1, true, 0.1f, 1, 0, 2, 1, CompleteDialog::kWonTitle, 1},  // a win earns at least one star
       {2, true, 0.65f, 2, 0, 3, 2, CompleteDialog::kWonTitle, 2},
-      {2, true, 0.35f, 5, 3, 5, 3, CompleteDialog::kWonTitle, 1},     // replaying lowers neither
-      {3, false, 0.95f, 3, 0, 3, 0, CompleteDialog::kLostTitle, 0},   // a loss opens and stores nothing
+      {2, true, 0.35f, 5, 3, 5, 3, CompleteDialog::kWonTitle, 1},    // replaying lowers neither
+      {3, false, 0.95f, 3, 0, 3, 0, CompleteDialog::kLostTitle, 0},  // a loss opens and stores nothing
       {3, false, 0.5f, 4, 2, 4, 2, CompleteDialog::kLostTitle, 0},
   };
   for (const WinCase& c : cases) {

@@ -8,12 +8,12 @@
 
 #include "content/templates/DialogTemplates.h"
 #include "host/Installation.h"
+#include "match/CompleteDialog.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/store/MemoryStore.h"
 #include "progress/CProtectedPrefs.h"
-#include "match/CompleteDialog.h"
 #include "progress/ShopDialog.h"
 #include "shell/OkDialog.h"
 #include "shell/PauseDialog.h"
@@ -164,7 +164,7 @@ TEST_F(DialogTest, IsDialogShowingEndsWhenTheLastClosedDialogIsDestroyed) {
 TEST_F(DialogTest, ATypeWithoutATemplateIsRefusedAndNothingShows) {
   eng::LogCapture log;
   manager().baseDialogs[static_cast<std::size_t>(DialogType::Shop)].clear();
-  EXPECT_EQ(manager().GetDialog(DialogType::Shop), nullptr);  // an empty slot
+  EXPECT_EQ(manager().GetDialog(DialogType::Shop), nullptr);                       // an empty slot
   manager().ShowDialog(static_cast<DialogType>(10), DialogShow::REPLACE_CURRENT);  // beyond the table
   EXPECT_TRUE(log.Contains("no dialog template"));
   EXPECT_FALSE(manager().IsDialogShowing());
@@ -210,8 +210,8 @@ TEST_F(DialogTest, ALoadedSceneStartsWithNoListedDialogs) {
 
 TEST_F(DialogTest, YesNoAndOkDialogsCarryTheirTextsAndListeners) {
   int yes = 0, no = 0, ok = 0;
-  manager().ShowYesNoDialog("Replay", "Do you want to replay the game ?", [&] { ++yes; }, [&] { ++no; },
-                            DialogShow::REPLACE_CURRENT);
+  manager().ShowYesNoDialog(
+      "Replay", "Do you want to replay the game ?", [&] { ++yes; }, [&] { ++no; }, DialogShow::REPLACE_CURRENT);
   auto* question = dynamic_cast<YesNoDialog*>(manager().current.get());
   ASSERT_NE(question, nullptr);
   EXPECT_EQ(GetText(*question->title), "Replay");
@@ -224,7 +224,8 @@ TEST_F(DialogTest, YesNoAndOkDialogsCarryTheirTextsAndListeners) {
   driver.StepSeconds(kSettle);
   EXPECT_FALSE(manager().IsDialogShowing());
 
-  manager().ShowOkDialog("", "Saved", [&] { ++ok; }, DialogShow::REPLACE_CURRENT);
+  manager().ShowOkDialog(
+      "", "Saved", [&] { ++ok; }, DialogShow::REPLACE_CURRENT);
   auto* note = dynamic_cast<OkDialog*>(manager().current.get());
   ASSERT_NE(note, nullptr);
   EXPECT_EQ(GetText(*note->title), "");

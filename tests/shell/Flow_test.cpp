@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "match/CompleteDialog.h"
-#include "match/MainController.h"
-#include "match/ScoreNumber.h"
+#include "content/templates/ShellTemplates.h"
 #include "host/Inputs.h"
 #include "host/bots/Board.h"
 #include "host/bots/Bots.h"
+#include "match/CompleteDialog.h"
+#include "match/MainController.h"
+#include "match/ScoreNumber.h"
 #include "platform/engine/Camera.h"
 #include "progress/LevelController.h"
-#include "content/templates/ShellTemplates.h"
 #include "shell/DialogController.h"
 #include "shell/DonotDestroyOnLoad.h"
 #include "shell/FirstSceneController.h"

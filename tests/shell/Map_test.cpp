@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/templates/DialogTemplates.h"
+#include "content/templates/ShellTemplates.h"
 #include "core/Utils.h"
 #include "progress/CurrencyController.h"
 #include "progress/LevelController.h"
@@ -15,7 +16,6 @@
 #include "shell/ScreenFader.h"
 #include "shell/Texts.h"
 #include "shell/Toast.h"
-#include "content/templates/ShellTemplates.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace Brivel {
@@ -76,9 +76,9 @@ TEST_F(MapTest, TheMapScrollsTheUnlockedLevelIntoViewWithinTheContent) {
       {55, 8000, -(kFirstButton + 39 * kButtonGap - 600)},  // past the last button: the 40th
       {40, 8000, -(kFirstButton + 39 * kButtonGap - 600)},
       {20, 8000, -(kFirstButton + 19 * kButtonGap - 600)},
-      {1, 8000, 0},                                         // near the bottom: rests at 0
-      {55, 5000, -(5000 - 2000)},                           // no further than the content reaches
-      {55, 1500, 0},                                        // content shorter than two views
+      {1, 8000, 0},                // near the bottom: rests at 0
+      {55, 5000, -(5000 - 2000)},  // no further than the content reaches
+      {55, 1500, 0},               // content shorter than two views
   };
   for (const ScrollCase& c : cases) {
     SCOPED_TRACE(c.unlocked);
@@ -103,8 +103,7 @@ struct AskedCase {
 };
 
 TEST_F(MapTest, TheRateDialogWaitsMoreThanADayAfterTheLastAskAndNeverAfterRating) {
-  const AskedCase cases[] = {
-      {86400, false, false}, {86400.5, false, true}, {86399, false, false}, {1e6, true, false}};
+  const AskedCase cases[] = {{86400, false, false}, {86400.5, false, true}, {86399, false, false}, {1e6, true, false}};
   for (const AskedCase& c : cases) {
     SCOPED_TRACE(c.secondsSinceAsked);
     now = kNow - c.secondsSinceAsked;

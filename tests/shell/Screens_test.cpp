@@ -155,8 +155,7 @@ TEST_F(ScreensTest, MoreGamesOpensTheMakersStoreAndRateDoesNothing) {
     std::string address;
   };
   ShellSettings settings;
-  const Case cases[] = {{"SAMSUNG SM-A546", settings.moreGamesSamsungAddress},
-                        {"Pixel 8", settings.moreGamesAddress}};
+  const Case cases[] = {{"SAMSUNG SM-A546", settings.moreGamesSamsungAddress}, {"Pixel 8", settings.moreGamesAddress}};
   auto& more = world().CreateObject("More").AddComponent<ButtonMoreGames>();
   for (const Case& c : cases) {
     settings.deviceModel = c.model;

@@ -1,9 +1,10 @@
 // The toast queue: one message at a time, the two-second drop rule in game time, showing and hiding
 // on real time.
+#include "shell/Toast.h"
+
 #include <gtest/gtest.h>
 
 #include "shell/Texts.h"
-#include "shell/Toast.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace Brivel {

@@ -118,7 +118,8 @@ TEST_F(ShooterTest, NothingFiresWhileAGuardHolds) {
       {"dialog showing", [](ShooterTest& t) { t.dialogs().ShowOkDialog("", "", {}, DialogShow::REPLACE_CURRENT); }},
       {"match completed", [](ShooterTest& t) { t.match().status = MainController::Status::Completed; }},
       {"motion not normal", [](ShooterTest&) { GameState::BeginReversing(); }},
-      {"pointer over the UI", [](ShooterTest& t) {
+      {"pointer over the UI",
+       [](ShooterTest& t) {
          eng::SceneObject& canvas = t.world().CreateObject("Blocker");
          canvas.AddComponent<eng::UiCanvas>().sortingOrder = 50;
          eng::SceneObject& panel = t.world().CreateObject("Panel", &canvas.transform());

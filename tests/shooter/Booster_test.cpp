@@ -1,5 +1,3 @@
-#include "shooter/FooterBooster.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +10,7 @@
 #include "platform/engine/Ui.h"
 #include "shell/CUtils.h"
 #include "shooter/BoosterNumber.h"
+#include "shooter/FooterBooster.h"
 #include "tests/shooter/SpecialsFixture.h"
 
 namespace Brivel {
@@ -112,8 +111,8 @@ TEST_F(BoosterTest, EachBoosterActsOnlyWhenItsConditionHoldsAndIsSpentEitherWay)
        [](BoosterTest& t) { t.Load(0, Type::MultiColor), t.Load(1, Type::Sphere2); }, false,
        [](BoosterTest& t) { return Loads(t, Type::MultiColor, Type::Sphere2); }},
       {"count already 0", Kind::Bomb,
-       [](BoosterTest& t) { t.Load(0, Type::Sphere1), t.Load(1, Type::Sphere2), Utils::SetBoosterNumber(0, 0); },
-       false, [](BoosterTest& t) { return Loads(t, Type::Sphere1, Type::Sphere2); }},
+       [](BoosterTest& t) { t.Load(0, Type::Sphere1), t.Load(1, Type::Sphere2), Utils::SetBoosterNumber(0, 0); }, false,
+       [](BoosterTest& t) { return Loads(t, Type::Sphere1, Type::Sphere2); }},
   };
   StartOnBoard("1 2 3 1 2 3");
   for (const UseCase& c : cases) {

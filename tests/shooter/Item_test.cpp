@@ -46,7 +46,7 @@ class ItemTest : public SpecialsTest {
 struct HitCase {
   const char* item;
   Type fired;
-  bool ballSurvives;             // flies on
+  bool ballSurvives;                // flies on
   std::optional<Type> loadedAfter;  // the cannon's loaded ball once the dust settles; none: an ordinary one
   bool pauses;
 };

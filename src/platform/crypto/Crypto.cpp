@@ -56,8 +56,7 @@ int Base64Value(char c) {
 Md5Digest Md5(ByteView data) {
   Md5Digest digest{};
   unsigned int size = 0;
-  if (EVP_Digest(data.data(), data.size(), digest.data(), &size, Md5Algorithm(), nullptr) != 1 ||
-      size != digest.size())
+  if (EVP_Digest(data.data(), data.size(), digest.data(), &size, Md5Algorithm(), nullptr) != 1 || size != digest.size())
     throw CryptoError(OpenSslFailure("MD5"));
   return digest;
 }
@@ -76,9 +75,8 @@ std::string ToHex(ByteView data) {
 Bytes Pbkdf2HmacSha1(ByteView password, ByteView salt, int iterations, std::size_t length) {
   if (iterations < 1) throw std::invalid_argument("PBKDF2: iterations must be at least 1");
   Bytes out(length);
-  if (PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(password.data()), CheckedLength(password.size()),
-                        salt.data(), CheckedLength(salt.size()), iterations, EVP_sha1(),
-                        CheckedLength(length), out.data()) != 1)
+  if (PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(password.data()), CheckedLength(password.size()), salt.data(),
+                        CheckedLength(salt.size()), iterations, EVP_sha1(), CheckedLength(length), out.data()) != 1)
     throw CryptoError(OpenSslFailure("PBKDF2-HMAC-SHA1"));
   return out;
 }
@@ -142,8 +140,7 @@ std::string Base64Encode(ByteView data) {
   std::string text(4 * ((data.size() + 2) / 3), '\0');
   if (data.empty()) return text;
   // EVP_EncodeBlock writes a terminating NUL after the groups; the string's own terminator takes it.
-  int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), data.data(),
-                                CheckedLength(data.size()));
+  int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), data.data(), CheckedLength(data.size()));
   text.resize(static_cast<std::size_t>(written));
   return text;
 }
@@ -160,8 +157,8 @@ std::optional<Bytes> Base64Decode(std::string_view text) {
   if (padding == 2 && (Base64Value(text[text.size() - 3]) & 0x0F) != 0) return std::nullopt;
 
   Bytes out(text.size() / 4 * 3);
-  int written = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                CheckedLength(text.size()));
+  int written =
+      EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), CheckedLength(text.size()));
   if (written < 0 || static_cast<std::size_t>(written) != out.size()) return std::nullopt;
   out.resize(out.size() - padding);
   return out;

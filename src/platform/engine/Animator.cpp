@@ -16,8 +16,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   controller_ = std::move(controller);
   auto check = [&](const std::string& name, std::string_view what) {
     if (!name.empty() && FindState(name) < 0)
-      Log::Error("animator on \"" + gameObject().name() + "\": " + std::string(what) + " names no state \"" +
-                 name + "\"");
+      Log::Error("animator on \"" + gameObject().name() + "\": " + std::string(what) + " names no state \"" + name +
+                 "\"");
   };
   if (controller_) {
     check(controller_->defaultState, "the default state");

@@ -50,7 +50,7 @@ struct AnimatorState {
 
 struct AnimatorController {
   std::vector<AnimatorState> states;
-  std::string defaultState;  // empty: the first state
+  std::string defaultState;                  // empty: the first state
   std::vector<AnimatorTransition> anyState;  // checked from every state before its own
 };
 

@@ -8,8 +8,7 @@ Quat Quat::Euler(Vec3 degrees) {
   // A turn in the play plane (x and y exactly +0): the two turns left out are exactly the identity.
   if (std::bit_cast<std::uint32_t>(degrees.x) == 0 && std::bit_cast<std::uint32_t>(degrees.y) == 0)
     return Quat{} * AngleAxis(degrees.z, {0, 0, 1});
-  return AngleAxis(degrees.y, {0, 1, 0}) * AngleAxis(degrees.x, {1, 0, 0}) *
-         AngleAxis(degrees.z, {0, 0, 1});
+  return AngleAxis(degrees.y, {0, 1, 0}) * AngleAxis(degrees.x, {1, 0, 0}) * AngleAxis(degrees.z, {0, 0, 1});
 }
 
 namespace {

@@ -2,12 +2,12 @@
 // Text to number as std::from_chars reads it, floating point included: libc++ 14 (the phones' standard
 // library) has no floating-point from_chars, so float and double go through fast_float, which rounds
 // exactly as the standard asks; integers stay with the standard library.
+#include <fast_float/fast_float.h>
+
 #include <charconv>
 #include <cmath>
 #include <system_error>
 #include <type_traits>
-
-#include <fast_float/fast_float.h>
 
 namespace eng {
 

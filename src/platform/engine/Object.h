@@ -54,8 +54,7 @@ class Ref {
     }
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.Peek()) {
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Peek()) {
     if (!other) target_ = nullptr;
   }
 

@@ -24,22 +24,19 @@ constexpr double kHalfPi3 = 0x1.313198a2e037p-61;
 constexpr double kTanEighthPi = 0x1.a827999fcef32p-2;
 
 // (sin(r) - r) / r^3 as a polynomial in s = r^2, for |r| <= pi/4; highest power first.
-constexpr double kSin[] = {-0x1.ab17d404de5b3p-41, 0x1.61217f0b800d5p-33, -0x1.ae645412c560cp-26,
-                           0x1.71de3a546095bp-19,  -0x1.a01a01a019938p-13, 0x1.1111111111110p-7,
-                           -0x1.5555555555555p-3};
+constexpr double kSin[] = {-0x1.ab17d404de5b3p-41, 0x1.61217f0b800d5p-33, -0x1.ae645412c560cp-26, 0x1.71de3a546095bp-19,
+                           -0x1.a01a01a019938p-13, 0x1.1111111111110p-7,  -0x1.5555555555555p-3};
 // (cos(r) - 1 + r^2 / 2) / r^4 in s = r^2, for |r| <= pi/4.
 constexpr double kCos[] = {-0x1.907da367a37cbp-37, 0x1.1eeb68e93b64cp-29,  -0x1.27e4fa17da09ep-22,
                            0x1.a01a019f4eb01p-16,  -0x1.6c16c16c16967p-10, 0x1.5555555555555p-5};
 // (atan(t) - t) / t^3 in s = t^2, for |t| <= tan(pi/8).
-constexpr double kAtan[] = {-0x1.3a31b1c0fd3b7p-6, 0x1.4162c02b1dda3p-5,  -0x1.a0999c632b6edp-5,
-                            0x1.dfe6497e96323p-5,  -0x1.10fa77b1a6d57p-4, 0x1.3b1263064f6b9p-4,
-                            -0x1.745d0b28a7e37p-4, 0x1.c71c71853d7fap-4,  -0x1.2492492436201p-3,
-                            0x1.999999999934cp-3,  -0x1.5555555555555p-2};
+constexpr double kAtan[] = {-0x1.3a31b1c0fd3b7p-6, 0x1.4162c02b1dda3p-5, -0x1.a0999c632b6edp-5, 0x1.dfe6497e96323p-5,
+                            -0x1.10fa77b1a6d57p-4, 0x1.3b1263064f6b9p-4, -0x1.745d0b28a7e37p-4, 0x1.c71c71853d7fap-4,
+                            -0x1.2492492436201p-3, 0x1.999999999934cp-3, -0x1.5555555555555p-2};
 // (2^f - 1) / f, for |f| <= 1/2.
-constexpr double kExp2[] = {0x1.e9d3fe3952179p-32, 0x1.e6063f7217bc6p-28, 0x1.b524fae627834p-24,
-                            0x1.62bfd47773353p-20, 0x1.ffcbfc670dcd4p-17, 0x1.430913096fd9fp-13,
-                            0x1.5d87fe78a5276p-10, 0x1.3b2ab6fba1ddap-7,  0x1.c6b08d704a0c2p-5,
-                            0x1.ebfbdff82c598p-3,  0x1.62e42fefa39efp-1};
+constexpr double kExp2[] = {0x1.e9d3fe3952179p-32, 0x1.e6063f7217bc6p-28, 0x1.b524fae627834p-24, 0x1.62bfd47773353p-20,
+                            0x1.ffcbfc670dcd4p-17, 0x1.430913096fd9fp-13, 0x1.5d87fe78a5276p-10, 0x1.3b2ab6fba1ddap-7,
+                            0x1.c6b08d704a0c2p-5,  0x1.ebfbdff82c598p-3,  0x1.62e42fefa39efp-1};
 
 template <std::size_t N>
 double Horner(const double (&coefficients)[N], double x) {
@@ -75,10 +72,14 @@ Reduced ReduceByHalfPi(double x) {
 // sin of the reduced angle, turned on by `quarters` quarter turns.
 double SinOfQuadrant(Reduced reduced, int quarters) {
   switch ((reduced.quadrant + quarters) & 3) {
-    case 0: return SinKernel(reduced.r);
-    case 1: return CosKernel(reduced.r);
-    case 2: return -SinKernel(reduced.r);
-    default: return -CosKernel(reduced.r);
+    case 0:
+      return SinKernel(reduced.r);
+    case 1:
+      return CosKernel(reduced.r);
+    case 2:
+      return -SinKernel(reduced.r);
+    default:
+      return -CosKernel(reduced.r);
   }
 }
 

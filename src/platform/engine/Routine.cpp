@@ -65,9 +65,7 @@ void WaitRealSeconds::OnSuspend(const World& world) { start_ = world.realTime();
 // Clocks add up float steps; the tolerance keeps a wait of exactly N steps from slipping a frame.
 constexpr double kClockTolerance = 1e-6;
 
-bool WaitSeconds::Ready(const World& world) const {
-  return world.time() - start_ + kClockTolerance >= seconds_;
-}
+bool WaitSeconds::Ready(const World& world) const { return world.time() - start_ + kClockTolerance >= seconds_; }
 
 bool WaitRealSeconds::Ready(const World& world) const {
   return world.realTime() - start_ + kClockTolerance >= seconds_;

@@ -14,21 +14,21 @@ struct RoutineState {
   Component* owner = nullptr;
   RoutineId id = 0;
   Routine::Handle top;
-  std::coroutine_handle<> leaf;   // the innermost routine, the one to resume
+  std::coroutine_handle<> leaf;  // the innermost routine, the one to resume
   const WaitCondition* wait = nullptr;
   std::uint64_t suspendFrame = 0;
   bool running = false;
   bool killed = false;
   bool finished = false;
   bool failed = false;
-  bool dropped = false;            // its frames are destroyed; the entry waits to be removed
+  bool dropped = false;  // its frames are destroyed; the entry waits to be removed
 };
 
 struct TimedCall {
   Component* owner = nullptr;
   std::function<void()> call;
   double due = 0;
-  float rate = -1;                 // < 0: once
+  float rate = -1;  // < 0: once
   std::uint64_t scheduledFrame = 0;
   bool done = false;
 };

@@ -15,7 +15,7 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // Sweep keys: the row in the high half, the lower x bound in the low half.
 constexpr std::uint64_t kSentinel = std::numeric_limits<std::uint64_t>::max();
 constexpr std::uint64_t kOutOfSweep = kSentinel - 1;  // NaN or infinite positions
-constexpr std::uint32_t kLargeRow = 0xFFFFFFF0u;       // after every real row, see KeyOf
+constexpr std::uint32_t kLargeRow = 0xFFFFFFF0u;      // after every real row, see KeyOf
 constexpr std::uint64_t kLargeStart = std::uint64_t{kLargeRow} << 32;
 constexpr double kRowClamp = 1 << 30;
 // Past this many new volumes a full sort beats inserting each into the kept order.
@@ -363,8 +363,7 @@ TriggerSystem::Pair TriggerSystem::MakePair(const Entry& x, const Entry& y) {
   // Ranks follow object creation, so the lower rank is the object created first.
   const Entry& first = x.rank < y.rank ? x : y;
   const Entry& second = &first == &x ? y : x;
-  return {Pack(first.ordinal, second.ordinal), Pack(first.rank, second.rank), first.volume, second.volume,
-          false};
+  return {Pack(first.ordinal, second.ordinal), Pack(first.rank, second.rank), first.volume, second.volume, false};
 }
 
 TriggerSystem::Pair TriggerSystem::Keyed(TriggerVolume& a, TriggerVolume& b) {

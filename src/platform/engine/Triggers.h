@@ -31,7 +31,7 @@ class TriggerVolume : public Component {
 
  private:
   friend class TriggerSystem;
-  TriggerSystem* system_ = nullptr;  // set while registered
+  TriggerSystem* system_ = nullptr;       // set while registered
   std::uint32_t ordinal_ = 0, rank_ = 0;  // numbered by the system, see Entry
 };
 
@@ -114,7 +114,7 @@ class TriggerSystem {
   std::vector<Entry> sweep_;             // kept in (row, minX) order between steps
   std::vector<Pair> pairs_;              // overlapping at the last step, sorted
   std::vector<Pair> found_;              // this step's pairs, sorted
-  std::vector<Hit> hits_;  // this step's overlaps in sweep order; only the first hitCount_ hold
+  std::vector<Hit> hits_;                // this step's overlaps in sweep order; only the first hitCount_ hold
   std::size_t hitCount_ = 0;
   std::vector<std::uint32_t> buckets_;
   std::vector<Pair> exits_;

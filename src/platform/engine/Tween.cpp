@@ -38,16 +38,26 @@ float InOutElastic(float t) {
 // The in-ease of a family, in the order of the Ease enumeration.
 float In(int family, float t, float overshoot) {
   switch (family) {
-    case 0: return 1 - Cos(t * kPi / 2);
-    case 1: return t * t;
-    case 2: return t * t * t;
-    case 3: return t * t * t * t;
-    case 4: return t * t * t * t * t;
-    case 5: return Exp2(10 * t - 10);
-    case 6: return 1 - std::sqrt(1 - t * t);
-    case 7: return InBack(t, overshoot);
-    case 8: return -Exp2(10 * t - 10) * Sin((10 * t - 10.75f) * (2 * kPi / 3));
-    default: return 1 - OutBounce(1 - t);
+    case 0:
+      return 1 - Cos(t * kPi / 2);
+    case 1:
+      return t * t;
+    case 2:
+      return t * t * t;
+    case 3:
+      return t * t * t * t;
+    case 4:
+      return t * t * t * t * t;
+    case 5:
+      return Exp2(10 * t - 10);
+    case 6:
+      return 1 - std::sqrt(1 - t * t);
+    case 7:
+      return InBack(t, overshoot);
+    case 8:
+      return -Exp2(10 * t - 10) * Sin((10 * t - 10.75f) * (2 * kPi / 3));
+    default:
+      return 1 - OutBounce(1 - t);
   }
 }
 
@@ -61,8 +71,10 @@ float Evaluate(Ease ease, float t) {
   int family = index / 3;
   constexpr float overshoot = 1.70158f;
   switch (index % 3) {
-    case 0: return In(family, t, overshoot);
-    case 1: return 1 - In(family, 1 - t, overshoot);
+    case 0:
+      return In(family, t, overshoot);
+    case 1:
+      return 1 - In(family, 1 - t, overshoot);
     default: {
       float wide = ease == Ease::InOutBack ? overshoot * 1.525f : overshoot;
       return t < 0.5f ? In(family, 2 * t, wide) / 2 : 1 - In(family, 2 - 2 * t, wide) / 2;
@@ -404,8 +416,10 @@ void TweenSystem::Put(Record& record, Vec3 value) {
   };
   switch (record.kind) {
     case Kind::Move:
-    case Kind::Path: return place(value);
-    case Kind::Scale: return transform.SetLocalScale(value);
+    case Kind::Path:
+      return place(value);
+    case Kind::Scale:
+      return transform.SetLocalScale(value);
     case Kind::MoveAxis: {
       Vec3 position = record.params.local ? transform.localPosition() : transform.position();
       (record.axis == Axis::X ? position.x : record.axis == Axis::Y ? position.y : position.z) = value.x;

@@ -56,12 +56,12 @@ using TweenId = std::uint64_t;  // 0 is no tween
 
 // Every argument of a tween; all have defaults.
 struct TweenParams {
-  float time = 1;        // seconds
-  float speed = 0;       // when > 0: units per second, and the duration is distance / speed
+  float time = 1;   // seconds
+  float speed = 0;  // when > 0: units per second, and the duration is distance / speed
   Ease ease = Ease::Linear;
-  float delay = 0;       // seconds before it begins, on its own clock
-  bool local = false;    // moves work on the local position (a scale is always local)
-  bool realTime = false; // runs on the real clock, so it moves while the time scale is 0
+  float delay = 0;        // seconds before it begins, on its own clock
+  bool local = false;     // moves work on the local position (a scale is always local)
+  bool realTime = false;  // runs on the real clock, so it moves while the time scale is 0
   LoopType loop = LoopType::None;
   std::function<void()> onComplete;
 };

@@ -114,8 +114,7 @@ SceneObject& World::Instantiate(std::string_view templateName, Vec3 position, Qu
 SceneObject& World::BuildFromTemplate(std::string_view templateName, Transform* parent,
                                       std::optional<Placement> placement) {
   auto found = templates_.find(templateName);
-  if (found == templates_.end())
-    throw std::invalid_argument("no template named \"" + std::string(templateName) + "\"");
+  if (found == templates_.end()) throw std::invalid_argument("no template named \"" + std::string(templateName) + "\"");
   BeginBuild();
   SceneObject* built = nullptr;
   try {
@@ -436,8 +435,7 @@ void World::RunUpdates() {
     Component* component = updaters_[i];
     // Components lie apart in memory, mostly out of the cache: ask for a later one while this one runs.
     if (i + 8 < updaters_.size()) __builtin_prefetch(updaters_[i + 8]);
-    if (component->started_ && component->enabled_ && component->IsAlive() &&
-        component->owner_->activeInHierarchy())
+    if (component->started_ && component->enabled_ && component->IsAlive() && component->owner_->activeInHierarchy())
       component->Update();
     anyIdle |= !component->updates_;
   }

@@ -147,8 +147,7 @@ class World {
     Vec3 position;
     Quat rotation;
   };
-  SceneObject& BuildFromTemplate(std::string_view templateName, Transform* parent,
-                                 std::optional<Placement> placement);
+  SceneObject& BuildFromTemplate(std::string_view templateName, Transform* parent, std::optional<Placement> placement);
 
   // Component lifecycle
   void Register(Component& component);
@@ -176,8 +175,8 @@ class World {
   void DropRoutine(RoutineState& state);
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<Component*> components_;      // creation order, null once reclaimed
-  std::vector<Component*> updaters_;        // those of components_ not yet known to have no Update
+  std::vector<Component*> components_;  // creation order, null once reclaimed
+  std::vector<Component*> updaters_;    // those of components_ not yet known to have no Update
   std::vector<Component*> pendingStart_;
   std::vector<Component*> pendingAwake_;
   std::vector<Ref<Object>> endOfFrameDestroys_;

@@ -108,8 +108,8 @@ void CheckHeader(const fs::path& file) {
 void CheckWriteAheadLog(const fs::path& file) {
   std::string wal = file.string() + "-wal";
   auto damaged = [&](const std::string& what) {
-    return StoreError(file, "its write-ahead log " + wal + " is damaged or unreadable: " + what +
-                                "; it is left as it is");
+    return StoreError(file,
+                      "its write-ahead log " + wal + " is damaged or unreadable: " + what + "; it is left as it is");
   };
   struct stat info {};
   if (::lstat(wal.c_str(), &info) != 0) {

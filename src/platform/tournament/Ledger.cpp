@@ -75,13 +75,13 @@ void ExpectRegularFile(const std::filesystem::path& path, int fd, const char* wh
   struct stat info {};
   if (::fstat(fd, &info) != 0) Fail(path, "cannot read its type", errno);
   if (S_ISREG(info.st_mode)) return;
-  const char* kind = S_ISDIR(info.st_mode)                              ? "a folder"
-                     : S_ISFIFO(info.st_mode)                           ? "a FIFO"
-                     : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)   ? "a device"
-                     : S_ISSOCK(info.st_mode)                           ? "a socket"
-                                                                        : "not a regular file";
-  throw LedgerError("ledger " + path.string() + ": is " + std::string(kind) + ", not a regular file; cannot " +
-                    what + " it");
+  const char* kind = S_ISDIR(info.st_mode)                            ? "a folder"
+                     : S_ISFIFO(info.st_mode)                         ? "a FIFO"
+                     : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                     : S_ISSOCK(info.st_mode)                         ? "a socket"
+                                                                      : "not a regular file";
+  throw LedgerError("ledger " + path.string() + ": is " + std::string(kind) + ", not a regular file; cannot " + what +
+                    " it");
 }
 
 // A line cut short by an earlier crash must not swallow the next one.
@@ -104,8 +104,11 @@ void WriteAll(const std::filesystem::path& path, int fd, const std::string& text
 }
 
 std::string EntryLine(const LedgerEntry& entry) {
-  json line = {{"matchId", entry.match.matchId}, {"seed", entry.match.seed}, {"gameParams", entry.match.gameParams},
-               {"score", entry.score}, {"time", entry.time}};
+  json line = {{"matchId", entry.match.matchId},
+               {"seed", entry.match.seed},
+               {"gameParams", entry.match.gameParams},
+               {"score", entry.score},
+               {"time", entry.time}};
   // Invalid UTF-8 in an id or a parameter is replaced rather than failing the whole record.
   return line.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
@@ -205,9 +208,9 @@ LedgerContents ReadLedger(const std::filesystem::path& path, std::size_t lastLin
   std::size_t start = 0;
   bool overLong = false;
   if (lastLines == 0) start = size;
-  std::size_t found = 0;                   // lines found that are not blank
+  std::size_t found = 0;                      // lines found that are not blank
   std::size_t lineEnd = size, lineBytes = 0;  // of the line after the byte looked at: its newline, its length
-  bool content = false;                     // that line holds more than white space
+  bool content = false;                       // that line holds more than white space
   for (std::size_t position = size; position > 0 && start == 0 && !overLong;) {
     std::size_t length = std::min(block.size(), position);
     position -= length;
@@ -267,8 +270,7 @@ LedgerContents ReadLedger(const std::filesystem::path& path, std::size_t lastLin
     return "ledger " + path.string() + " line " + std::to_string(number) + (contents.partial ? " from the end" : "");
   };
   if (overLong) {
-    contents.problems.push_back({count + 1, where(count + 1) + ": longer than " +
-                                                std::to_string(kMaxLedgerLineBytes) +
+    contents.problems.push_back({count + 1, where(count + 1) + ": longer than " + std::to_string(kMaxLedgerLineBytes) +
                                                 " bytes; it and the lines before it are not read"});
   }
   for (Line& line : lines) {

@@ -10,9 +10,9 @@
 namespace eng {
 
 struct MatchInfo {
-  std::string matchId;                               // the platform's id of this match
-  std::uint64_t seed = 0;                            // seeds the match's shared random sequence
-  std::map<std::string, std::string> gameParams;     // "minLevel", "maxLevel", "boosters" as decimal text
+  std::string matchId;                            // the platform's id of this match
+  std::uint64_t seed = 0;                         // seeds the match's shared random sequence
+  std::map<std::string, std::string> gameParams;  // "minLevel", "maxLevel", "boosters" as decimal text
 };
 
 // The game's side of a match: the platform calls it on the main thread.

@@ -1,3 +1,5 @@
+#include "content/sound/Clips.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,8 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "content/sound/Clips.h"
 
 namespace content::sound {
 namespace {

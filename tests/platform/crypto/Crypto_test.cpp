@@ -110,11 +110,11 @@ TEST(Aes256Cbc, RoundTripsEveryLengthAroundTheBlockSize) {
 
 TEST(Aes256Cbc, DecryptReportsBadInput) {
   Aes256Cbc cipher(NIST_KEY, NIST_IV);
-  EXPECT_FALSE(cipher.Decrypt(Bytes{}));                 // nothing
-  EXPECT_FALSE(cipher.Decrypt(Bytes(15, 0x41)));         // not whole blocks
+  EXPECT_FALSE(cipher.Decrypt(Bytes{}));          // nothing
+  EXPECT_FALSE(cipher.Decrypt(Bytes(15, 0x41)));  // not whole blocks
   Bytes encrypted = cipher.Encrypt(AsBytes("hello"));
   encrypted.pop_back();
-  EXPECT_FALSE(cipher.Decrypt(encrypted));               // cut short
+  EXPECT_FALSE(cipher.Decrypt(encrypted));  // cut short
   // Another key: wrong padding in (nearly) every case; count how many of many texts come back.
   Bytes otherKey = NIST_KEY;
   otherKey[0] ^= 1;
@@ -138,8 +138,13 @@ TEST(Aes256Cbc, RefusesWrongKeyOrIvSizes) {
 
 TEST(Base64, Rfc4648Vectors) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},          {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (const auto& [plain, encoded] : cases) {
     EXPECT_EQ(Base64Encode(AsBytes(plain)), encoded);
@@ -160,8 +165,8 @@ TEST(Base64, StandardAlphabetAndAllByteValues) {
 }
 
 TEST(Base64, StrictDecodeReportsInvalidText) {
-  for (const char* bad : {"Zg", "Zg=", "Zm9vY", "Z===", "====", "=Zg=", "Zm=v", "Zm9-", "Zm9_", "Zm9v\n",
-                          " Zm9v", "Zm9v ", "Zh==", "Zm9=", "Zm 9", "Zg==Zg=="}) {
+  for (const char* bad : {"Zg", "Zg=", "Zm9vY", "Z===", "====", "=Zg=", "Zm=v", "Zm9-", "Zm9_", "Zm9v\n", " Zm9v",
+                          "Zm9v ", "Zh==", "Zm9=", "Zm 9", "Zg==Zg=="}) {
     EXPECT_FALSE(Base64Decode(bad)) << '"' << bad << '"';
   }
   EXPECT_FALSE(Base64Decode(std::string_view("Zm9\0", 4)));

@@ -1,9 +1,10 @@
+#include "platform/engine/Animator.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/engine/Animator.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 

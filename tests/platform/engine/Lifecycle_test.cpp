@@ -40,8 +40,8 @@ TEST(Lifecycle, CallbacksComeInFrameOrderAndCreationOrder) {
   EXPECT_EQ(journal, (std::vector<std::string>{"first.Start", "second.Start", "first.Update", "second.Update"}));
   journal.clear();
   world.DestroyNow(object);
-  EXPECT_EQ(journal, (std::vector<std::string>{"first.OnDisable", "first.OnDestroy", "second.OnDisable",
-                                               "second.OnDestroy"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"first.OnDisable", "first.OnDestroy", "second.OnDisable", "second.OnDestroy"}));
 }
 
 TEST(Lifecycle, TemplateTreeIsAwakenedOnlyAfterItIsBuilt) {
@@ -56,8 +56,8 @@ TEST(Lifecycle, TemplateTreeIsAwakenedOnlyAfterItIsBuilt) {
     return root;
   });
   SceneObject& made = world.Instantiate("Pair", Vec3{1, 2, 0});
-  EXPECT_EQ(journal, (std::vector<std::string>{"built root", "root.Awake", "root.OnEnable", "child.Awake",
-                                               "child.OnEnable"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"built root", "root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable"}));
   EXPECT_EQ(made.transform().Find("child")->position(), (Vec3{1, 2, 0}));
   EXPECT_THROW(world.Instantiate("Missing"), std::invalid_argument);
 }
@@ -122,8 +122,8 @@ TEST(Lifecycle, UpdateWalkSkipsComponentsDestroyedEarlierInTheSameWalk) {
   auto& killer = object.AddComponent<Killer>();
   killer.victim = &world.CreateObject("v").AddComponent<Recorder>(journal, "victim");
   world.Step();
-  EXPECT_EQ(journal, (std::vector<std::string>{"victim.Awake", "victim.OnEnable", "victim.Start",
-                                               "victim.OnDisable", "victim.OnDestroy"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"victim.Awake", "victim.OnEnable", "victim.Start", "victim.OnDisable",
+                                               "victim.OnDestroy"}));
 }
 
 // Components without an Update leave the walk; the others keep creation order, also when one is
@@ -272,10 +272,26 @@ TEST(Transform, KeptWorldPositionsFollowEveryChangeAbove) {
     Vec3 ball;  // world position of the ball placed at (1, 0, 0) once the holder changed
   };
   const Case cases[] = {
-      {"holder moved", [](Transform& h) { h.SetPosition({0, 5, 0}); }, {-1, 5, 0}},
-      {"holder turned", [](Transform& h) { h.SetEulerAngles({0, 0, 90}); }, {2, -1, 0}},
-      {"holder scaled", [](Transform& h) { h.SetLocalScale({3, 3, 3}); }, {-1, 0, 0}},
-      {"holder's holder moved", [](Transform& h) { h.parent()->SetPosition({0, 0, 7}); }, {1, 0, 7}},
+      {"holder moved",
+       [](Transform& h) {
+         h.SetPosition({0, 5, 0});
+       },
+       {-1, 5, 0}},
+      {"holder turned",
+       [](Transform& h) {
+         h.SetEulerAngles({0, 0, 90});
+       },
+       {2, -1, 0}},
+      {"holder scaled",
+       [](Transform& h) {
+         h.SetLocalScale({3, 3, 3});
+       },
+       {-1, 0, 0}},
+      {"holder's holder moved",
+       [](Transform& h) {
+         h.parent()->SetPosition({0, 0, 7});
+       },
+       {1, 0, 7}},
   };
   for (const Case& c : cases) {
     World world;
@@ -330,9 +346,10 @@ TEST(Transform, EulerTurnInThePlaneHasTheBitsOfTheFullProduct) {
 // Read from the bits, the identity test must agree with the float comparisons it replaces.
 TEST(Transform, IdentityTestAgreesWithFloatComparisons) {
   const float nan = std::numeric_limits<float>::quiet_NaN(), tiny = std::numeric_limits<float>::denorm_min();
-  const Quat cases[] = {{0, 0, 0, 1},    {-0.0f, -0.0f, -0.0f, 1}, {0, 0, 0, -1},        {tiny, 0, 0, 1},
-                        {0, 0, -tiny, 1}, {0, 0, 0, 1.0000001f},   {nan, 0, 0, 1},       {0, 0, 0, nan},
-                        {0, 1, 0, 0},    {0, 0, 0, 0},             {-0.0f, 0, 0, 1.0f}};
+  const Quat cases[] = {{0, 0, 0, 1},    {-0.0f, -0.0f, -0.0f, 1}, {0, 0, 0, -1},
+                        {tiny, 0, 0, 1}, {0, 0, -tiny, 1},         {0, 0, 0, 1.0000001f},
+                        {nan, 0, 0, 1},  {0, 0, 0, nan},           {0, 1, 0, 0},
+                        {0, 0, 0, 0},    {-0.0f, 0, 0, 1.0f}};
   for (const Quat& q : cases) {
     bool compared = q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0;
     EXPECT_EQ(q.IsIdentity(), compared) << q.x << " " << q.y << " " << q.z << " " << q.w;

@@ -1,3 +1,5 @@
+#include "platform/engine/NumberText.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,25 +10,73 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/NumberText.h"
-
 namespace eng {
 namespace {
 
 // Texts around every edge of the format: signs, blanks, partial numbers, the special names, and numbers
 // that overflow, underflow to zero, or only just stay denormal, for float and for double.
 constexpr std::string_view kTexts[] = {
-    "1", "-1", "+1", " 1", "1 ", "\t1", "", "-", ".", "5.", ".5", "1e", "1e5", "1E+5", "1e-5", "0x10",
-    "inf", "-inf", "INF", "infinity", "Infinity", "infx", "nan", "NaN", "nan(abc)", "-nan", "nan(", "1e400",
-    "-1e400", "1e-400", "0e-400", "0.000e999", "1e-46", "1e39", "3.4028235e38", "3.4028236e38",
-    "1.17549435e-38", "1e-45", "7e-46", "0.1", "1.5e300", "4.9e-324", "2.4e-324", "2.5e-324", "1e309",
-    "00012", "-0", "0e0", "1,5", "e5", "1.2.3", "123456789012345678901234567890", "0.30000000000000004",
+    "1",
+    "-1",
+    "+1",
+    " 1",
+    "1 ",
+    "\t1",
+    "",
+    "-",
+    ".",
+    "5.",
+    ".5",
+    "1e",
+    "1e5",
+    "1E+5",
+    "1e-5",
+    "0x10",
+    "inf",
+    "-inf",
+    "INF",
+    "infinity",
+    "Infinity",
+    "infx",
+    "nan",
+    "NaN",
+    "nan(abc)",
+    "-nan",
+    "nan(",
+    "1e400",
+    "-1e400",
+    "1e-400",
+    "0e-400",
+    "0.000e999",
+    "1e-46",
+    "1e39",
+    "3.4028235e38",
+    "3.4028236e38",
+    "1.17549435e-38",
+    "1e-45",
+    "7e-46",
+    "0.1",
+    "1.5e300",
+    "4.9e-324",
+    "2.4e-324",
+    "2.5e-324",
+    "1e309",
+    "00012",
+    "-0",
+    "0e0",
+    "1,5",
+    "e5",
+    "1.2.3",
+    "123456789012345678901234567890",
+    "0.30000000000000004",
 };
 
 template <class Number>
 std::uint64_t Bits(Number value) {
-  if constexpr (sizeof(Number) == 4) return std::bit_cast<std::uint32_t>(value);
-  else return std::bit_cast<std::uint64_t>(value);
+  if constexpr (sizeof(Number) == 4)
+    return std::bit_cast<std::uint32_t>(value);
+  else
+    return std::bit_cast<std::uint64_t>(value);
 }
 
 template <class Number>
@@ -38,8 +88,10 @@ void ExpectSameAsStandard(std::string_view text) {
   std::from_chars_result theirs = std::from_chars(text.data(), last, standard);
   EXPECT_EQ(mine.ec, theirs.ec) << '"' << text << '"';
   EXPECT_EQ(mine.ptr - text.data(), theirs.ptr - text.data()) << '"' << text << '"';
-  if (std::isnan(standard)) EXPECT_TRUE(std::isnan(ours)) << '"' << text << '"';
-  else EXPECT_EQ(Bits(ours), Bits(standard)) << '"' << text << '"';
+  if (std::isnan(standard))
+    EXPECT_TRUE(std::isnan(ours)) << '"' << text << '"';
+  else
+    EXPECT_EQ(Bits(ours), Bits(standard)) << '"' << text << '"';
 #else
   GTEST_SKIP() << "this standard library has no floating-point from_chars to compare with";
 #endif

@@ -1,3 +1,5 @@
+#include "platform/engine/PortableMath.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -5,8 +7,6 @@
 #include <cstdint>
 #include <limits>
 #include <string>
-
-#include "platform/engine/PortableMath.h"
 
 namespace eng {
 namespace {
@@ -76,7 +76,7 @@ TEST(PortableMathTest, IsCorrectlyRoundedOverTheRangesTheGameUses) {
       {"Cos", Cos, [](long double x) { return std::cos(x); }, -80, 80, 60},
       {"Asin", Asin, [](long double x) { return std::asin(x); }, -1, 1, 60},
       {"Acos", Acos, [](long double x) { return std::acos(x); }, -1, 1, 60},
-      {"Exp2", Exp2, [](long double x) { return std::exp2(x); }, -20, 20, 40},      // eases
+      {"Exp2", Exp2, [](long double x) { return std::exp2(x); }, -20, 20, 40},         // eases
       {"Exp2 wide", Exp2, [](long double x) { return std::exp2(x); }, -151, 128, 40},  // down to subnormals
   };
   for (const OneArgument& c : cases) {
@@ -139,12 +139,18 @@ enum class F { Sin, Cos, Atan2, Asin, Acos, Exp2 };
 
 float Call(F f, float a, float b) {
   switch (f) {
-    case F::Sin: return Sin(a);
-    case F::Cos: return Cos(a);
-    case F::Atan2: return Atan2(a, b);
-    case F::Asin: return Asin(a);
-    case F::Acos: return Acos(a);
-    case F::Exp2: return Exp2(a);
+    case F::Sin:
+      return Sin(a);
+    case F::Cos:
+      return Cos(a);
+    case F::Atan2:
+      return Atan2(a, b);
+    case F::Asin:
+      return Asin(a);
+    case F::Acos:
+      return Acos(a);
+    case F::Exp2:
+      return Exp2(a);
   }
   return 0;
 }
@@ -155,24 +161,61 @@ TEST(PortableMathTest, GivesTheExactValuesAtTheSpecialPoints) {
     float a, b, want;
   };
   const Case cases[] = {
-      {F::Sin, 0, 0, 0}, {F::Sin, -0.0f, 0, -0.0f}, {F::Cos, 0, 0, 1}, {F::Cos, -0.0f, 0, 1},
-      {F::Sin, kHalfPiF, 0, 1}, {F::Sin, -kHalfPiF, 0, -1}, {F::Cos, kPiF, 0, -1}, {F::Sin, 1e-30f, 0, 1e-30f},
-      {F::Sin, kInf, 0, kNaN}, {F::Cos, -kInf, 0, kNaN}, {F::Sin, kNaN, 0, kNaN},
+      {F::Sin, 0, 0, 0},
+      {F::Sin, -0.0f, 0, -0.0f},
+      {F::Cos, 0, 0, 1},
+      {F::Cos, -0.0f, 0, 1},
+      {F::Sin, kHalfPiF, 0, 1},
+      {F::Sin, -kHalfPiF, 0, -1},
+      {F::Cos, kPiF, 0, -1},
+      {F::Sin, 1e-30f, 0, 1e-30f},
+      {F::Sin, kInf, 0, kNaN},
+      {F::Cos, -kInf, 0, kNaN},
+      {F::Sin, kNaN, 0, kNaN},
       // atan2 along the axes, with both signs of zero
-      {F::Atan2, 0, 1, 0}, {F::Atan2, -0.0f, 1, -0.0f}, {F::Atan2, 0, -1, kPiF}, {F::Atan2, -0.0f, -1, -kPiF},
-      {F::Atan2, 0, 0, 0}, {F::Atan2, -0.0f, 0, -0.0f}, {F::Atan2, 0, -0.0f, kPiF}, {F::Atan2, -0.0f, -0.0f, -kPiF},
-      {F::Atan2, 1, 0, kHalfPiF}, {F::Atan2, -1, -0.0f, -kHalfPiF}, {F::Atan2, 2, 2, kQuarterPiF},
+      {F::Atan2, 0, 1, 0},
+      {F::Atan2, -0.0f, 1, -0.0f},
+      {F::Atan2, 0, -1, kPiF},
+      {F::Atan2, -0.0f, -1, -kPiF},
+      {F::Atan2, 0, 0, 0},
+      {F::Atan2, -0.0f, 0, -0.0f},
+      {F::Atan2, 0, -0.0f, kPiF},
+      {F::Atan2, -0.0f, -0.0f, -kPiF},
+      {F::Atan2, 1, 0, kHalfPiF},
+      {F::Atan2, -1, -0.0f, -kHalfPiF},
+      {F::Atan2, 2, 2, kQuarterPiF},
       {F::Atan2, -3, -3, -kThreeQuarterPiF},
-      {F::Atan2, kInf, kInf, kQuarterPiF}, {F::Atan2, kInf, -kInf, kThreeQuarterPiF},
-      {F::Atan2, -kInf, 5, -kHalfPiF}, {F::Atan2, 5, kInf, 0}, {F::Atan2, 5, -kInf, kPiF},
-      {F::Atan2, -5, -kInf, -kPiF}, {F::Atan2, kNaN, 1, kNaN}, {F::Atan2, 1, kNaN, kNaN},
-      {F::Acos, 1, 0, 0}, {F::Acos, -1, 0, kPiF}, {F::Acos, 0, 0, kHalfPiF}, {F::Acos, -0.0f, 0, kHalfPiF},
-      {F::Asin, 1, 0, kHalfPiF}, {F::Asin, -1, 0, -kHalfPiF}, {F::Asin, 0, 0, 0}, {F::Asin, -0.0f, 0, -0.0f},
-      {F::Asin, 1.0000001f, 0, kNaN}, {F::Acos, -1.0000001f, 0, kNaN}, {F::Acos, kNaN, 0, kNaN},
+      {F::Atan2, kInf, kInf, kQuarterPiF},
+      {F::Atan2, kInf, -kInf, kThreeQuarterPiF},
+      {F::Atan2, -kInf, 5, -kHalfPiF},
+      {F::Atan2, 5, kInf, 0},
+      {F::Atan2, 5, -kInf, kPiF},
+      {F::Atan2, -5, -kInf, -kPiF},
+      {F::Atan2, kNaN, 1, kNaN},
+      {F::Atan2, 1, kNaN, kNaN},
+      {F::Acos, 1, 0, 0},
+      {F::Acos, -1, 0, kPiF},
+      {F::Acos, 0, 0, kHalfPiF},
+      {F::Acos, -0.0f, 0, kHalfPiF},
+      {F::Asin, 1, 0, kHalfPiF},
+      {F::Asin, -1, 0, -kHalfPiF},
+      {F::Asin, 0, 0, 0},
+      {F::Asin, -0.0f, 0, -0.0f},
+      {F::Asin, 1.0000001f, 0, kNaN},
+      {F::Acos, -1.0000001f, 0, kNaN},
+      {F::Acos, kNaN, 0, kNaN},
       // powers of two: exact at whole numbers, down to the smallest subnormal, and saturating beyond
-      {F::Exp2, 0, 0, 1}, {F::Exp2, -0.0f, 0, 1}, {F::Exp2, -10, 0, 0x1p-10f}, {F::Exp2, 10, 0, 1024},
-      {F::Exp2, 127, 0, 0x1p127f}, {F::Exp2, -126, 0, 0x1p-126f}, {F::Exp2, -149, 0, 0x1p-149f},
-      {F::Exp2, -151, 0, 0}, {F::Exp2, 128, 0, kInf}, {F::Exp2, kInf, 0, kInf}, {F::Exp2, -kInf, 0, 0},
+      {F::Exp2, 0, 0, 1},
+      {F::Exp2, -0.0f, 0, 1},
+      {F::Exp2, -10, 0, 0x1p-10f},
+      {F::Exp2, 10, 0, 1024},
+      {F::Exp2, 127, 0, 0x1p127f},
+      {F::Exp2, -126, 0, 0x1p-126f},
+      {F::Exp2, -149, 0, 0x1p-149f},
+      {F::Exp2, -151, 0, 0},
+      {F::Exp2, 128, 0, kInf},
+      {F::Exp2, kInf, 0, kInf},
+      {F::Exp2, -kInf, 0, 0},
       {F::Exp2, kNaN, 0, kNaN},
   };
   for (const Case& c : cases) {
@@ -205,34 +248,34 @@ TEST(PortableMathTest, GivesTheSameBitsOnEveryPlatform) {
     std::uint32_t a, b, want;
   };
   const Case cases[] = {
-      {F::Sin, 0x3F000000u, 0, 0x3EF57744u},  // 0.5
-      {F::Sin, 0x3F800000u, 0, 0x3F576AA4u},  // 1
-      {F::Sin, 0x3FC90FDBu, 0, 0x3F800000u},  // 1.57079637
-      {F::Sin, 0x40490FDBu, 0, 0xB3BBBD2Eu},  // 3.14159274
-      {F::Sin, 0xBF490FDBu, 0, 0xBF3504F3u},  // -0.785398185
-      {F::Sin, 0x40400000u, 0, 0x3E1081C3u},  // 3
-      {F::Sin, 0x41280000u, 0, 0xBF6133BEu},  // 10.5
-      {F::Sin, 0xC2053333u, 0, 0xBF738A4Cu},  // -33.2999992
-      {F::Sin, 0x42740000u, 0, 0xBF77537Fu},  // 61
-      {F::Sin, 0x3727C5ACu, 0, 0x3727C5ACu},  // 9.99999975e-06
-      {F::Sin, 0x447A0000u, 0, 0x3F53AE61u},  // 1000
-      {F::Sin, 0x4640E6B6u, 0, 0xBF344B08u},  // 12345.6777
-      {F::Sin, 0xC9742400u, 0, 0x3EB33259u},  // -1000000
-      {F::Sin, 0x4016CBE4u, 0, 0x3F3504F3u},  // 2.3561945
-      {F::Cos, 0x3F000000u, 0, 0x3F60A940u},  // 0.5
-      {F::Cos, 0x3F800000u, 0, 0x3F0A5140u},  // 1
-      {F::Cos, 0x3FC90FDBu, 0, 0xB33BBD2Eu},  // 1.57079637
-      {F::Cos, 0x40490FDBu, 0, 0xBF800000u},  // 3.14159274
-      {F::Cos, 0xBF490FDBu, 0, 0x3F3504F3u},  // -0.785398185
-      {F::Cos, 0x40400000u, 0, 0xBF7D7026u},  // 3
-      {F::Cos, 0x41280000u, 0, 0xBEF37994u},  // 10.5
-      {F::Cos, 0xC2053333u, 0, 0xBE9DC967u},  // -33.2999992
-      {F::Cos, 0x42740000u, 0, 0xBE8425E6u},  // 61
-      {F::Cos, 0x3727C5ACu, 0, 0x3F800000u},  // 9.99999975e-06
-      {F::Cos, 0x447A0000u, 0, 0x3F0FF813u},  // 1000
-      {F::Cos, 0x4640E6B6u, 0, 0x3F35BE20u},  // 12345.6777
-      {F::Cos, 0xC9742400u, 0, 0x3F6FCEFDu},  // -1000000
-      {F::Cos, 0x4016CBE4u, 0, 0xBF3504F3u},  // 2.3561945
+      {F::Sin, 0x3F000000u, 0, 0x3EF57744u},              // 0.5
+      {F::Sin, 0x3F800000u, 0, 0x3F576AA4u},              // 1
+      {F::Sin, 0x3FC90FDBu, 0, 0x3F800000u},              // 1.57079637
+      {F::Sin, 0x40490FDBu, 0, 0xB3BBBD2Eu},              // 3.14159274
+      {F::Sin, 0xBF490FDBu, 0, 0xBF3504F3u},              // -0.785398185
+      {F::Sin, 0x40400000u, 0, 0x3E1081C3u},              // 3
+      {F::Sin, 0x41280000u, 0, 0xBF6133BEu},              // 10.5
+      {F::Sin, 0xC2053333u, 0, 0xBF738A4Cu},              // -33.2999992
+      {F::Sin, 0x42740000u, 0, 0xBF77537Fu},              // 61
+      {F::Sin, 0x3727C5ACu, 0, 0x3727C5ACu},              // 9.99999975e-06
+      {F::Sin, 0x447A0000u, 0, 0x3F53AE61u},              // 1000
+      {F::Sin, 0x4640E6B6u, 0, 0xBF344B08u},              // 12345.6777
+      {F::Sin, 0xC9742400u, 0, 0x3EB33259u},              // -1000000
+      {F::Sin, 0x4016CBE4u, 0, 0x3F3504F3u},              // 2.3561945
+      {F::Cos, 0x3F000000u, 0, 0x3F60A940u},              // 0.5
+      {F::Cos, 0x3F800000u, 0, 0x3F0A5140u},              // 1
+      {F::Cos, 0x3FC90FDBu, 0, 0xB33BBD2Eu},              // 1.57079637
+      {F::Cos, 0x40490FDBu, 0, 0xBF800000u},              // 3.14159274
+      {F::Cos, 0xBF490FDBu, 0, 0x3F3504F3u},              // -0.785398185
+      {F::Cos, 0x40400000u, 0, 0xBF7D7026u},              // 3
+      {F::Cos, 0x41280000u, 0, 0xBEF37994u},              // 10.5
+      {F::Cos, 0xC2053333u, 0, 0xBE9DC967u},              // -33.2999992
+      {F::Cos, 0x42740000u, 0, 0xBE8425E6u},              // 61
+      {F::Cos, 0x3727C5ACu, 0, 0x3F800000u},              // 9.99999975e-06
+      {F::Cos, 0x447A0000u, 0, 0x3F0FF813u},              // 1000
+      {F::Cos, 0x4640E6B6u, 0, 0x3F35BE20u},              // 12345.6777
+      {F::Cos, 0xC9742400u, 0, 0x3F6FCEFDu},              // -1000000
+      {F::Cos, 0x4016CBE4u, 0, 0xBF3504F3u},              // 2.3561945
       {F::Atan2, 0x3F800000u, 0x3F800000u, 0x3F490FDBu},  // 1, 1
       {F::Atan2, 0x3E99999Au, 0xBF333333u, 0x402F261Bu},  // 0.300000012, -0.699999988
       {F::Atan2, 0xC0000000u, 0xC0A00000u, 0xC030B5A3u},  // -2, -5
@@ -242,29 +285,29 @@ TEST(PortableMathTest, GivesTheSameBitsOnEveryPlatform) {
       {F::Atan2, 0x3ED413CDu, 0x3F800000u, 0x3EC90FDBu},  // 0.414213568, 1
       {F::Atan2, 0xC2F6CCCDu, 0x3F000000u, 0xBFC88B15u},  // -123.400002, 0.5
       {F::Atan2, 0x40E00000u, 0xBA83126Fu, 0x3FC91489u},  // 7, -0.00100000005
-      {F::Asin, 0x3E800000u, 0, 0x3E815F4Eu},  // 0.25
-      {F::Asin, 0xBF7FBE77u, 0, 0xBFC35650u},  // -0.999000013
-      {F::Asin, 0x3F3504F3u, 0, 0x3F490FDAu},  // 0.707106769
-      {F::Asin, 0x38D1B717u, 0, 0x38D1B717u},  // 9.99999975e-05
-      {F::Asin, 0x3F000000u, 0, 0x3F060A92u},  // 0.5
-      {F::Asin, 0xBE99999Au, 0, 0xBE9C00ADu},  // -0.300000012
-      {F::Asin, 0x3F7FFF58u, 0, 0x3FC87D36u},  // 0.999989986
-      {F::Acos, 0x3E800000u, 0, 0x3FA8B807u},  // 0.25
-      {F::Acos, 0xBF7FBE77u, 0, 0x40463315u},  // -0.999000013
-      {F::Acos, 0x3F3504F3u, 0, 0x3F490FDBu},  // 0.707106769
-      {F::Acos, 0x38D1B717u, 0, 0x3FC90C94u},  // 9.99999975e-05
-      {F::Acos, 0x3F000000u, 0, 0x3F860A92u},  // 0.5
-      {F::Acos, 0xBE99999Au, 0, 0x3FF01006u},  // -0.300000012
-      {F::Acos, 0x3F7FFF58u, 0, 0x3B92A47Eu},  // 0.999989986
-      {F::Exp2, 0xC11C0000u, 0, 0x3A9837F0u},  // -9.75
-      {F::Exp2, 0xC0533333u, 0, 0x3DCFEFC6u},  // -3.29999995
-      {F::Exp2, 0x3F000000u, 0, 0x3FB504F3u},  // 0.5
-      {F::Exp2, 0x40E40000u, 0, 0x430B95C2u},  // 7.125
-      {F::Exp2, 0xBA83126Fu, 0, 0x3F7FD297u},  // -0.00100000005
-      {F::Exp2, 0xC3158000u, 0, 0x00000001u},  // -149.5
-      {F::Exp2, 0x42C8999Au, 0, 0x719D963Au},  // 100.300003
-      {F::Exp2, 0xC0A1999Au, 0, 0x3CF74798u},  // -5.05000019
-      {F::Exp2, 0x3F333333u, 0, 0x3FCFEFC6u},  // 0.699999988
+      {F::Asin, 0x3E800000u, 0, 0x3E815F4Eu},             // 0.25
+      {F::Asin, 0xBF7FBE77u, 0, 0xBFC35650u},             // -0.999000013
+      {F::Asin, 0x3F3504F3u, 0, 0x3F490FDAu},             // 0.707106769
+      {F::Asin, 0x38D1B717u, 0, 0x38D1B717u},             // 9.99999975e-05
+      {F::Asin, 0x3F000000u, 0, 0x3F060A92u},             // 0.5
+      {F::Asin, 0xBE99999Au, 0, 0xBE9C00ADu},             // -0.300000012
+      {F::Asin, 0x3F7FFF58u, 0, 0x3FC87D36u},             // 0.999989986
+      {F::Acos, 0x3E800000u, 0, 0x3FA8B807u},             // 0.25
+      {F::Acos, 0xBF7FBE77u, 0, 0x40463315u},             // -0.999000013
+      {F::Acos, 0x3F3504F3u, 0, 0x3F490FDBu},             // 0.707106769
+      {F::Acos, 0x38D1B717u, 0, 0x3FC90C94u},             // 9.99999975e-05
+      {F::Acos, 0x3F000000u, 0, 0x3F860A92u},             // 0.5
+      {F::Acos, 0xBE99999Au, 0, 0x3FF01006u},             // -0.300000012
+      {F::Acos, 0x3F7FFF58u, 0, 0x3B92A47Eu},             // 0.999989986
+      {F::Exp2, 0xC11C0000u, 0, 0x3A9837F0u},             // -9.75
+      {F::Exp2, 0xC0533333u, 0, 0x3DCFEFC6u},             // -3.29999995
+      {F::Exp2, 0x3F000000u, 0, 0x3FB504F3u},             // 0.5
+      {F::Exp2, 0x40E40000u, 0, 0x430B95C2u},             // 7.125
+      {F::Exp2, 0xBA83126Fu, 0, 0x3F7FD297u},             // -0.00100000005
+      {F::Exp2, 0xC3158000u, 0, 0x00000001u},             // -149.5
+      {F::Exp2, 0x42C8999Au, 0, 0x719D963Au},             // 100.300003
+      {F::Exp2, 0xC0A1999Au, 0, 0x3CF74798u},             // -5.05000019
+      {F::Exp2, 0x3F333333u, 0, 0x3FCFEFC6u},             // 0.699999988
   };
   for (const Case& c : cases)
     EXPECT_EQ(Bits(Call(c.f, FromBits(c.a), FromBits(c.b))), c.want)

@@ -102,10 +102,10 @@ TEST_F(RoutineTest, DroppedWithItsOwnerOrWhenTheObjectIsDeactivated) {
     const char* name;
     void (*drop)(World&, Owner&);
   };
-  for (Case c : {Case{"destroyed", [](World& w, Owner& o) { w.DestroyNow(o); }},
-                 Case{"object destroyed", [](World& w, Owner& o) { w.Destroy(o.gameObject()); }},
-                 Case{"deactivated", [](World&, Owner& o) { o.gameObject().SetActive(false); }},
-                 Case{"stopped", [](World&, Owner& o) { o.StopAllRoutines(); }}}) {
+  for (Case c : {Case{"destroyed", [](World&w, Owner&o) { w.DestroyNow(o); }},
+                 Case{"object destroyed", [](World&w, Owner&o) { w.Destroy(o.gameObject()); }},
+                 Case{"deactivated", [](World&, Owner&o) { o.gameObject().SetActive(false); }},
+                 Case{"stopped", [](World&, Owner&o) { o.StopAllRoutines(); }}}) {
     World fresh;
     auto& o = fresh.CreateObject("o").AddComponent<Owner>();
     bool ran = false;

@@ -1,8 +1,8 @@
+#include "platform/engine/Smoothing.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "platform/engine/Smoothing.h"
 
 namespace eng {
 namespace {
@@ -23,8 +23,8 @@ TEST(SmoothDampTest, ConvergesWithoutPassingTheTarget) {
     float smoothTime;
   };
   for (Case c : {Case{{0, 0, 0}, {1, 0, 0}, {}, 0.06f}, Case{{3, -2, 1}, {-1, 4, 0}, {}, 0.3f},
-                 Case{{0, 0, 0}, {1, 1, 0}, {50, 50, 0}, 0.06f},  // rushing in: must stop on the target
-                 Case{{0, 0, 0}, {1, 0, 0}, {-5, 0, 0}, 0.1f}}) {   // moving away at first
+                 Case{{0, 0, 0}, {1, 1, 0}, {50, 50, 0}, 0.06f},   // rushing in: must stop on the target
+                 Case{{0, 0, 0}, {1, 0, 0}, {-5, 0, 0}, 0.1f}}) {  // moving away at first
     Vec3 position = c.from, velocity = c.velocity;
     Vec3 heading = c.to - c.from;
     float distance = Distance(c.from, c.to);

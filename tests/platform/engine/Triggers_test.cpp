@@ -19,8 +19,7 @@ namespace {
 // Notes "<label>+<other>" on enter and "<label>-<other>" on exit, then runs an optional action.
 class Listener : public Component {
  public:
-  Listener(std::vector<std::string>& journal, std::string label)
-      : journal_(journal), label_(std::move(label)) {}
+  Listener(std::vector<std::string>& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
   void OnTriggerEnter(SceneObject& other) override {
     journal_.push_back(label_ + "+" + other.name());
     if (onEnter) onEnter(other);
@@ -69,8 +68,8 @@ TEST_F(TriggerTest, ExitsComeBeforeEntersEachOrderedByObjectCreation) {
   Listen(b, "2");
   Listen(c, "1");
   Listen(d, "1");
-  EXPECT_EQ(StepAndTake(), (Journal{"A1+B", "B1+A", "B2+A", "A1+C", "C1+A", "B1+C", "B2+C", "C1+B", "B1+D",
-                                    "B2+D", "D1+B", "C1+D", "D1+C"}));
+  EXPECT_EQ(StepAndTake(), (Journal{"A1+B", "B1+A", "B2+A", "A1+C", "C1+A", "B1+C", "B2+C", "C1+B", "B1+D", "B2+D",
+                                    "D1+B", "C1+D", "D1+C"}));
   EXPECT_EQ(StepAndTake(), Journal{});
 
   a.transform().SetPosition({-1.5f, 0, 0});  // leaves C, meets D, stays with B
@@ -244,7 +243,9 @@ TEST_F(TriggerTest, CallbacksMayRemoveOrMoveWhatTheyAreTold) {
        all,
        {}},
       {"move the other away",
-       [](SceneObject&, SceneObject& b, World&) { b.transform().SetPosition({9, 0, 0}); },
+       [](SceneObject&, SceneObject& b, World&) {
+         b.transform().SetPosition({9, 0, 0});
+       },
        all,
        {"A1-B", "A2-B", "B1-A"}},
   };
@@ -316,9 +317,9 @@ TEST_F(TriggerTest, OverlapQueryFindsEnabledVolumesInCreationOrderRimIncluded) {
     std::vector<std::string> found;
   };
   const Case cases[] = {
-      {{0, 0}, 0, {"P"}},        {{1, 0}, 0, {"Q", "P"}},      {{2.5f, 0}, 0, {"Q"}},
-      {{2.51f, 0}, 0, {}},       {{-3.5f, 0}, 1, {"R"}},       {{-3.49f, 0}, 0.99f, {}},
-      {{20, 10.5f}, 0, {"T"}},   {{20, 0}, 0.5f, {}},          {{0.75f, 0}, 4, {"Q", "P"}},
+      {{0, 0}, 0, {"P"}},      {{1, 0}, 0, {"Q", "P"}}, {{2.5f, 0}, 0, {"Q"}},
+      {{2.51f, 0}, 0, {}},     {{-3.5f, 0}, 1, {"R"}},  {{-3.49f, 0}, 0.99f, {}},
+      {{20, 10.5f}, 0, {"T"}}, {{20, 0}, 0.5f, {}},     {{0.75f, 0}, 4, {"Q", "P"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "(" << c.at.x << ", " << c.at.y << ") r " << c.radius);

@@ -35,19 +35,20 @@ TEST_F(TweenTest, EndsOnTheFirstFrameWithEnoughTimeExactlyOnTheTarget) {
     Ease ease;
     std::uint64_t frame;
   };
-  for (Case c : {Case{0, 0, 1, Ease::Linear, 1}, Case{1.0f / 60, 0, 1, Ease::Linear, 1},
-                 Case{0.2f, 0, 1, Ease::OutQuad, 12}, Case{0.21f, 0, 1, Ease::InOutSine, 13},
-                 Case{0.25f, 0, 1, Ease::OutBack, 15}, Case{0.35f, 0, 1, Ease::InBack, 21},
-                 Case{0.7f, 0, 1, Ease::InOutCubic, 42}, Case{1, 0, 1, Ease::OutExpo, 60},
-                 Case{0.3f, 0.7f, 1, Ease::Linear, 60}, Case{0.2f, 0, 0.5f, Ease::OutElastic, 24}}) {
+  for (Case c :
+       {Case{0, 0, 1, Ease::Linear, 1}, Case{1.0f / 60, 0, 1, Ease::Linear, 1}, Case{0.2f, 0, 1, Ease::OutQuad, 12},
+        Case{0.21f, 0, 1, Ease::InOutSine, 13}, Case{0.25f, 0, 1, Ease::OutBack, 15},
+        Case{0.35f, 0, 1, Ease::InBack, 21}, Case{0.7f, 0, 1, Ease::InOutCubic, 42}, Case{1, 0, 1, Ease::OutExpo, 60},
+        Case{0.3f, 0.7f, 1, Ease::Linear, 60}, Case{0.2f, 0, 0.5f, Ease::OutElastic, 24}}) {
     World fresh;
     fresh.SetTimeScale(c.timeScale);
     SceneObject& object = fresh.CreateObject("o");
     object.transform().SetPosition({1, 1, 1});
     std::vector<std::uint64_t> completions;
-    Tween tween = fresh.tweens().MoveTo(
-        object, kTarget,
-        {.time = c.time, .ease = c.ease, .delay = c.delay, .onComplete = [&] { completions.push_back(fresh.frameCount()); }});
+    Tween tween =
+        fresh.tweens().MoveTo(object, kTarget, {.time = c.time, .ease = c.ease, .delay = c.delay, .onComplete = [&] {
+                                                  completions.push_back(fresh.frameCount());
+                                                }});
     if (c.frame > 1) {
       fresh.Step(static_cast<int>(c.frame) - 1);
       EXPECT_TRUE(tween.IsActive()) << c.time << " s";
@@ -74,19 +75,39 @@ TEST_F(TweenTest, EveryKindLandsExactlyOnItsEndValue) {
   };
   Transform& t = ball.transform();
   const TweenParams params{.time = 0.35f, .ease = Ease::OutBack};
-  for (const Case& c : std::vector<Case>{
-           {"world move", [&](TweenSystem& s) { s.MoveTo(ball, kTarget, params); },
-            [&] { return t.position() == kTarget; }},
-           {"local move", [&](TweenSystem& s) { auto p = params; p.local = true; s.MoveTo(ball, kTarget, p); },
-            [&] { return t.localPosition() == kTarget; }},
-           {"one axis", [&](TweenSystem& s) { auto p = params; p.local = true; s.MoveAxis(ball, Axis::Y, 7.7f, p); },
-            [&] { return t.localPosition().y == 7.7f && t.localPosition().x == -5.5f; }},
-           {"path", [&](TweenSystem& s) {  // a path clamps an overshooting ease, so it gets one that does not
-              auto p = params; p.local = true; p.ease = Ease::InOutSine; s.MoveAlong(ball, path, p); },
-            [&] { return t.localPosition() == kTarget; }},
-           {"scale", [&](TweenSystem& s) { s.ScaleTo(ball, kTarget, params); }, [&] { return t.localScale() == kTarget; }},
-           {"value", [&](TweenSystem& s) { s.ValueTo(ball, 1, 0.3f, [&](float v) { value = v; }, params); },
-            [&] { return value == 0.3f; }}}) {
+  for (const Case& c :
+       std::vector<Case>{{"world move", [&](TweenSystem& s) { s.MoveTo(ball, kTarget, params); },
+                          [&] { return t.position() == kTarget; }},
+                         {"local move",
+                          [&](TweenSystem& s) {
+                            auto p = params;
+                            p.local = true;
+                            s.MoveTo(ball, kTarget, p);
+                          },
+                          [&] { return t.localPosition() == kTarget; }},
+                         {"one axis",
+                          [&](TweenSystem& s) {
+                            auto p = params;
+                            p.local = true;
+                            s.MoveAxis(ball, Axis::Y, 7.7f, p);
+                          },
+                          [&] { return t.localPosition().y == 7.7f && t.localPosition().x == -5.5f; }},
+                         {"path",
+                          [&](TweenSystem& s) {  // a path clamps an overshooting ease, so it gets one that does not
+                            auto p = params;
+                            p.local = true;
+                            p.ease = Ease::InOutSine;
+                            s.MoveAlong(ball, path, p);
+                          },
+                          [&] { return t.localPosition() == kTarget; }},
+                         {"scale", [&](TweenSystem& s) { s.ScaleTo(ball, kTarget, params); },
+                          [&] { return t.localScale() == kTarget; }},
+                         {"value",
+                          [&](TweenSystem& s) {
+                            s.ValueTo(
+                                ball, 1, 0.3f, [&](float v) { value = v; }, params);
+                          },
+                          [&] { return value == 0.3f; }}}) {
     t.SetLocalPosition({-5.5f, 0, 0});
     t.SetLocalScale({1, 1, 1});
     c.start(tweens);
@@ -180,11 +201,11 @@ TEST_F(TweenTest, DroppedSilentlyWithItsObject) {
     const char* name;
     void (*drop)(World&, SceneObject& object, SceneObject& parent);
   };
-  for (Case c : {Case{"destroyed now", [](World& w, SceneObject& o, SceneObject&) { w.DestroyNow(o); }},
-                 Case{"destroyed at frame end", [](World& w, SceneObject& o, SceneObject&) { w.Destroy(o); }},
-                 Case{"destroyed later", [](World& w, SceneObject& o, SceneObject&) { w.Destroy(o, 0.1f); }},
-                 Case{"parent destroyed", [](World& w, SceneObject&, SceneObject& p) { w.Destroy(p); }},
-                 Case{"tweens killed", [](World& w, SceneObject& o, SceneObject&) { w.tweens().KillTweensOf(o); }}}) {
+  for (Case c : {Case{"destroyed now", [](World&w, SceneObject&o, SceneObject&) { w.DestroyNow(o); }},
+                 Case{"destroyed at frame end", [](World&w, SceneObject&o, SceneObject&) { w.Destroy(o); }},
+                 Case{"destroyed later", [](World&w, SceneObject&o, SceneObject&) { w.Destroy(o, 0.1f); }},
+                 Case{"parent destroyed", [](World&w, SceneObject&, SceneObject&p) { w.Destroy(p); }},
+                 Case{"tweens killed", [](World&w, SceneObject&o, SceneObject&) { w.tweens().KillTweensOf(o); }}}) {
     World fresh;
     SceneObject& parent = fresh.CreateObject("parent");
     SceneObject& object = fresh.CreateObject("o", &parent.transform());
@@ -202,7 +223,10 @@ TEST_F(TweenTest, CompleteJumpsToTheEndAndKillStopsWhereItIs) {
   float value = 0;
   int completions = 0;
   Tween delayed = tweens.MoveTo(ball, kTarget, {.time = 1, .delay = 1, .onComplete = [&] { ++completions; }});
-  Tween fade = tweens.ValueTo(ball, 0, 1, [&](float v) { value = v; }, 1).OnComplete([&] { ++completions; });
+  Tween fade = tweens
+                   .ValueTo(
+                       ball, 0, 1, [&](float v) { value = v; }, 1)
+                   .OnComplete([&] { ++completions; });
   world.Step(10);
   delayed.Complete();
   EXPECT_EQ(ball.transform().position(), kTarget);
@@ -217,7 +241,10 @@ TEST_F(TweenTest, CompleteJumpsToTheEndAndKillStopsWhereItIs) {
   fade.Complete();
   EXPECT_EQ(completions, 1);
 
-  tweens.ValueTo(ball, 0, 5, [&](float v) { value = v; }, 1).OnComplete([&] { Note("value"); });
+  tweens
+      .ValueTo(
+          ball, 0, 5, [&](float v) { value = v; }, 1)
+      .OnComplete([&] { Note("value"); });
   tweens.MoveTo(ball, {}, 1).OnComplete([&] { Note("move"); });
   tweens.KillTweensOf(ball, true);
   EXPECT_EQ(value, 5);
@@ -232,20 +259,19 @@ TEST_F(TweenTest, AnUpdateMayKillCompleteOrDestroyItsOwnTween) {
     void (*act)(World&, SceneObject&, Tween&);
     int completions;
   };
-  for (Case c : {Case{"kill", [](World&, SceneObject&, Tween& t) { t.Kill(); }, 0},
-                 Case{"complete", [](World&, SceneObject&, Tween& t) { t.Complete(); }, 1},
-                 Case{"destroy owner", [](World& w, SceneObject& o, Tween&) { w.DestroyNow(o); }, 0}}) {
+  for (Case c : {Case{"kill", [](World&, SceneObject&, Tween&t) { t.Kill(); }, 0},
+                 Case{"complete", [](World&, SceneObject&, Tween&t) { t.Complete(); }, 1},
+                 Case{"destroy owner", [](World&w, SceneObject&o, Tween&) { w.DestroyNow(o); }, 0}}) {
     World fresh;
     SceneObject& object = fresh.CreateObject("o");
     int updates = 0, completions = 0;
     Tween self;
-    self = fresh.tweens().ValueTo(
-        object, 0, 1,
-        [&](float v) {
-          ++updates;
-          if (v >= 0.5f) c.act(fresh, object, self);
-        },
-        {.time = 0.2f, .onComplete = [&] { ++completions; }});
+    self = fresh.tweens().ValueTo(object, 0, 1,
+                                  [&](float v) {
+                                    ++updates;
+                                    if (v >= 0.5f) c.act(fresh, object, self);
+                                  },
+                                  {.time = 0.2f, .onComplete = [&] { ++completions; }});
     fresh.Step(30);
     EXPECT_EQ(completions, c.completions) << c.name;
     EXPECT_EQ(updates, c.completions ? 7 : 6) << c.name;  // completing hands over the end value once more
@@ -272,8 +298,8 @@ TEST_F(TweenTest, LoopsRestartOrPingPongAndCompleteEveryCycle) {
   int cycles = 0;
   tweens.ValueTo(ball, 0, 1, [&](float v) { restart.push_back(v); },
                  {.time = 0.05f, .loop = LoopType::Restart, .onComplete = [&] { ++cycles; }});
-  Tween bounce = tweens.ValueTo(ball, 0, 1, [&](float v) { pingPong.push_back(v); },
-                                {.time = 0.05f, .loop = LoopType::PingPong});
+  Tween bounce =
+      tweens.ValueTo(ball, 0, 1, [&](float v) { pingPong.push_back(v); }, {.time = 0.05f, .loop = LoopType::PingPong});
   world.Step(9);
   bounce.Kill();
   world.Step(3);
@@ -294,14 +320,14 @@ TEST(EaseTest, EndsAreExactAndFamiliesAreMirrorImages) {
   struct Family {
     Ease in, out, inOut;
   };
-  for (Family f : {Family{Ease::InSine, Ease::OutSine, Ease::InOutSine}, Family{Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
-                   Family{Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},
-                   Family{Ease::InQuart, Ease::OutQuart, Ease::InOutQuart},
-                   Family{Ease::InQuint, Ease::OutQuint, Ease::InOutQuint},
-                   Family{Ease::InExpo, Ease::OutExpo, Ease::InOutExpo}, Family{Ease::InCirc, Ease::OutCirc, Ease::InOutCirc},
-                   Family{Ease::InBack, Ease::OutBack, Ease::InOutBack},
-                   Family{Ease::InElastic, Ease::OutElastic, Ease::InOutElastic},
-                   Family{Ease::InBounce, Ease::OutBounce, Ease::InOutBounce}}) {
+  for (Family f :
+       {Family{Ease::InSine, Ease::OutSine, Ease::InOutSine}, Family{Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
+        Family{Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},
+        Family{Ease::InQuart, Ease::OutQuart, Ease::InOutQuart},
+        Family{Ease::InQuint, Ease::OutQuint, Ease::InOutQuint}, Family{Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},
+        Family{Ease::InCirc, Ease::OutCirc, Ease::InOutCirc}, Family{Ease::InBack, Ease::OutBack, Ease::InOutBack},
+        Family{Ease::InElastic, Ease::OutElastic, Ease::InOutElastic},
+        Family{Ease::InBounce, Ease::OutBounce, Ease::InOutBounce}}) {
     int name = static_cast<int>(f.in);
     for (Ease e : {f.in, f.out, f.inOut}) {
       EXPECT_EQ(Evaluate(e, 0), 0) << name;

@@ -1,10 +1,11 @@
+#include "platform/engine/Ui.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
 
 namespace eng {

@@ -1,10 +1,11 @@
+#include "platform/headless/HeadlessDriver.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/engine/World.h"
-#include "platform/headless/HeadlessDriver.h"
 
 namespace eng {
 namespace {

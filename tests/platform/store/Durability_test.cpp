@@ -13,9 +13,9 @@
 #include <random>
 #include <string>
 
-#include "support/TempFolder.h"
 #include "platform/store/FileStore.h"
 #include "platform/store/MemoryStore.h"
+#include "support/TempFolder.h"
 
 namespace eng {
 namespace {
@@ -75,7 +75,7 @@ TEST(FileStoreDurability, EveryReturnedFlushSurvivesSigkill) {
   testing::TempFolder temp;
   FileStoreSettings settings{temp.Path()};
   std::mt19937 random(20240611);
-  MemoryStore model;          // the expected state after step `modelStep`
+  MemoryStore model;  // the expected state after step `modelStep`
   std::int64_t modelStep = 0;
   std::int64_t reportedTotal = 0;
 
@@ -123,8 +123,7 @@ TEST(FileStoreDurability, EveryReturnedFlushSurvivesSigkill) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     guard.pid = -1;
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the writer ended by itself, status " << status;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended by itself, status " << status;
 
     std::int64_t report = 0;
     while (::read(reports[0], &report, sizeof report) == sizeof report) takeReport(report);

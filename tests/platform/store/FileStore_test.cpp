@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "support/TempFolder.h"
 #include "platform/engine/Log.h"
+#include "support/TempFolder.h"
 
 namespace eng {
 namespace {
@@ -101,7 +101,7 @@ TEST(FileStore, MarksItsFileAndUsesTheWalJournal) {
   std::string bytes = ReadFileBytes(settings.File());
   ASSERT_GE(bytes.size(), 100u);
   EXPECT_EQ(bytes.substr(0, 16), std::string("SQLite format 3\0", 16));
-  EXPECT_EQ(bytes.substr(68, 4), "ORBC");                     // application_id
+  EXPECT_EQ(bytes.substr(68, 4), "ORBC");                      // application_id
   EXPECT_EQ(bytes.substr(60, 4), std::string("\0\0\0\1", 4));  // user_version: store format 1
   EXPECT_EQ(bytes[18], 2);                                     // WAL: file format versions 2
   EXPECT_EQ(bytes[19], 2);
@@ -272,9 +272,8 @@ std::string RowValue(const fs::path& file, const std::string& key) {
   sqlite3_stmt* statement = nullptr;
   sqlite3_prepare_v2(db, "SELECT quote(value) FROM entries WHERE key = ?1", -1, &statement, nullptr);
   sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_STATIC);
-  std::string value = sqlite3_step(statement) == SQLITE_ROW
-                          ? reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))
-                          : "none";
+  std::string value =
+      sqlite3_step(statement) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)) : "none";
   sqlite3_finalize(statement);
   sqlite3_close(db);
   return value;

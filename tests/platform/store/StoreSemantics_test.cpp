@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "support/TempFolder.h"
 #include "platform/store/FileStore.h"
 #include "platform/store/MemoryStore.h"
+#include "support/TempFolder.h"
 
 namespace eng {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/tournament/MatchIdHash.h"
 #include "platform/engine/UserDataFolder.h"
+#include "platform/tournament/MatchIdHash.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "support/TempFolder.h"
 #include "platform/tournament/LocalPlatform.h"
+#include "support/TempFolder.h"
 
 namespace {
 using eng::LedgerEntry;
@@ -237,9 +237,9 @@ TEST_F(LedgerTest, ANewLedgerIsUserOnlyWhateverTheUmask) {
 // the limit. The files are sparse, so a reader that read them whole would take gigabytes.
 TEST_F(LedgerTest, ReadsOnlyTheTailOfALedgerOfAnySize) {
   auto line = [](const char* id) {
-    return nlohmann::json{{"matchId", id}, {"seed", 1}, {"gameParams", nlohmann::json::object()}, {"score", 5},
-                          {"time", "t"}}
-               .dump();
+    return nlohmann::json{
+        {"matchId", id}, {"seed", 1}, {"gameParams", nlohmann::json::object()}, {"score", 5}, {"time", "t"}}
+        .dump();
   };
   const std::string tail = line("a") + "\n\n" + line("b") + "\nnot json\n" + line("c") + "\n";
   constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
@@ -257,12 +257,23 @@ TEST_F(LedgerTest, ReadsOnlyTheTailOfALedgerOfAnySize) {
       {"ASmallLedgerWholeWithItsLineNumbers", 0, false, "\n" + tail, 10, {"a", "b", "c"}, {"5: not valid JSON"}, false},
       {"TheLastLinesOfAHugeLedger", 8 * kGiB, true, tail, 2, {"c"}, {"2 from the end: not valid JSON"}, true},
       {"BlankLinesAreNotCounted", 8 * kGiB, true, tail, 3, {"b", "c"}, {"2 from the end: not valid JSON"}, true},
-      {"AHugeLineStopsTheRead", 8 * kGiB, true, tail, 100, {"a", "b", "c"},
+      {"AHugeLineStopsTheRead",
+       8 * kGiB,
+       true,
+       tail,
+       100,
+       {"a", "b", "c"},
        {"6 from the end: longer than 16384 bytes; it and the lines before it are not read",
         "2 from the end: not valid JSON"},
        true},
-      {"AHugeLastLineWithoutANewline", 8 * kGiB, false, "", 5, {},
-       {"1 from the end: longer than 16384 bytes; it and the lines before it are not read"}, true},
+      {"AHugeLastLineWithoutANewline",
+       8 * kGiB,
+       false,
+       "",
+       5,
+       {},
+       {"1 from the end: longer than 16384 bytes; it and the lines before it are not read"},
+       true},
       {"NothingAsked", 8 * kGiB, true, tail, 0, {}, {}, true},
   };
   for (const Case& c : cases) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/TempFolder.h"
 #include "platform/engine/Log.h"
+#include "support/TempFolder.h"
 
 namespace {
 using eng::LocalPlatform;

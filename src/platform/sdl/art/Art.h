@@ -35,8 +35,8 @@ struct BallLook {
 // An effect (Effect::effect) at a moment of its play is a set of particles, each a shape.
 enum class Shape { Disc, Ring, Shard, Puff, Spark };
 struct Particle {
-  Vec2 offset{};     // from the effect's position, world units
-  float radius = 0;  // world units
+  Vec2 offset{};       // from the effect's position, world units
+  float radius = 0;    // world units
   float rotation = 0;  // degrees, counter-clockwise
   Color color{};
   Shape shape = Shape::Disc;

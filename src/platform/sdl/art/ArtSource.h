@@ -24,8 +24,8 @@ class ArtSource {
                                                  bool symbols) const = 0;
   // Appends the particles of the effect `elapsed` seconds into a play of `duration` (a looping effect is
   // passed the time since it started); `seed` varies a play from the next. False for an unknown effect.
-  virtual bool EffectParticles(std::string_view effect, Color color, float elapsed, float duration,
-                               std::uint32_t seed, std::vector<art::Particle>& out) const = 0;
+  virtual bool EffectParticles(std::string_view effect, Color color, float elapsed, float duration, std::uint32_t seed,
+                               std::vector<art::Particle>& out) const = 0;
 };
 
 }  // namespace eng

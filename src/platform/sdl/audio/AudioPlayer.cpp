@@ -46,7 +46,8 @@ class MusicMaker {
  public:
   using Track = std::pair<std::string_view, synth::Pcm>;
 
-  explicit MusicMaker(const ClipSource& clips) : clips_(clips), thread_([this](const std::stop_token& stop) { Run(stop); }) {}
+  explicit MusicMaker(const ClipSource& clips)
+      : clips_(clips), thread_([this](const std::stop_token& stop) { Run(stop); }) {}
 
   // The tracks finished since the last call.
   std::vector<Track> TakeFinished() {

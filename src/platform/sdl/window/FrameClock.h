@@ -6,8 +6,7 @@ namespace eng::sdl {
 
 class FrameClock {
  public:
-  explicit FrameClock(double stepSeconds, int maxStepsPerFrame = 4)
-      : step_(stepSeconds), maxSteps_(maxStepsPerFrame) {}
+  explicit FrameClock(double stepSeconds, int maxStepsPerFrame = 4) : step_(stepSeconds), maxSteps_(maxStepsPerFrame) {}
 
   int StepsFor(double elapsedSeconds) {
     carried_ += elapsedSeconds > 0 ? elapsedSeconds : 0;

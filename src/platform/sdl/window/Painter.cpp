@@ -45,8 +45,8 @@ art::Image Over(art::Image bottom, const art::Image& top) {
     float a = ta + ba * (1 - ta);
     if (a <= 0) continue;
     for (std::size_t c = 0; c < 3; ++c)
-      bottom.rgba[i + c] = static_cast<std::uint8_t>(
-          std::lround((top.rgba[i + c] * ta + bottom.rgba[i + c] * ba * (1 - ta)) / a));
+      bottom.rgba[i + c] =
+          static_cast<std::uint8_t>(std::lround((top.rgba[i + c] * ta + bottom.rgba[i + c] * ba * (1 - ta)) / a));
     bottom.rgba[i + 3] = static_cast<std::uint8_t>(std::lround(a * 255));
   }
   return bottom;
@@ -183,9 +183,8 @@ const Texture* Painter::Text(std::string_view text, float pixels, bool bold, int
   if (TTF_Font* font = Font(size, bold)) {
     std::string line(text);
     bool wrapped = wrapWidth > 0 || line.find('\n') != std::string::npos;  // 0 wraps at line breaks only
-    SDL_Surface* surface = wrapped
-                               ? TTF_RenderUTF8_Blended_Wrapped(font, line.c_str(), {255, 255, 255, 255}, wrapWidth)
-                               : TTF_RenderUTF8_Blended(font, line.c_str(), {255, 255, 255, 255});
+    SDL_Surface* surface = wrapped ? TTF_RenderUTF8_Blended_Wrapped(font, line.c_str(), {255, 255, 255, 255}, wrapWidth)
+                                   : TTF_RenderUTF8_Blended(font, line.c_str(), {255, 255, 255, 255});
     if (surface) {
       texture = {SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h, true};
       SDL_FreeSurface(surface);
@@ -195,8 +194,7 @@ const Texture* Painter::Text(std::string_view text, float pixels, bool bold, int
   return at->second.texture.texture ? &at->second.texture : nullptr;
 }
 
-void Painter::Draw(const Texture& texture, Vec2 center, Vec2 size, float degrees, Color tint, bool flipX,
-                   bool flipY) {
+void Painter::Draw(const Texture& texture, Vec2 center, Vec2 size, float degrees, Color tint, bool flipX, bool flipY) {
   if (!texture.texture || tint.a <= 0) return;
   Tint(texture.texture, texture, tint);
   SDL_FRect target{center.x - size.x / 2, center.y - size.y / 2, size.x, size.y};

@@ -21,26 +21,33 @@ Kind KindOf(Component& component) {
   static std::unordered_map<std::type_index, Kind> kinds;
   std::type_index type(typeid(component));
   if (auto found = kinds.find(type); found != kinds.end()) return found->second;
-  Kind kind = dynamic_cast<SpriteRenderer*>(&component) ? Kind::Sprite
-              : dynamic_cast<MeshRenderer*>(&component) ? Kind::Mesh
-              : dynamic_cast<TextMesh*>(&component)     ? Kind::Text
+  Kind kind = dynamic_cast<SpriteRenderer*>(&component)  ? Kind::Sprite
+              : dynamic_cast<MeshRenderer*>(&component)  ? Kind::Mesh
+              : dynamic_cast<TextMesh*>(&component)      ? Kind::Text
               : dynamic_cast<TrailRenderer*>(&component) ? Kind::Trail
-              : dynamic_cast<Effect*>(&component)       ? Kind::Effect
-              : dynamic_cast<LineRenderer*>(&component) ? Kind::Line
-                                                        : Kind::None;
+              : dynamic_cast<Effect*>(&component)        ? Kind::Effect
+              : dynamic_cast<LineRenderer*>(&component)  ? Kind::Line
+                                                         : Kind::None;
   kinds.emplace(type, kind);
   return kind;
 }
 
 int OrderOf(Component& component, Kind kind) {
   switch (kind) {
-    case Kind::Sprite: return static_cast<SpriteRenderer&>(component).sortingOrder;
-    case Kind::Mesh: return static_cast<MeshRenderer&>(component).sortingOrder;
-    case Kind::Text: return static_cast<TextMesh&>(component).sortingOrder;
-    case Kind::Trail: return static_cast<TrailRenderer&>(component).sortingOrder;
-    case Kind::Effect: return static_cast<Effect&>(component).sortingOrder;
-    case Kind::Line: return static_cast<LineRenderer&>(component).sortingOrder;
-    case Kind::None: break;
+    case Kind::Sprite:
+      return static_cast<SpriteRenderer&>(component).sortingOrder;
+    case Kind::Mesh:
+      return static_cast<MeshRenderer&>(component).sortingOrder;
+    case Kind::Text:
+      return static_cast<TextMesh&>(component).sortingOrder;
+    case Kind::Trail:
+      return static_cast<TrailRenderer&>(component).sortingOrder;
+    case Kind::Effect:
+      return static_cast<Effect&>(component).sortingOrder;
+    case Kind::Line:
+      return static_cast<LineRenderer&>(component).sortingOrder;
+    case Kind::None:
+      break;
   }
   return 0;
 }
@@ -131,10 +138,13 @@ namespace {
 struct Signature {
   std::uint64_t value = 1469598103934665603ull;
   void Add(const void* data, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) value = (value ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+    for (std::size_t i = 0; i < size; ++i)
+      value = (value ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
   }
   template <class T>
-  void Add(const T& item) { Add(&item, sizeof item); }
+  void Add(const T& item) {
+    Add(&item, sizeof item);
+  }
 };
 
 }  // namespace
@@ -252,9 +262,12 @@ void SceneRenderer::DrawComponent(World& world, const Camera& camera, Component&
       const Texture* texture = painter_.Text(text.text, text.fontSize * std::abs(scale.y) * ppu, text.bold);
       if (!texture) return;
       Vec2 size{static_cast<float>(texture->width), static_cast<float>(texture->height)};
-      float shift = text.alignment == TextAlignment::Left ? size.x / 2 : text.alignment == TextAlignment::Right ? -size.x / 2 : 0;
+      float shift = text.alignment == TextAlignment::Left    ? size.x / 2
+                    : text.alignment == TextAlignment::Right ? -size.x / 2
+                                                             : 0;
       // A dark copy under the text keeps it readable over the balls.
-      painter_.Draw(*texture, {center.x + shift + 2, center.y + 2}, size, 0, Color::Black().WithAlpha(0.6f * text.color.a));
+      painter_.Draw(*texture, {center.x + shift + 2, center.y + 2}, size, 0,
+                    Color::Black().WithAlpha(0.6f * text.color.a));
       painter_.Draw(*texture, {center.x + shift, center.y}, size, 0, text.color);
       return;
     }
@@ -369,7 +382,8 @@ void SceneRenderer::DrawUiObject(const SceneObject& object, const UiFrame& frame
         float side = std::min(rect.width, rect.height);
         drawn = {rect.x + (rect.width - side) / 2, rect.y + (rect.height - side) / 2, side, side};
       }
-      const Texture* texture = image->sprite.empty() ? nullptr : painter_.Sprite(image->sprite, drawn.width, drawn.height);
+      const Texture* texture =
+          image->sprite.empty() ? nullptr : painter_.Sprite(image->sprite, drawn.width, drawn.height);
       if (!texture) {
         PixelRect filled = drawn;
         if (image->fill == ImageFill::Horizontal) filled.width *= std::clamp(image->fillAmount, 0.0f, 1.0f);

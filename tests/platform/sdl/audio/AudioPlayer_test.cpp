@@ -1,3 +1,5 @@
+#include "platform/sdl/audio/AudioPlayer.h"
+
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -11,7 +13,6 @@
 #include "content/sound/Clips.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
-#include "platform/sdl/audio/AudioPlayer.h"
 #include "platform/sdl/synth/Synth.h"
 
 namespace eng {

@@ -1,7 +1,8 @@
 // Real time into fixed steps, and the letterbox that keeps the board's aspect in any window.
+#include "platform/sdl/window/FrameClock.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/sdl/window/FrameClock.h"
 #include "platform/sdl/window/Window.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // The scene renderer drawing into a software surface: cameras clear to their colour, world renderers
 // draw by sorting order, the UI draws above them with its groups and clipping, balls as their art source
 // paints them, lines as their look fields say.
+#include "platform/sdl/window/SceneRenderer.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,7 +17,6 @@
 #include "platform/engine/World.h"
 #include "platform/sdl/art/ArtSource.h"
 #include "platform/sdl/window/Painter.h"
-#include "platform/sdl/window/SceneRenderer.h"
 
 namespace {
 
@@ -31,7 +32,9 @@ class TestArt final : public eng::ArtSource {
  public:
   std::optional<eng::art::Sprite> PaintSprite(std::string_view name, int width, int height) const override {
     if (name != "Dot") return std::nullopt;
-    return eng::art::Sprite{Filled(width, height, [](int, int) { return true; }, Color::White()), true};
+    return eng::art::Sprite{Filled(
+                                width, height, [](int, int) { return true; }, Color::White()),
+                            true};
   }
   std::optional<eng::art::BallLook> PaintBall(std::string_view, Color color, int pixels, bool) const override {
     auto inside = [pixels](int x, int y) {
@@ -152,7 +155,7 @@ void ExpectNear(Color actual, Color expected) {
 
 TEST_F(SceneRendererTest, HigherSortingOrdersDrawOverLowerOnesWhateverTheirCreationOrder) {
   Plain({0, 0}, {2, 2}, kGreen, 5);
-  Plain({1, 0}, {2, 2}, kRed, 1);  // created later, drawn under
+  Plain({1, 0}, {2, 2}, kRed, 1);    // created later, drawn under
   Plain({-1, 0}, {2, 2}, kBlue, 5);  // same order as the green: creation order, drawn over it
   Draw();
   ExpectNear(At(Board({0.5f, 0})), kGreen);
@@ -184,8 +187,8 @@ TEST_F(SceneRendererTest, TheUiDrawsOverTheWorldWithItsGroupsAlphaAndInsideItsSc
   Draw();
   ExpectNear(At({135, 480}), kGreen);
   ExpectNear(At({405, 480}), kRed);  // the faded panel shows nothing
-  ExpectNear(At({270, 96}), kBlue);   // inside the viewport
-  ExpectNear(At({270, 200}), kRed);   // the content above the viewport is clipped
+  ExpectNear(At({270, 96}), kBlue);  // inside the viewport
+  ExpectNear(At({270, 200}), kRed);  // the content above the viewport is clipped
 }
 
 TEST_F(SceneRendererTest, ABallDrawsAsADiscOfItsMaterialsColour) {
