@@ -181,6 +181,107 @@ void AppendToLedger(const std::filesystem::path& path, const LedgerEntry& entry)
   WriteAll(path, file.get(), line);
 }
 
+namespace {
+
+// A ledger open for reading, read in blocks at any offset.
+class LedgerReader {
+ public:
+  LedgerReader(const std::filesystem::path& path, int file) : path_(path), file_(file), block_(kReadBlockBytes) {}
+
+  // Reads `length` bytes (at most a block) at `offset` into the block.
+  const char* Read(std::size_t offset, std::size_t length) {
+    for (std::size_t done = 0; done < length;) {
+      ssize_t n = ::pread(file_, block_.data() + done, length - done, static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) Fail(path_, "cannot read", n < 0 ? errno : EIO);
+      done += static_cast<std::size_t>(n);
+    }
+    return block_.data();
+  }
+  std::size_t blockSize() const { return block_.size(); }
+
+ private:
+  const std::filesystem::path& path_;
+  int file_;
+  std::vector<char> block_;
+};
+
+struct TailStart {
+  std::size_t offset = 0;  // where reading starts: 0 for the whole file
+  bool overLong = false;   // reading stopped at a line longer than the limit
+};
+
+// Backwards from the end, block by block, to where the last `lastLines` lines that are not blank start, or
+// to the end of a line longer than the limit: it and what precedes it are not read.
+TailStart FindTail(LedgerReader& reader, std::size_t size, std::size_t lastLines) {
+  TailStart tail;
+  if (lastLines == 0) tail.offset = size;
+  std::size_t found = 0;                      // lines found that are not blank
+  std::size_t lineEnd = size, lineBytes = 0;  // of the line after the byte looked at: its newline, its length
+  bool content = false;                       // that line holds more than white space
+  for (std::size_t position = size; position > 0 && tail.offset == 0 && !tail.overLong;) {
+    std::size_t length = std::min(reader.blockSize(), position);
+    position -= length;
+    const char* block = reader.Read(position, length);
+    for (std::size_t i = length; i-- > 0;) {
+      char c = block[i];
+      if (c == '\n') {
+        if (content && ++found == lastLines) {
+          tail.offset = position + i + 1;
+          break;
+        }
+        content = false;
+        lineBytes = 0;
+        lineEnd = position + i;
+      } else if (++lineBytes > kMaxLedgerLineBytes) {
+        tail.overLong = true;
+        tail.offset = std::min(lineEnd + 1, size);
+        break;
+      } else if (c != ' ' && c != '\t' && c != '\r') {
+        content = true;
+      }
+    }
+  }
+  return tail;
+}
+
+struct LedgerLine {
+  std::size_t index;  // 1-based, among the lines read
+  std::string text;
+};
+
+// Forwards from `start` to `size`, line by line (each within the limit): the lines that are not blank,
+// and how many lines there were.
+std::vector<LedgerLine> ReadLines(LedgerReader& reader, std::size_t start, std::size_t size, std::size_t& count) {
+  std::vector<LedgerLine> lines;
+  count = 0;
+  std::string current;
+  auto endLine = [&] {
+    ++count;
+    if (current.find_first_not_of(" \t\r") != std::string::npos) lines.push_back({count, std::move(current)});
+    current.clear();
+  };
+  for (std::size_t position = start; position < size;) {
+    std::size_t length = std::min(reader.blockSize(), size - position);
+    const char* block = reader.Read(position, length);
+    position += length;
+    for (std::size_t i = 0; i < length;) {
+      const char* newline = static_cast<const char*>(std::memchr(block + i, '\n', length - i));
+      std::size_t piece = (newline ? static_cast<std::size_t>(newline - block) : length) - i;
+      current.append(block + i, piece);
+      i += piece;
+      if (newline) {
+        endLine();
+        ++i;
+      }
+    }
+  }
+  if (!current.empty()) endLine();  // the last line, cut short of its newline
+  return lines;
+}
+
+}  // namespace
+
 LedgerContents ReadLedger(const std::filesystem::path& path, std::size_t lastLines) {
   LedgerContents contents;
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
@@ -193,87 +294,20 @@ LedgerContents ReadLedger(const std::filesystem::path& path, std::size_t lastLin
   if (::fstat(file.get(), &info) != 0) Fail(path, "cannot read its size", errno);
   const auto size = static_cast<std::size_t>(info.st_size);  // lines appended from now on are not read
 
-  std::vector<char> block(kReadBlockBytes);
-  auto readBlock = [&](std::size_t offset, std::size_t length) {
-    for (std::size_t done = 0; done < length;) {
-      ssize_t n = ::pread(file.get(), block.data() + done, length - done, static_cast<off_t>(offset + done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) Fail(path, "cannot read", n < 0 ? errno : EIO);
-      done += static_cast<std::size_t>(n);
-    }
-  };
-
-  // Backwards from the end, block by block, to where the last `lastLines` lines that are not blank start,
-  // or to the end of a line longer than the limit: it and what precedes it are not read.
-  std::size_t start = 0;
-  bool overLong = false;
-  if (lastLines == 0) start = size;
-  std::size_t found = 0;                      // lines found that are not blank
-  std::size_t lineEnd = size, lineBytes = 0;  // of the line after the byte looked at: its newline, its length
-  bool content = false;                       // that line holds more than white space
-  for (std::size_t position = size; position > 0 && start == 0 && !overLong;) {
-    std::size_t length = std::min(block.size(), position);
-    position -= length;
-    readBlock(position, length);
-    for (std::size_t i = length; i-- > 0;) {
-      char c = block[i];
-      if (c == '\n') {
-        if (content && ++found == lastLines) {
-          start = position + i + 1;
-          break;
-        }
-        content = false;
-        lineBytes = 0;
-        lineEnd = position + i;
-      } else if (++lineBytes > kMaxLedgerLineBytes) {
-        overLong = true;
-        start = std::min(lineEnd + 1, size);
-        break;
-      } else if (c != ' ' && c != '\t' && c != '\r') {
-        content = true;
-      }
-    }
-  }
-  contents.partial = start > 0;
-
-  // Forwards from there, line by line: each is within the limit.
-  struct Line {
-    std::size_t index;  // 1-based, among the lines read
-    std::string text;
-  };
-  std::vector<Line> lines;
+  LedgerReader reader(path, file.get());
+  TailStart tail = FindTail(reader, size, lastLines);
+  contents.partial = tail.offset > 0;
   std::size_t count = 0;
-  std::string current;
-  auto endLine = [&] {
-    ++count;
-    if (current.find_first_not_of(" \t\r") != std::string::npos) lines.push_back({count, std::move(current)});
-    current.clear();
-  };
-  for (std::size_t position = start; position < size;) {
-    std::size_t length = std::min(block.size(), size - position);
-    readBlock(position, length);
-    position += length;
-    for (std::size_t i = 0; i < length;) {
-      const char* newline = static_cast<const char*>(std::memchr(block.data() + i, '\n', length - i));
-      std::size_t piece = (newline ? static_cast<std::size_t>(newline - block.data()) : length) - i;
-      current.append(block.data() + i, piece);
-      i += piece;
-      if (newline) {
-        endLine();
-        ++i;
-      }
-    }
-  }
-  if (!current.empty()) endLine();  // the last line, cut short of its newline
+  std::vector<LedgerLine> lines = ReadLines(reader, tail.offset, size, count);
 
   auto where = [&](std::size_t number) {
     return "ledger " + path.string() + " line " + std::to_string(number) + (contents.partial ? " from the end" : "");
   };
-  if (overLong) {
+  if (tail.overLong) {
     contents.problems.push_back({count + 1, where(count + 1) + ": longer than " + std::to_string(kMaxLedgerLineBytes) +
                                                 " bytes; it and the lines before it are not read"});
   }
-  for (Line& line : lines) {
+  for (LedgerLine& line : lines) {
     std::size_t number = contents.partial ? count + 1 - line.index : line.index;
     LedgerEntry entry;
     if (auto fault = ReadEntry(line.text, entry))
