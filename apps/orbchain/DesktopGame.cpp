@@ -14,6 +14,7 @@
 #include "host/MatchRecord.h"
 #include "host/MatchSession.h"
 #include "host/OutputFile.h"
+#include "host/SaveBeforeReport.h"
 #include "host/Store.h"
 #include "orbchain/DesktopOptions.h"
 #include "match/TournamentController.h"
@@ -95,8 +96,9 @@ class FlowHost final : public Host {
       : store_(PlayerStore(options)),
         ledger_(options.ledger.value_or(eng::DefaultLedgerPath())),
         platform_({.ledgerPath = ledger_, .writeLedger = !ledger_.empty()}),
+        reporting_(platform_, *store_),
         // The store, the platform and the quit handler the game's static helpers reach, for the program's life.
-        installation_({.store = store_.get(), .platform = &platform_, .quit = [this] { quit_ = true; }}) {
+        installation_({.store = store_.get(), .platform = &reporting_, .quit = [this] { quit_ = true; }}) {
     content::RegisterGameContent(driver_.world(), {.levelFolder = content::DefaultLevelFolder()});
     PlatformScreen::Build(driver_.world(), platform_, ledger_);
     if (options.platform) {
@@ -137,6 +139,7 @@ class FlowHost final : public Host {
   std::unique_ptr<eng::KeyValueStore> store_;
   std::filesystem::path ledger_;
   eng::LocalPlatform platform_;
+  host::SaveBeforeReport reporting_;
   host::Installation installation_;
   eng::HeadlessDriver driver_;
   host::Inputs inputs_;

@@ -22,6 +22,7 @@
 #include "host/Checksum.h"
 #include "host/Inputs.h"
 #include "host/Installation.h"
+#include "host/SaveBeforeReport.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/store/KeyValueStore.h"
@@ -281,9 +282,10 @@ struct MatchSession::State {
         driver(driver),
         platform({.ledgerPath = settings.ledger.value_or(std::filesystem::path{}),
                   .writeLedger = settings.ledger.has_value()}),
+        reporting(platform, *settings.store),
         registered(Register(driver.world(), settings)),
         tally(driver.world(), settings.onEvent, settings.onSpawn),
-        installation({.store = settings.store, .platform = &platform, .probe = &tally}),
+        installation({.store = settings.store, .platform = &reporting, .probe = &tally}),
         unload(driver),
         source(settings) {}
 
@@ -301,6 +303,7 @@ struct MatchSession::State {
   const MatchSettings& settings;
   eng::HeadlessDriver& driver;
   eng::LocalPlatform platform;
+  SaveBeforeReport reporting;  // the platform as the game reaches it
   bool registered;
   Tally tally;
   Installation installation;
