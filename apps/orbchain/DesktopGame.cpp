@@ -116,11 +116,15 @@ class FlowHost final : public Host {
     inputs_.DeliverToScreen(driver_);
     driver_.Step();
   }
-  bool finished() const override { return quit_; }
+  bool finished() const override { return quit_ || reporting_.failure(); }
   void FocusChanged(bool lost) override { world().SetApplicationPaused(lost); }
   // The store is flushed here, not on the way out, where a failure could only be logged.
   int Finish(std::ostream&, std::ostream& err) override {
     int code = kExitOk;
+    if (reporting_.failure()) {
+      err << kPrefix << *reporting_.failure() << '\n';
+      code = kExitFileError;
+    }
     if (platform_.LedgerFailure()) {
       err << kPrefix << "ledger: " << *platform_.LedgerFailure() << '\n';
       code = kExitFileError;

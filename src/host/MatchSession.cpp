@@ -378,6 +378,7 @@ bool MatchSession::State::Step() {
     }
   }
   if (!platform.CurrentMatch() && platform.LastResult()) reported = ended = true;
+  if (reporting.failure()) ended = true;
   if (frame >= maxFrames) ended = true;
   return !ended;
 }
@@ -415,16 +416,17 @@ MatchRun MatchSession::Result() const { return state_->Result(); }
 MatchRun MatchSession::Finish() {
   state_->ended = true;
   MatchRun run = state_->Result(std::move(state_->run));
+  run.storeFailure = state_->reporting.failure();
   try {
     state_->unload.Now();
   } catch (const std::exception& error) {
-    run.storeFailure = std::string("unloading the match failed: ") + error.what();
+    if (!run.storeFailure) run.storeFailure = std::string("unloading the match failed: ") + error.what();
     return run;
   }
   try {
     state_->settings.store->Flush();
   } catch (const eng::StoreError& error) {
-    run.storeFailure = std::string("changes not saved: ") + error.what();
+    if (!run.storeFailure) run.storeFailure = std::string("changes not saved: ") + error.what();
   }
   return run;
 }

@@ -5,6 +5,8 @@
 // without this a crash in between left a score in the ledger whose match the store never saw.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/tournament/TournamentPlatform.h"
 
@@ -22,13 +24,17 @@ class SaveBeforeReport final : public eng::TournamentPlatform {
   void LaunchPlatform(std::unique_ptr<eng::MatchDelegate> matchDelegate) override {
     platform_.LaunchPlatform(std::move(matchDelegate));
   }
-  // Flushes the store first; a store that cannot be saved throws eng::StoreError and reports nothing.
+  // Flushes the store first; when it cannot be saved the score is not reported and failure() says why
+  // (the game's call comes from a routine, which an exception would only stop).
   void ReportMatchScore(std::int32_t score) override;
   float RandomValue() override { return platform_.RandomValue(); }
+
+  const std::optional<std::string>& failure() const { return failure_; }
 
  private:
   eng::TournamentPlatform& platform_;
   eng::KeyValueStore& store_;
+  std::optional<std::string> failure_;
 };
 
 }  // namespace host
