@@ -1,6 +1,8 @@
 #include "orbchain-sim/Sim.h"
 
+#include <filesystem>
 #include <memory>
+#include <vector>
 #include <ostream>
 
 #include "host/MatchRecord.h"
@@ -41,11 +43,22 @@ MatchSettings FromRecord(const MatchRecord& record, const SimOptions& options) {
   settings.matchId = record.matchId;
   settings.shuffleSeed = record.shuffleSeed;
   settings.maxSeconds = options.maxSeconds.value_or(record.maxSeconds);
+  settings.endFrame = record.frames;
   settings.replay = &record.inputs;
   return settings;
 }
 
+// The files a record is never written over.
+std::vector<std::filesystem::path> KeptOff(const SimOptions& options) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& file : {options.store, options.ledger})
+    if (file) files.push_back(*file);
+  return files;
+}
+
 int Play(const SimOptions& options, std::ostream& out, std::ostream& err) {
+  // A record that could not be written is refused before the match changes anything.
+  if (options.record) host::CheckRecordPath(*options.record, KeptOff(options));
   MatchRecord replayed;
   MatchSettings settings;
   if (options.replay) {
@@ -75,7 +88,7 @@ int Play(const SimOptions& options, std::ostream& out, std::ostream& err) {
     err << kPrefix << "chain invariant broken: " << run.violation->ToString() << '\n';
     return kExitInvariant;
   }
-  return host::ReportRun(run, options.record, out, err, kPrefix) ? kExitPlayed : kExitFileError;
+  return host::ReportRun(run, options.record, out, err, kPrefix, KeptOff(options)) ? kExitPlayed : kExitFileError;
 }
 
 }  // namespace

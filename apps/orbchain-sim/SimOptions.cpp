@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "host/MatchRecord.h"
 #include "platform/engine/NumberText.h"
 
 namespace sim {
@@ -22,8 +23,9 @@ double ParseSeconds(const std::string& text) {
   double value = 0;
   auto [end, error] = eng::FromChars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) || value <= 0 ||
-      value > 1e7)
-    throw UsageError("--max-seconds takes a number of seconds above 0 and up to 10000000, not \"" + text + "\"");
+      value > host::kLongestMatchSeconds)
+    throw UsageError("--max-seconds takes a number of seconds above 0 and up to " +
+                     std::to_string(static_cast<int>(host::kLongestMatchSeconds)) + ", not \"" + text + "\"");
   return value;
 }
 
@@ -106,7 +108,7 @@ std::string UsageText() {
          "  --bot           who plays: greedy (default), random, or none (nobody shoots)\n"
          "  --record FILE   writes the match's inputs and parameters for --replay\n"
          "  --replay FILE   plays a recorded match again (its parameters and seeds come from the record)\n"
-         "  --max-seconds T simulated seconds before the match is left \"unfinished\" (default 3600)\n"
+         "  --max-seconds T simulated seconds before the match is left \"unfinished\" (default and most 3600)\n"
          "  --store FILE    the saved progress in this store file (default: a fresh store in memory)\n"
          "  --ledger FILE   appends the reported score to this ledger\n"
          "  --check-invariants  checks the chain's bookkeeping after every frame\n"

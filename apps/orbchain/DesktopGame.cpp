@@ -13,6 +13,8 @@
 #include "host/Installation.h"
 #include "host/MatchRecord.h"
 #include "host/MatchSession.h"
+#include "host/OutputFile.h"
+#include "host/SaveBeforeReport.h"
 #include "host/Store.h"
 #include "orbchain/DesktopOptions.h"
 #include "match/TournamentController.h"
@@ -63,6 +65,22 @@ void QueueWindowEvents(const eng::sdl::WindowEvents& events, host::Inputs& input
   if (events.back) inputs.Back();
 }
 
+// The player's store and the ledger, which a record or a screenshot never replaces.
+std::vector<std::filesystem::path> KeptOff(const DesktopOptions& options) {
+  std::vector<std::filesystem::path> files;
+  if (options.store)
+    files.push_back(*options.store);
+  else if (!options.matchMode())  // a match without a store keeps it in memory
+    files.push_back(eng::DefaultDataFolderFromEnvironment() / eng::FileStoreSettings{}.fileName);
+  if (options.ledger)
+    files.push_back(*options.ledger);
+  else if (!options.matchMode() && !eng::DefaultLedgerPath().empty())
+    files.push_back(eng::DefaultLedgerPath());
+  return files;
+}
+
+constexpr host::OutputKind kScreenshotOutput{"screenshot", "\x89PNG\r\n\x1a\n"};
+
 // The player's own store: the one given, else the file in the user data folder.
 std::unique_ptr<eng::KeyValueStore> PlayerStore(const DesktopOptions& options) {
   if (options.store) return host::OpenStore(options.store);
@@ -78,8 +96,9 @@ class FlowHost final : public Host {
       : store_(PlayerStore(options)),
         ledger_(options.ledger.value_or(eng::DefaultLedgerPath())),
         platform_({.ledgerPath = ledger_, .writeLedger = !ledger_.empty()}),
+        reporting_(platform_, *store_),
         // The store, the platform and the quit handler the game's static helpers reach, for the program's life.
-        installation_({.store = store_.get(), .platform = &platform_, .quit = [this] { quit_ = true; }}) {
+        installation_({.store = store_.get(), .platform = &reporting_, .quit = [this] { quit_ = true; }}) {
     content::RegisterGameContent(driver_.world(), {.levelFolder = content::DefaultLevelFolder()});
     PlatformScreen::Build(driver_.world(), platform_, ledger_);
     if (options.platform) {
@@ -89,7 +108,6 @@ class FlowHost final : public Host {
       driver_.LoadScene(content::kFirstScene);
     }
   }
-  ~FlowHost() override { store_->Flush(); }
 
   eng::World& world() override { return driver_.world(); }
   void Queue(const eng::sdl::WindowEvents& events) override { QueueWindowEvents(events, inputs_); }
@@ -98,11 +116,26 @@ class FlowHost final : public Host {
     inputs_.DeliverToScreen(driver_);
     driver_.Step();
   }
-  bool finished() const override { return quit_; }
+  bool finished() const override { return quit_ || reporting_.failure(); }
   void FocusChanged(bool lost) override { world().SetApplicationPaused(lost); }
+  // The store is flushed here, not on the way out, where a failure could only be logged.
   int Finish(std::ostream&, std::ostream& err) override {
-    if (platform_.LedgerFailure()) err << kPrefix << "ledger: " << *platform_.LedgerFailure() << '\n';
-    return kExitOk;
+    int code = kExitOk;
+    if (reporting_.failure()) {
+      err << kPrefix << *reporting_.failure() << '\n';
+      code = kExitFileError;
+    }
+    if (platform_.LedgerFailure()) {
+      err << kPrefix << "ledger: " << *platform_.LedgerFailure() << '\n';
+      code = kExitFileError;
+    }
+    try {
+      store_->Flush();
+    } catch (const eng::StoreError& error) {
+      err << kPrefix << "changes not saved: " << error.what() << '\n';
+      code = kExitFileError;
+    }
+    return code;
   }
 
  private:
@@ -110,6 +143,7 @@ class FlowHost final : public Host {
   std::unique_ptr<eng::KeyValueStore> store_;
   std::filesystem::path ledger_;
   eng::LocalPlatform platform_;
+  host::SaveBeforeReport reporting_;
   host::Installation installation_;
   eng::HeadlessDriver driver_;
   host::Inputs inputs_;
@@ -149,8 +183,7 @@ class MatchHost final : public Host {
   }
 
   int Finish(std::ostream& out, std::ostream& err) override {
-    bool written = host::ReportRun(session_->Result(), options_.record, out, err, kPrefix);
-    store_->Flush();
+    bool written = host::ReportRun(session_->Finish(), options_.record, out, err, kPrefix, KeptOff(options_));
     return written ? kExitOk : kExitFileError;
   }
 
@@ -206,8 +239,11 @@ class Screenshot final : public FrameWatcher {
   bool Drawn(int shown, bool finished) override {
     if (shown < options_.frames && !finished) return true;
     try {
-      window_.SaveScreenshot(*options_.screenshot);
+      host::WriteOutputFile(*options_.screenshot, window_.ScreenshotPng(), kScreenshotOutput, KeptOff(options_));
     } catch (const eng::sdl::WindowError& error) {
+      err_ << kPrefix << error.what() << '\n';
+      failed = true;
+    } catch (const host::OutputError& error) {
       err_ << kPrefix << error.what() << '\n';
       failed = true;
     }
@@ -247,9 +283,13 @@ class Pace {
 
 int Play(const DesktopOptions& options, std::ostream& out, std::ostream& err, Clock::time_point launched,
          FrameWatcher* watcher) {
+  // A file that could not be written is refused before anything runs.
+  if (options.record) host::CheckRecordPath(*options.record, KeptOff(options));
+  if (options.screenshot) host::CheckOutputPath(*options.screenshot, kScreenshotOutput, KeptOff(options));
   Pace pace(options);
   eng::sdl::WindowSettings windowSettings;
   windowSettings.vsync = pace.vsync();
+  windowSettings.allowOffscreen = options.screenshot || options.benchFrames > 0;
   std::optional<eng::sdl::Window> window;
   try {
     window.emplace(windowSettings);
@@ -307,9 +347,9 @@ int Play(const DesktopOptions& options, std::ostream& out, std::ostream& err, Cl
     for (FrameWatcher* w : watchers) going = w->Shown(shown, frameStart, drawStart) && going;
     going = going && !host->finished();
   }
-  if (screenshot.failed) return kExitFileError;
   if (options.benchFrames > 0) bench.Print(out);
-  return host->Finish(out, err);
+  int code = host->Finish(out, err);  // saves what the game changed, whatever else failed
+  return screenshot.failed ? kExitFileError : code;
 }
 
 }  // namespace
@@ -331,7 +371,7 @@ int RunDesktop(const std::vector<std::string>& args, std::ostream& out, std::ost
     return Play(options, out, err, launched, watcher);
   } catch (const eng::StoreError& error) {
     err << kPrefix << error.what() << '\n';
-  } catch (const std::runtime_error& error) {  // no user data folder to keep the store in
+  } catch (const std::runtime_error& error) {  // a record or screenshot refused, no user data folder
     err << kPrefix << error.what() << '\n';
   }
   return kExitFileError;

@@ -1,23 +1,33 @@
 #include "host/MatchRecord.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <sstream>
 
+#include "host/OutputFile.h"
 #include "platform/engine/NumberText.h"
 
 namespace host {
 namespace {
 
-constexpr std::uintmax_t kMaxRecordBytes = 256ull << 20;
+constexpr OutputKind kRecordOutput{"record", kRecordHeader};
+constexpr std::uint64_t kMaxRecordBytes = 256ull << 20;
 constexpr std::size_t kMaxLineBytes = 512;
 constexpr std::uint64_t kMaxInputs = 50'000'000;
 constexpr std::uint64_t kMaxFrame = 1'000'000'000;
 constexpr float kMaxCoordinate = 1e6f;
-constexpr double kMaxSeconds = 1e7;
+// The shortest input line, "1 back" and its newline: a record's size bounds how many inputs it can hold.
+constexpr std::uint64_t kShortestInputBytes = 7;
 
 template <class Number>
 std::optional<Number> ParseNumber(std::string_view text) {
@@ -44,29 +54,34 @@ std::string Quoted(std::string_view text) {
   return shown + (text.size() > 60 ? "...\"" : "\"");
 }
 
-// Reads the text line by line, with line numbers for the errors.
+// Where the record's bytes come from: fills the buffer, returns how many it gave (0 at the end); throws
+// RecordError.
+using ReadSome = std::function<std::size_t(char*, std::size_t)>;
+
+// Reads the record line by line as it comes, holding one buffer of it, with line numbers for the errors.
 class Lines {
  public:
-  Lines(std::string_view text, const std::filesystem::path& source) : text_(text), source_(source) {}
+  Lines(ReadSome read, const std::filesystem::path& source) : read_(std::move(read)), source_(source) {}
 
   std::string_view Next(const char* expected) {
-    if (position_ >= text_.size()) Fail(line_ + 1, std::string("the file ends early; expected ") + expected);
-    std::size_t end = text_.find('\n', position_);
-    if (end == std::string_view::npos) end = text_.size();
-    std::string_view line = text_.substr(position_, end - position_);
-    position_ = end + 1;
+    if (AtEnd()) Fail(line_ + 1, std::string("the file ends early; expected ") + expected);
     ++line_;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.size() > kMaxLineBytes) Fail(line_, "line too long");
-    return line;
+    std::size_t searched = 0;
+    for (;;) {
+      std::size_t end = buffer_.find('\n', start_ + searched);
+      if (end != std::string::npos) return Take(end, end + 1);
+      searched = buffer_.size() - start_;
+      // A carriage return may stand after the longest line.
+      if (searched > kMaxLineBytes + 1) Fail(line_, "line too long");
+      if (!Fill()) return Take(buffer_.size(), buffer_.size());
+    }
   }
 
   // The value after "key ", or an error naming the field.
   std::string_view Field(std::string_view key) {
     std::string expected = std::string(key) + " <value>";
     std::string_view line = Next(expected.c_str());
-    if (line.size() <= key.size() + 1 || line.substr(0, key.size()) != key || line[key.size()] != ' ')
-      Fail(line_, "expected field \"" + std::string(key) + "\", found " + Quoted(line));
+    if (!HasKey(line, key)) Fail(line_, "expected field \"" + std::string(key) + "\", found " + Quoted(line));
     return line.substr(key.size() + 1);
   }
 
@@ -80,14 +95,49 @@ class Lines {
     return *value;
   }
 
-  bool AtEnd() const { return position_ >= text_.size(); }
+  bool AtEnd() {
+    if (start_ < buffer_.size()) return false;
+    return !Fill();
+  }
   std::size_t line() const { return line_; }
+  // Bytes read so far.
+  std::uint64_t consumed() const { return consumed_ - (buffer_.size() - start_); }
   [[noreturn]] void Fail(std::size_t line, const std::string& fault) const { throw RecordError(source_, line, fault); }
 
  private:
-  std::string_view text_;
+  static bool HasKey(std::string_view line, std::string_view key) {
+    return line.size() > key.size() + 1 && line.substr(0, key.size()) == key && line[key.size()] == ' ';
+  }
+
+  std::string_view Take(std::size_t end, std::size_t next) {
+    std::string_view line = std::string_view(buffer_).substr(start_, end - start_);
+    start_ = next;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.size() > kMaxLineBytes) Fail(line_, "line too long");
+    return line;
+  }
+
+  // Moves what is left to the front and reads more after it; false at the end of the bytes.
+  bool Fill() {
+    if (ended_) return false;
+    buffer_.erase(0, start_);
+    start_ = 0;
+    std::size_t kept = buffer_.size();
+    buffer_.resize(kept + kChunk);
+    std::size_t got = read_(buffer_.data() + kept, kChunk);
+    buffer_.resize(kept + got);
+    consumed_ += got;
+    if (got == 0) ended_ = true;
+    return got > 0;
+  }
+
+  static constexpr std::size_t kChunk = 64 << 10;
+  ReadSome read_;
   const std::filesystem::path& source_;
-  std::size_t position_ = 0;
+  std::string buffer_;
+  std::size_t start_ = 0;
+  std::uint64_t consumed_ = 0;
+  bool ended_ = false;
   std::size_t line_ = 0;
 };
 
@@ -163,7 +213,7 @@ RecordError::RecordError(const std::filesystem::path& file, std::size_t line, co
 
 std::string FormatRecord(const MatchRecord& record) {
   std::ostringstream out;
-  out << "orbchain-sim record " << kRecordFormat << '\n'
+  out << kRecordHeader << (record.frames ? kRecordFormat : 2) << '\n'
       << "program " << record.program << '\n'
       << "minLevel " << record.minLevel << '\n'
       << "maxLevel " << record.maxLevel << '\n'
@@ -171,8 +221,9 @@ std::string FormatRecord(const MatchRecord& record) {
       << "seed " << record.seed << '\n'
       << "matchId " << record.matchId << '\n'
       << "shuffleSeed " << record.shuffleSeed << '\n'
-      << "maxSeconds " << Text(record.maxSeconds) << '\n'
-      << "inputs " << record.inputs.size() << '\n';
+      << "maxSeconds " << Text(record.maxSeconds) << '\n';
+  if (record.frames) out << "frames " << *record.frames << '\n';
+  out      << "inputs " << record.inputs.size() << '\n';
   for (const InputEvent& event : record.inputs) {
     out << event.frame << ' ' << KindName(event.kind);
     if (event.kind != InputEvent::Kind::Back) out << ' ' << Text(event.x) << ' ' << Text(event.y);
@@ -182,18 +233,23 @@ std::string FormatRecord(const MatchRecord& record) {
   return out.str();
 }
 
-MatchRecord ParseRecord(std::string_view text, const std::filesystem::path& source) {
-  Lines lines(text, source);
+namespace {
+
+// `size` is the whole record's, in bytes.
+MatchRecord Parse(Lines& lines, std::uint64_t size) {
   std::string_view magic = lines.Next("the header");
-  std::string expected = "orbchain-sim record " + std::to_string(kRecordFormat);
-  if (magic == "orbchain-sim record 1")
-    lines.Fail(1, "format \"1\" is not the format this program reads (" + std::to_string(kRecordFormat) +
-                      "): it was recorded when every draw came from the one shared sequence in play order, "
+  std::string expected = std::string(kRecordHeader) + std::to_string(kRecordFormat);
+  const std::string formats = "(" + std::to_string(kRecordFormat) + " or 2)";
+  // Format 2 is format 3 without "frames".
+  bool format2 = magic == std::string(kRecordHeader) + "2";
+  if (magic == std::string(kRecordHeader) + "1")
+    lines.Fail(1, "format \"1\" is not a format this program reads " + formats +
+                      ": it was recorded when every draw came from the one shared sequence in play order, "
                       "and would replay to another match");
-  if (magic.rfind("orbchain-sim record ", 0) == 0 && magic != expected)
-    lines.Fail(1, "format " + Quoted(magic.substr(20)) + " is not the format this program reads (" +
-                      std::to_string(kRecordFormat) + ")");
-  if (magic != expected) lines.Fail(1, "not an orbchain-sim record (expected \"" + expected + "\")");
+  if (magic.rfind(kRecordHeader, 0) == 0 && magic != expected && !format2)
+    lines.Fail(1, "format " + Quoted(magic.substr(kRecordHeader.size())) + " is not a format this program reads " +
+                      formats);
+  if (magic != expected && !format2) lines.Fail(1, "not an orbchain-sim record (expected \"" + expected + "\")");
   MatchRecord record;
   record.program = std::string(lines.Field("program"));
   // Control characters would not survive being written again (a line's last carriage return is dropped).
@@ -209,8 +265,12 @@ MatchRecord ParseRecord(std::string_view text, const std::filesystem::path& sour
   if (!IsVisible(record.matchId, false))
     lines.Fail(lines.line(), "field \"matchId\" must be 1 to 200 visible characters");
   record.shuffleSeed = lines.NumberField<std::uint64_t>("shuffleSeed", 0, std::numeric_limits<std::uint64_t>::max());
-  record.maxSeconds = lines.NumberField<double>("maxSeconds", 0, kMaxSeconds);
+  record.maxSeconds = lines.NumberField<double>("maxSeconds", 0, kLongestMatchSeconds);
+  if (!format2) record.frames = lines.NumberField<std::uint64_t>("frames", 0, kMaxFrame);
   std::uint64_t count = lines.NumberField<std::uint64_t>("inputs", 0, kMaxInputs);
+  // No more room than the bytes left could fill, so a false count holds no memory.
+  std::uint64_t room = size > lines.consumed() ? (size - lines.consumed()) / kShortestInputBytes : 0;
+  record.inputs.reserve(static_cast<std::size_t>(std::min(count, room)));
   std::uint64_t previous = 1;
   for (std::uint64_t i = 0; i < count; ++i) {
     record.inputs.push_back(ParseInput(lines, previous));
@@ -223,25 +283,66 @@ MatchRecord ParseRecord(std::string_view text, const std::filesystem::path& sour
   return record;
 }
 
-void WriteRecord(const std::filesystem::path& file, const MatchRecord& record) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) throw RecordError(file, 0, "cannot be opened for writing");
-  out << FormatRecord(record);
-  out.close();
-  if (!out) throw RecordError(file, 0, "could not be written completely");
+}  // namespace
+
+MatchRecord ParseRecord(std::string_view text, const std::filesystem::path& source) {
+  Lines lines(
+      [text](char* buffer, std::size_t room) mutable {
+        std::size_t n = text.copy(buffer, room);
+        text.remove_prefix(n);
+        return n;
+      },
+      source);
+  return Parse(lines, text.size());
+}
+
+void CheckRecordPath(const std::filesystem::path& file, const std::vector<std::filesystem::path>& keepOff) {
+  try {
+    CheckOutputPath(file, kRecordOutput, keepOff);
+  } catch (const OutputError& error) {
+    throw RecordError(file, 0, error.fault());
+  }
+}
+
+void WriteRecord(const std::filesystem::path& file, const MatchRecord& record,
+                 const std::vector<std::filesystem::path>& keepOff) {
+  try {
+    WriteOutputFile(file, FormatRecord(record), kRecordOutput, keepOff);
+  } catch (const OutputError& error) {
+    throw RecordError(file, 0, error.fault());
+  }
 }
 
 MatchRecord ReadRecord(const std::filesystem::path& file) {
-  std::error_code error;
-  if (std::filesystem::is_directory(file, error)) throw RecordError(file, 0, "is a folder, not a record");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw RecordError(file, 0, "cannot be opened for reading");
-  std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (!error && size > kMaxRecordBytes)
+  // Without O_NONBLOCK opening a pipe would wait for a writer; the type is checked before any read.
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw RecordError(file, 0, "cannot be opened for reading: " + std::string(std::strerror(errno)));
+  struct Close {
+    int fd;
+    ~Close() { ::close(fd); }
+  } closing{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) throw RecordError(file, 0, "cannot be read: " + std::string(std::strerror(errno)));
+  if (S_ISDIR(info.st_mode)) throw RecordError(file, 0, "is a folder, not a record");
+  if (!S_ISREG(info.st_mode)) throw RecordError(file, 0, "is not a regular file, so not a record");
+  auto size = static_cast<std::uint64_t>(info.st_size);
+  if (size > kMaxRecordBytes)
     throw RecordError(file, 0, "is larger than any record (" + std::to_string(size) + " bytes)");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw RecordError(file, 0, "could not be read");
-  return ParseRecord(text, file);
+  std::uint64_t total = 0;
+  Lines lines(
+      [&](char* buffer, std::size_t room) -> std::size_t {
+        for (;;) {
+          ssize_t n = ::read(fd, buffer, room);
+          if (n < 0 && errno == EINTR) continue;
+          if (n < 0) throw RecordError(file, 0, "could not be read: " + std::string(std::strerror(errno)));
+          // A file that grows while it is read is held to the same bound.
+          total += static_cast<std::uint64_t>(n);
+          if (total > kMaxRecordBytes) throw RecordError(file, 0, "is larger than any record");
+          return static_cast<std::size_t>(n);
+        }
+      },
+      file);
+  return Parse(lines, size);
 }
 
 }  // namespace host

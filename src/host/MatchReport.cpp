@@ -34,12 +34,12 @@ std::string FormatReport(const MatchReport& r) {
 }
 
 bool ReportRun(const MatchRun& run, const std::optional<std::filesystem::path>& record, std::ostream& out,
-               std::ostream& err, std::string_view prefix) {
+               std::ostream& err, std::string_view prefix, const std::vector<std::filesystem::path>& keepOff) {
   out << FormatReport(run.report) << '\n';
   bool written = true;
   if (record) {
     try {
-      WriteRecord(*record, run.record);
+      WriteRecord(*record, run.record, keepOff);
     } catch (const RecordError& error) {
       err << prefix << error.what() << '\n';
       written = false;
@@ -47,6 +47,10 @@ bool ReportRun(const MatchRun& run, const std::optional<std::filesystem::path>& 
   }
   if (run.ledgerFailure) {
     err << prefix << "ledger: " << *run.ledgerFailure << '\n';
+    written = false;
+  }
+  if (run.storeFailure) {
+    err << prefix << *run.storeFailure << '\n';
     written = false;
   }
   return written;

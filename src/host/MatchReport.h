@@ -37,14 +37,16 @@ std::string FormatReport(const MatchReport& report);
 
 struct MatchRun {
   MatchReport report;
-  MatchRecord record;  // what a replay of this match needs
+  MatchRecord record;  // what a replay of this match needs; a replay's holds no inputs (they are its record's)
   std::optional<Brivel::ChainViolation> violation;
   std::optional<std::string> ledgerFailure;
+  std::optional<std::string> storeFailure;  // the match's changes to the store may not be saved
 };
 
-// Prints the match's line and writes its record when a file is given; a record or ledger that could not be
-// written is said on `err` after `prefix`. False when one could not.
+// Prints the match's line and writes its record when a file is given (never over one of `keepOff`, the
+// program's store and ledger); a record, ledger or store that could not be written is said on `err` after
+// `prefix`. False when one could not.
 bool ReportRun(const MatchRun& run, const std::optional<std::filesystem::path>& record, std::ostream& out,
-               std::ostream& err, std::string_view prefix);
+               std::ostream& err, std::string_view prefix, const std::vector<std::filesystem::path>& keepOff = {});
 
 }  // namespace host

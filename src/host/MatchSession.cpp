@@ -1,5 +1,6 @@
 #include "host/MatchSession.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -21,8 +22,10 @@
 #include "host/Checksum.h"
 #include "host/Inputs.h"
 #include "host/Installation.h"
+#include "host/SaveBeforeReport.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessDriver.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/tournament/LocalPlatform.h"
 #include "platform/tournament/MatchIdHash.h"
 #include "progress/LevelController.h"
@@ -187,19 +190,24 @@ class InputSource {
   explicit InputSource(const MatchSettings& settings)
       : bot_(settings.replay ? nullptr : MakeBot(settings.bot, settings.seed)), replay_(settings.replay) {}
 
-  void For(std::uint64_t frame, const eng::World& world, Inputs& out) {
+  // True when a record holds more inputs for this frame than one batch: ask again before the step.
+  bool For(std::uint64_t frame, const eng::World& world, Inputs& out) {
     if (replay_) {
-      while (next_ < replay_->size() && (*replay_)[next_].frame <= frame) out.Add((*replay_)[next_++]);
-      return;
+      for (std::size_t taken = 0; taken < kReplayBatch && Waiting(frame); ++taken) out.Add((*replay_)[next_++]);
+      return Waiting(frame);
     }
     BoardView board = watcher_.Observe(world);
-    if (!bot_) return;
+    if (!bot_) return false;
     acts_.clear();
     bot_->Act(board, frame, acts_);
     for (const InputEvent& event : acts_) out.Add(event);
+    return false;
   }
 
  private:
+  static constexpr std::size_t kReplayBatch = 4096;
+  bool Waiting(std::uint64_t frame) const { return next_ < replay_->size() && (*replay_)[next_].frame <= frame; }
+
   std::unique_ptr<Bot> bot_;
   BoardWatcher watcher_;
   const std::vector<InputEvent>* replay_;
@@ -224,9 +232,9 @@ class Unload {
  public:
   explicit Unload(eng::HeadlessDriver& driver) : driver_(driver) {}
   ~Unload() {
+    if (done_) return;
     try {
-      driver_.world().LoadScene(kUnloadScene);
-      driver_.Step();
+      Now();
     } catch (const std::exception& error) {
       eng::Log::Error(std::string("orbchain-sim: unloading the match failed: ") + error.what());
     }
@@ -234,8 +242,17 @@ class Unload {
   Unload(const Unload&) = delete;
   Unload& operator=(const Unload&) = delete;
 
+  // Once; throws what the unloading threw (a store that cannot be saved).
+  void Now() {
+    if (done_) return;
+    done_ = true;
+    driver_.world().LoadScene(kUnloadScene);
+    driver_.Step();
+  }
+
  private:
   eng::HeadlessDriver& driver_;
+  bool done_ = false;
 };
 
 // The chain's bookkeeping holds from the match controller's first frame on, while its scene stands.
@@ -265,9 +282,10 @@ struct MatchSession::State {
         driver(driver),
         platform({.ledgerPath = settings.ledger.value_or(std::filesystem::path{}),
                   .writeLedger = settings.ledger.has_value()}),
+        reporting(platform, *settings.store),
         registered(Register(driver.world(), settings)),
         tally(driver.world(), settings.onEvent, settings.onSpawn),
-        installation({.store = settings.store, .platform = &platform, .probe = &tally}),
+        installation({.store = settings.store, .platform = &reporting, .probe = &tally}),
         unload(driver),
         source(settings) {}
 
@@ -279,11 +297,13 @@ struct MatchSession::State {
 
   void Enter();
   bool Step();
-  MatchRun Result() const;
+  MatchRun Result() const { return Result(run); }
+  MatchRun Result(MatchRun base) const;
 
   const MatchSettings& settings;
   eng::HeadlessDriver& driver;
   eng::LocalPlatform platform;
+  SaveBeforeReport reporting;  // the platform as the game reaches it
   bool registered;
   Tally tally;
   Installation installation;
@@ -298,6 +318,7 @@ struct MatchSession::State {
   bool reported = false;
   bool ended = false;
   Inputs inputs;
+  std::vector<InputEvent> replayed;  // a replay's inputs of this frame
 };
 
 void MatchSession::State::Enter() {
@@ -321,6 +342,7 @@ void MatchSession::State::Enter() {
   run.report.seed = settings.seed;
   CheckLevel(world, run.report.level);
   maxFrames = static_cast<std::uint64_t>(std::ceil(settings.maxSeconds / eng::kFixedStep - 1e-6));
+  if (settings.endFrame) maxFrames = std::min(maxFrames, *settings.endFrame);
   ended = maxFrames == 0;
 }
 
@@ -329,11 +351,22 @@ bool MatchSession::State::Step() {
   eng::World& world = driver.world();
   ++frame;
   // A player's inputs wait in `inputs` already; a bot's or a record's match takes no one else's.
-  if (!settings.player || settings.replay) {
-    inputs.Clear();
-    source.For(frame, world, inputs);
+  if (settings.replay) {
+    // A record may give one frame any number of inputs: they go over in batches, in order, and are not
+    // kept again, since they are the record's already.
+    for (bool more = true; more;) {
+      inputs.Clear();
+      more = source.For(frame, world, inputs);
+      inputs.DeliverToMatch(driver, frame, replayed);
+      replayed.clear();
+    }
+  } else {
+    if (!settings.player) {
+      inputs.Clear();
+      source.For(frame, world, inputs);
+    }
+    inputs.DeliverToMatch(driver, frame, run.record.inputs);
   }
-  inputs.DeliverToMatch(driver, frame, run.record.inputs);
   driver.Step();
   checksum.Fold(world, frame);
   tally.AfterFrame();
@@ -345,12 +378,12 @@ bool MatchSession::State::Step() {
     }
   }
   if (!platform.CurrentMatch() && platform.LastResult()) reported = ended = true;
+  if (reporting.failure()) ended = true;
   if (frame >= maxFrames) ended = true;
   return !ended;
 }
 
-MatchRun MatchSession::State::Result() const {
-  MatchRun result = run;
+MatchRun MatchSession::State::Result(MatchRun result) const {
   result.report.seconds = driver.world().time() - startTime;
   result.report.outcome = reported ? (tally.won.value_or(false) ? "won" : "lost") : "unfinished";
   result.report.score = reported ? platform.LastResult()->score : tally.score;
@@ -362,6 +395,7 @@ MatchRun MatchSession::State::Result() const {
   result.report.boostersUsed = tally.boostersUsed;
   result.report.checksum = checksum.value();
   result.ledgerFailure = platform.LedgerFailure();
+  result.record.frames = frame;
   return result;
 }
 
@@ -379,12 +413,30 @@ bool MatchSession::ended() const { return state_->ended; }
 std::uint64_t MatchSession::frame() const { return state_->frame; }
 MatchRun MatchSession::Result() const { return state_->Result(); }
 
+MatchRun MatchSession::Finish() {
+  state_->ended = true;
+  MatchRun run = state_->Result(std::move(state_->run));
+  run.storeFailure = state_->reporting.failure();
+  try {
+    state_->unload.Now();
+  } catch (const std::exception& error) {
+    if (!run.storeFailure) run.storeFailure = std::string("unloading the match failed: ") + error.what();
+    return run;
+  }
+  try {
+    state_->settings.store->Flush();
+  } catch (const eng::StoreError& error) {
+    if (!run.storeFailure) run.storeFailure = std::string("changes not saved: ") + error.what();
+  }
+  return run;
+}
+
 MatchRun PlayMatch(const MatchSettings& settings) {
   eng::HeadlessDriver driver;
   MatchSession session(settings, driver);
   while (session.Step()) {
   }
-  return session.Result();
+  return session.Finish();
 }
 
 }  // namespace host

@@ -16,6 +16,7 @@
 #include "content/ContentFolders.h"
 #include "host/InputEvent.h"
 #include "host/Inputs.h"
+#include "host/MatchRecord.h"
 #include "host/MatchReport.h"
 #include "host/bots/Bots.h"
 
@@ -26,7 +27,7 @@ class KeyValueStore;
 
 namespace host {
 
-inline constexpr double kDefaultMaxSeconds = 3600;
+inline constexpr double kDefaultMaxSeconds = kLongestMatchSeconds;
 
 struct MatchSettings {
   std::map<std::string, std::string> gameParams;  // "minLevel", "maxLevel", "boosters" as given
@@ -35,6 +36,8 @@ struct MatchSettings {
   std::optional<std::uint64_t> shuffleSeed;  // empty: as the match entry seeds it from the match id
   // Simulated seconds (fixed frames, whatever the time scale) after which the match is left unfinished.
   double maxSeconds = kDefaultMaxSeconds;
+  // A replay stops here too: the frame where the recorded match ended (a window closed mid-way).
+  std::optional<std::uint64_t> endFrame;
   BotKind bot = BotKind::Greedy;
   const std::vector<InputEvent>* replay = nullptr;  // when set, these inputs play instead of a bot
   bool player = false;  // when set (and not replaying), the caller's inputs (inputs()) play instead of a bot
@@ -71,6 +74,9 @@ class MatchSession {
   std::uint64_t frame() const;  // frames played so far
   // The report as things stand, and what a replay needs; call once the match has ended.
   MatchRun Result() const;
+  // The result, after unloading the match's scene and flushing the store; a failure of either is in its
+  // storeFailure. Call once the match has ended; the session plays no more.
+  MatchRun Finish();
 
  private:
   struct State;

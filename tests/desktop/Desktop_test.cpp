@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
@@ -35,8 +36,10 @@ struct ProgramRun {
 };
 
 // Runs a program of the build with the sound sent nowhere; stdout is kept, stderr passes through.
-ProgramRun RunProgram(const std::string& program, const std::string& args) {
-  std::string command = "SDL_AUDIODRIVER=dummy " + std::string(ORB_BIN_DIR) + "/" + program + " " + args;
+// `prefix` goes before the program (a command such as env that runs it).
+ProgramRun RunProgram(const std::string& program, const std::string& args, const std::string& prefix = "") {
+  std::string command =
+      "SDL_AUDIODRIVER=dummy " + prefix + " " + std::string(ORB_BIN_DIR) + "/" + program + " " + args;
   ProgramRun run;
   std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), pclose);
   if (!pipe) return run;
@@ -299,8 +302,8 @@ TEST_F(DesktopWindow, APlayersMatchRecordedInTheWindowReplaysWithItsPauseAtTheSa
                                                  (folder_ / "p.png").string() + " --frames 160 --record " + record.string());
   ASSERT_EQ(window.exitCode, 0) << window.out;
   ASSERT_NE(window.out.find("\"frames\":160,"), std::string::npos) << window.out;
-  // 160 frames of the replay: just under 160/60 s, as the simulator rounds the limit up to whole frames.
-  ProgramRun replay = RunProgram("orbchain-sim", "--replay " + record.string() + " --max-seconds 2.6666");
+  // The record says the match ended at frame 160, where the window stopped, and the replay stops there too.
+  ProgramRun replay = RunProgram("orbchain-sim", "--replay " + record.string());
   EXPECT_EQ(replay.out, window.out);
   ProgramRun unpaused = RunProgram("orbchain-sim", "--level 1 --seed 2 --bot none --max-seconds 2.6666");
   EXPECT_NE(unpaused.out, window.out) << "the pause made no difference, so the test shows nothing";
@@ -317,6 +320,48 @@ TEST_F(DesktopWindow, ClosingTheWindowQuitsAndFlushesWhatTheGameSaved) {
   settings.fileName = "prefs.db";
   eng::FileStore saved(settings);
   EXPECT_TRUE(saved.HasKey("numof_enter_scene_FirstScene")) << "the first scene's visit was not saved";
+}
+
+struct Hostile {
+  std::string prefix, args;
+  int code;
+  std::string says;
+};
+
+TEST_F(DesktopWindow, HostileFilesAndNoDisplayGiveTheirExitCodesAndSayWhy) {
+  std::string store = (folder_ / "prefs.db").string(), ledger = (folder_ / "ledger.jsonl").string();
+  std::string notes = (folder_ / "notes.txt").string(), link = (folder_ / "link.png").string();
+  std::ofstream(notes) << "my notes";
+  fs::create_symlink(notes, link);
+  ASSERT_EQ(RunProgram("orbchain-sim", "--level 1 --seed 1 --store " + store + " --ledger " + ledger).exitCode, 0);
+  const std::string match = "--level 1 --seed 1 --bot none --store " + store + " --ledger " + ledger;
+  const std::string shot = match + " --frames 5 --screenshot ";
+  // Without a display the game would run unseen for ever, holding the store; it says so and ends.
+  const std::string noDisplay = "timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY";
+  const Hostile cases[] = {
+      {noDisplay, "--store " + store, 5, "orbchain: no display: "},
+      {noDisplay, match, 5, "orbchain: no display: "},
+      // A screenshot asked for one off screen.
+      {noDisplay, shot + (folder_ / "offscreen.png").string(), 0, "\"frames\":5,"},
+      {"", shot + "/dev/full", 1, "orbchain: screenshot /dev/full: is not a regular file"},
+      {"", shot + store, 1, "screenshot " + store + ": is the same file as " + store},
+      {"", shot + notes, 1, "notes.txt: exists and is not a screenshot; it is left as it is"},
+      {"", shot + link, 1, "link.png: is a symbolic link, which is not followed"},
+      {"", match + " --fast --record " + store, 1, "record " + store + ": is the same file as"},
+      {"", match + " --fast --record " + ledger, 1, "is the same file as " + ledger},
+      {"", match + " --fast --record " + notes, 1, "notes.txt: exists and is not a record"},
+  };
+  for (const Hostile& c : cases) {
+    ProgramRun run = RunProgram("orbchain", c.args + " 2>&1", c.prefix);
+    EXPECT_EQ(run.exitCode, c.code) << c.prefix << " " << c.args << "\n" << run.out;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << c.prefix << " " << c.args << "\n" << run.out;
+  }
+  std::ifstream kept(notes);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), "my notes");
+  // Nothing was written over the store or left holding it.
+  EXPECT_EQ(RunProgram("orbchain-sim", "--level 1 --seed 1 --store " + store).exitCode, 0);
+  EXPECT_EQ(fs::status(folder_ / "offscreen.png").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(DesktopWindow, ARefusedGameParameterIsSaidAndNoMatchStarts) {

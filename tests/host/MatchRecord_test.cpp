@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/support/TempFolder.h"
@@ -18,6 +23,7 @@ MatchRecord Sample() {
   record.matchId = "local-00000000000000ff";
   record.shuffleSeed = 123456789012345ull;
   record.maxSeconds = 12.25;
+  record.frames = 44;
   record.inputs = {{31, InputEvent::Kind::Down, 0.1f, -2.6666667f},
                    {31, InputEvent::Kind::Move, 1e-7f, 3.4028e5f},
                    {40, InputEvent::Kind::Up, -0.0f, 4},
@@ -28,6 +34,12 @@ MatchRecord Sample() {
 TEST(MatchRecord, ReadsBackExactlyWhatItWrote) {
   MatchRecord record = Sample();
   EXPECT_EQ(ParseRecord(FormatRecord(record), "sample"), record);
+  // Format 2, from before records said where the match ended, reads as one that plays to its limit.
+  MatchRecord older = record;
+  older.frames.reset();
+  std::string text = FormatRecord(older);
+  EXPECT_EQ(text.substr(0, text.find('\n')), "orbchain-sim record 2");
+  EXPECT_EQ(ParseRecord(text, "older"), older);
 
   eng::testing::TempFolder folder;
   WriteRecord(folder / "match.rec", record);
@@ -52,9 +64,9 @@ struct Refusal {
 TEST(MatchRecord, RefusesABadOrTruncatedRecordNamingTheLineAndField) {
   const Refusal cases[] = {
       {"", "rec:1: the file ends early"},
-      {"orbchain-sim record 1\n", "rec:1: format \"1\" is not the format this program reads (2): it was recorded "
-                                   "when every draw came from the one shared sequence"},
-      {"orbchain-sim record 3\n", "rec:1: format \"3\" is not the format this program reads"},
+      {"orbchain-sim record 1\n", "rec:1: format \"1\" is not a format this program reads (3 or 2): it was "
+                                   "recorded when every draw came from the one shared sequence"},
+      {"orbchain-sim record 4\n", "rec:1: format \"4\" is not a format this program reads (3 or 2)"},
       {"something else\n", "rec:1: not an orbchain-sim record"},
       {WithLine(2, "program orbchain-sim 1.0\r\r"), "rec:2: field \"program\" must be 1 to 200 visible"},
       {WithLine(3, "minLevel"), "rec:3: expected field \"minLevel\""},
@@ -64,18 +76,25 @@ TEST(MatchRecord, RefusesABadOrTruncatedRecordNamingTheLineAndField) {
       {WithLine(7, "matchId two words"), "rec:7: field \"matchId\""},
       {WithLine(9, "lastSphere 0"), "rec:9: expected field \"maxSeconds\""},
       {WithLine(9, "maxSeconds inf"), "rec:9: field \"maxSeconds\""},
-      {WithLine(10, "inputs 5"), "rec:15: input \"end\""},
-      {WithLine(10, "inputs 3"), "rec:14: expected \"end\" after 3 inputs"},
-      {WithLine(11, "0 down 1 2"), "rec:11: input \"0 down 1 2\": the frame is not a number"},
-      {WithLine(12, "30 move 1 2"), "rec:12: input \"30 move 1 2\": the frame comes before"},
-      {WithLine(12, "31 press 1 2"), "rec:12: input \"31 press 1 2\": expected down, move, up or back"},
-      {WithLine(12, "31 move 1"), "rec:12: input \"31 move 1\": expected x and y"},
-      {WithLine(12, "31 move 1 nan"), "rec:12: input \"31 move 1 nan\": the position"},
-      {WithLine(14, "41 back 0 0"), "rec:14: input \"41 back 0 0\": back takes no position"},
-      {WithLine(13, "", true), "rec:13: the file ends early; expected an input line"},
-      {WithLine(15, "", true), "rec:15: the file ends early; expected \"end\""},
-      {FormatRecord(Sample()) + "more\n", "rec:16: text after \"end\""},
+      // Beyond the longest match a replay would keep a core busy for as long as it says.
+      {WithLine(9, "maxSeconds 10000000"), "rec:9: field \"maxSeconds\" holds \"10000000\", not a number from 0 to 3600"},
+      // Format 3 says where the match ended; a record that leaves it out is cut or made by hand.
+      {WithLine(10, "inputs 4"), "rec:10: expected field \"frames\""},
+      {WithLine(10, "frames -1"), "rec:10: field \"frames\""},
+      {WithLine(11, "inputs 5"), "rec:16: input \"end\""},
+      {WithLine(11, "inputs 3"), "rec:15: expected \"end\" after 3 inputs"},
+      {WithLine(12, "0 down 1 2"), "rec:12: input \"0 down 1 2\": the frame is not a number"},
+      {WithLine(13, "30 move 1 2"), "rec:13: input \"30 move 1 2\": the frame comes before"},
+      {WithLine(13, "31 press 1 2"), "rec:13: input \"31 press 1 2\": expected down, move, up or back"},
+      {WithLine(13, "31 move 1"), "rec:13: input \"31 move 1\": expected x and y"},
+      {WithLine(13, "31 move 1 nan"), "rec:13: input \"31 move 1 nan\": the position"},
+      {WithLine(15, "41 back 0 0"), "rec:15: input \"41 back 0 0\": back takes no position"},
+      {WithLine(14, "", true), "rec:14: the file ends early; expected an input line"},
+      {WithLine(16, "", true), "rec:16: the file ends early; expected \"end\""},
+      {FormatRecord(Sample()) + "more\n", "rec:17: text after \"end\""},
       {WithLine(7, "matchId " + std::string(600, 'x')), "rec:7: line too long"},
+      // A count beyond what the bytes could hold reserves nothing for it and fails where the text ends.
+      {WithLine(11, "inputs 50000000"), "rec:16: input \"end\""},
   };
   for (const Refusal& c : cases) {
     try {
@@ -98,6 +117,66 @@ TEST(MatchRecord, NamesAFileThatCannotBeRead) {
     }
   }
   EXPECT_THROW(WriteRecord(folder / "no" / "such" / "folder.rec", Sample()), RecordError);
+}
+
+std::string Contents(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(MatchRecord, ReplacesOnlyARecordAndNeverThroughALinkLeavingNothingElseBehind) {
+  eng::testing::TempFolder folder;
+  std::filesystem::path record = folder / "match.rec", store = folder / "prefs.db", notes = folder / "notes.txt";
+  std::ofstream(store) << "SQLite format 3";
+  std::ofstream(notes) << "my notes";
+  std::filesystem::create_symlink(notes, folder / "link.rec");
+  WriteRecord(record, Sample(), {store});
+  EXPECT_EQ((std::filesystem::status(record).permissions() & std::filesystem::perms::all),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  MatchRecord second = Sample();
+  second.seed = 5;
+  WriteRecord(record, second, {store});  // an earlier record is replaced
+  EXPECT_EQ(ReadRecord(record), second);
+
+  struct Refused {
+    std::filesystem::path path;
+    const char* says;
+  };
+  const Refused cases[] = {
+      {store, "is the same file as"},
+      {folder / "sub" / ".." / "prefs.db", "is the same file as"},
+      {notes, "exists and is not a record; it is left as it is"},
+      {folder / "link.rec", "is a symbolic link"},
+      {"/dev/null", "is not a regular file"},
+  };
+  for (const Refused& c : cases) {
+    std::filesystem::create_directories(folder / "sub");
+    try {
+      WriteRecord(c.path, Sample(), {store});
+      ADD_FAILURE() << c.path << " was written";
+    } catch (const RecordError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
+    }
+  }
+  EXPECT_EQ(Contents(store), "SQLite format 3");
+  EXPECT_EQ(Contents(notes), "my notes");
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path())) ++files;
+  EXPECT_EQ(files, 5u) << "a temporary file was left behind";  // the store, the notes, the link, sub, the record
+}
+
+TEST(MatchRecord, ReadsOnlyARegularFileAndNeverWaitsOnAPipe) {
+  eng::testing::TempFolder folder;
+  std::filesystem::path pipe = folder / "pipe.rec";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::filesystem::path& file : {std::filesystem::path("/dev/zero"), pipe}) {
+    try {
+      ReadRecord(file);
+      ADD_FAILURE() << file;
+    } catch (const RecordError& error) {
+      EXPECT_NE(std::string(error.what()).find("is not a regular file"), std::string::npos) << error.what();
+    }
+  }
 }
 
 }  // namespace

@@ -241,3 +241,51 @@ TEST(PlayMatch, TwoPlayersOfOneMatchMeetTheSameBallsAndValues) {
 
 }  // namespace
 }  // namespace host
+
+namespace host {
+namespace {
+
+// A store whose disk fills when `full` is set: every flush from then on fails, as the file store's does.
+class FillingStore final : public eng::MemoryStore {
+ public:
+  void Flush() override {
+    if (full) throw eng::StoreError("full.db", "cannot commit the flush: database or disk is full");
+  }
+  bool full = false;
+};
+
+// A score goes to the ledger only once the store holds the match; one that cannot be saved first is not
+// reported, and the match ends saying why instead of running on to its limit.
+TEST(PlayMatch, AScoreWhoseStoreCannotBeSavedIsNotReportedAndTheMatchSaysWhy) {
+  eng::LogCapture quiet;
+  eng::testing::TempFolder folder;
+  eng::MemoryStore counting;
+  MatchSettings settings = Settings(counting, 1, 3);
+  settings.ledger = folder / "ledger.jsonl";
+  MatchRun played = PlayMatch(settings);
+  ASSERT_EQ(played.report.outcome, "won");
+  ASSERT_TRUE(std::filesystem::exists(*settings.ledger));
+
+  // The disk fills in the frame before the score's.
+  FillingStore store;
+  settings = Settings(store, 1, 3);
+  settings.ledger = folder / "not-written.jsonl";
+  eng::HeadlessDriver driver;
+  MatchSession session(settings, driver);
+  while (session.frame() + 1 < played.report.frames) session.Step();
+  store.full = true;
+  while (session.Step()) {
+  }
+  MatchRun run = session.Finish();
+  EXPECT_EQ(run.report.outcome, "unfinished");
+  EXPECT_EQ(run.report.frames, played.report.frames);
+  EXPECT_FALSE(std::filesystem::exists(*settings.ledger));
+  ASSERT_TRUE(run.storeFailure.has_value());
+  EXPECT_NE(run.storeFailure->find("score " + std::to_string(played.report.score) +
+                                   " not reported, as the store could not be saved first: key-value store full.db"),
+            std::string::npos)
+      << *run.storeFailure;
+}
+
+}  // namespace
+}  // namespace host

@@ -2,11 +2,13 @@
 #include "orbchain-sim/Sim.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,7 +102,7 @@ TEST_F(SimTest, NobodyShootsWithoutABotAndTheChainRollsIntoTheHole) {
 struct Failing {
   Args args;
   int code;
-  const char* says;
+  std::string says;
 };
 
 TEST_F(SimTest, RefusalsAndBadInputGiveTheirExitCodesAndSayWhy) {
@@ -108,6 +110,27 @@ TEST_F(SimTest, RefusalsAndBadInputGiveTheirExitCodesAndSayWhy) {
   std::ofstream(notARecord) << "hello\n";
   std::string notAStore = (folder / "store.db").string();
   std::ofstream(notAStore) << "not a database at all, just text that SQLite will refuse";
+  std::string store = (folder / "prefs.db").string(), ledger = (folder / "ledger.jsonl").string();
+  ASSERT_EQ(Sim({"--level", "1", "--seed", "1", "--store", store, "--ledger", ledger}).code, kExitPlayed);
+  std::string record = (folder / "match.rec").string();
+  ASSERT_EQ(Sim({"--level", "1", "--seed", "1", "--record", record}).code, kExitPlayed);
+  std::string text;
+  {
+    std::ifstream in(record);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::string endless = (folder / "endless.rec").string();
+  std::ofstream(endless) << std::regex_replace(text, std::regex("maxSeconds 3600"), "maxSeconds 10000000");
+  std::string link = (folder / "link.rec").string();
+  std::filesystem::create_symlink(notARecord, link);
+  std::string pipe = (folder / "pipe.rec").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const Args match = {"--level", "1", "--seed", "1", "--store", store, "--ledger", ledger};
+  auto with = [&](Args extra) {
+    Args args = match;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  };
   const Failing cases[] = {
       {{"--level", "1"}, kExitUsage, "usage: orbchain-sim"},
       {{"--seed", "x"}, kExitUsage, "--seed takes"},
@@ -117,6 +140,20 @@ TEST_F(SimTest, RefusalsAndBadInputGiveTheirExitCodesAndSayWhy) {
       {{"--replay", notARecord}, kExitFileError, "notes.txt:1: not an orbchain-sim record"},
       {{"--replay", (folder / "absent.rec").string()}, kExitFileError, "absent.rec"},
       {{"--level", "1", "--seed", "1", "--store", notAStore}, kExitFileError, "store.db"},
+      // A record is never written over the store, the ledger, a file that is not one, a link or a device.
+      {with({"--record", store}), kExitFileError, "record " + store + ": is the same file as " + store},
+      {with({"--record", (folder / "." / "ledger.jsonl").string()}), kExitFileError, "is the same file as " + ledger},
+      {with({"--record", notARecord}), kExitFileError, "notes.txt: exists and is not a record; it is left as it is"},
+      {with({"--record", link}), kExitFileError, "link.rec: is a symbolic link, which is not followed"},
+      {with({"--record", "/dev/full"}), kExitFileError, "record /dev/full: is not a regular file"},
+      // A replay reads a regular file only: a device would never end, a pipe would wait for ever.
+      {{"--replay", "/dev/zero"}, kExitFileError, "record /dev/zero: is not a regular file, so not a record"},
+      {{"--replay", "/dev/urandom"}, kExitFileError, "record /dev/urandom: is not a regular file"},
+      {{"--replay", pipe}, kExitFileError, "pipe.rec: is not a regular file"},
+      {{"--replay", folder.Path().string()}, kExitFileError, "is a folder, not a record"},
+      // No match runs longer than the longest limit, whoever asks.
+      {{"--replay", endless}, kExitFileError, "endless.rec:9: field \"maxSeconds\" holds \"10000000\", not a number from 0 to 3600"},
+      {{"--level", "1", "--seed", "1", "--max-seconds", "10000000"}, kExitUsage, "--max-seconds takes a number of seconds above 0 and up to 3600"},
   };
   for (const Failing& c : cases) {
     Result result = Sim(c.args);
@@ -124,6 +161,29 @@ TEST_F(SimTest, RefusalsAndBadInputGiveTheirExitCodesAndSayWhy) {
     EXPECT_NE(result.err.find(c.says), std::string::npos) << testing::PrintToString(c.args) << "\n" << result.err;
     EXPECT_EQ(result.out, "") << testing::PrintToString(c.args);
   }
+  // What was refused is as it was: the store still opens, the notes are the notes.
+  EXPECT_EQ(Sim(match).code, kExitPlayed);
+  EXPECT_EQ(eng::ReadLedger(ledger).entries.size(), 2u);
+  std::ifstream notes(notARecord);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notes), std::istreambuf_iterator<char>()), "hello\n");
+}
+
+// A record says where its match ended, and the replay stops there, as a window closed mid-way left it.
+TEST_F(SimTest, AReplayStopsWhereTheRecordedMatchEnded) {
+  std::string record = (folder / "match.rec").string();
+  ASSERT_EQ(Sim({"--level", "1", "--seed", "2", "--bot", "none", "--max-seconds", "5", "--record", record}).code,
+            kExitPlayed);
+  std::string text;
+  {
+    std::ifstream in(record);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_NE(text.find("\nframes 300\n"), std::string::npos) << text;
+  std::ofstream(record) << std::regex_replace(text, std::regex("\nframes 300\n"), "\nframes 120\n");
+  Result replayed = Sim({"--replay", record});
+  ASSERT_EQ(replayed.code, kExitPlayed) << replayed.err;
+  EXPECT_EQ(Field(replayed.out, "frames"), "120");
+  EXPECT_EQ(replayed.out, Sim({"--level", "1", "--seed", "2", "--bot", "none", "--max-seconds", "2"}).out);
 }
 
 TEST_F(SimTest, TheStoreFileKeepsTheMatchAndTheLedgerGetsTheScore) {

@@ -39,10 +39,39 @@ SDL_Renderer* CreatePreferredRenderer(SDL_Window* window, Uint32 flags) {
   return nullptr;
 }
 
+bool IsOffscreen(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
+// Collects what SDL writes into a string.
+size_t SDLCALL AppendToString(SDL_RWops* stream, const void* data, size_t size, size_t count) {
+  static_cast<std::string*>(stream->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+  return count;
+}
+Sint64 SDLCALL StringSize(SDL_RWops* stream) {
+  return static_cast<Sint64>(static_cast<std::string*>(stream->hidden.unknown.data1)->size());
+}
+// Only the position at the end, where every write goes.
+Sint64 SDLCALL SeekInString(SDL_RWops* stream, Sint64 offset, int whence) {
+  Sint64 size = StringSize(stream);
+  if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return size;
+  if (whence == RW_SEEK_SET && offset == size) return size;
+  return SDL_SetError("a screenshot is written straight through");
+}
+size_t SDLCALL ReadNothing(SDL_RWops*, void*, size_t, size_t) { return 0; }
+int SDLCALL CloseString(SDL_RWops* stream) {
+  SDL_FreeRW(stream);
+  return 0;
+}
+
 }  // namespace
 
 Window::Window(const WindowSettings& settings) : settings_(settings) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(std::string("no display: ") + SDL_GetError());
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!settings.allowOffscreen && !SDL_getenv("SDL_VIDEODRIVER") && driver && IsOffscreen(driver)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw WindowError(std::string("no display: none to open a window on (SDL would draw off screen with its \"") +
+                      driver + "\" driver, where nobody sees the game); set DISPLAY or WAYLAND_DISPLAY");
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (settings.visible ? 0 : SDL_WINDOW_HIDDEN);
   window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
                              settings.height, flags);
@@ -131,7 +160,7 @@ void Window::BeginFrame() {
 
 void Window::Present() { SDL_RenderPresent(renderer_); }
 
-void Window::SaveScreenshot(const std::filesystem::path& file) const {
+std::string Window::ScreenshotPng() const {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
@@ -139,8 +168,20 @@ void Window::SaveScreenshot(const std::filesystem::path& file) const {
   if (!surface) throw WindowError(std::string("screenshot: ") + SDL_GetError());
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, surface->pixels, surface->pitch) != 0)
     throw WindowError(std::string("screenshot: ") + SDL_GetError());
-  if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0)
-    throw WindowError("screenshot: cannot write " + file.string() + ": " + IMG_GetError());
+  // Encoded in memory: the program writes the file, so that it can check every write and where it goes.
+  std::string png;
+  SDL_RWops* stream = SDL_AllocRW();
+  if (!stream) throw WindowError(std::string("screenshot: ") + SDL_GetError());
+  stream->type = SDL_RWOPS_UNKNOWN;
+  stream->size = StringSize;
+  stream->seek = SeekInString;
+  stream->read = ReadNothing;
+  stream->write = AppendToString;
+  stream->close = CloseString;
+  stream->hidden.unknown.data1 = &png;
+  if (IMG_SavePNG_RW(surface.get(), stream, 1) != 0)
+    throw WindowError(std::string("screenshot: cannot encode the picture: ") + IMG_GetError());
+  return png;
 }
 
 }  // namespace eng::sdl

@@ -2,7 +2,6 @@
 // The desktop window: a resizable portrait window whose board keeps the world's screen size, letterboxed;
 // the mouse is the finger, Escape the back key, focus the application's pause.
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -29,6 +28,10 @@ struct WindowSettings {
   int width = 540, height = 960;       // the window's first size
   bool vsync = true;
   bool visible = true;
+  // Without a display SDL falls back to a driver that draws off screen: fine for a screenshot or a
+  // benchmark, but a game that nobody can see would run for ever. Unless allowed (or SDL_VIDEODRIVER names
+  // the driver), that is "no display".
+  bool allowOffscreen = false;
 };
 
 // Where the board lies in the window: a uniform scale and an offset, so that the aspect is kept.
@@ -71,8 +74,8 @@ class Window {
   Vec2 boardSize() const { return settings_.boardSize; }
   // Shows what was drawn since the last present (waits for the display's refresh with vsync).
   void Present();
-  // Writes what is drawn now (before Present) as a PNG; throws WindowError.
-  void SaveScreenshot(const std::filesystem::path& file) const;
+  // What is drawn now (before Present), as the bytes of a PNG file; throws WindowError.
+  std::string ScreenshotPng() const;
   // Clears the window's bars and the board.
   void BeginFrame();
 
