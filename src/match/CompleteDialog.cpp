@@ -6,9 +6,11 @@
 #include "match/CProgress.h"
 #include "match/MainController.h"
 #include "match/ScoreNumber.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/tournament/TournamentPlatform.h"
 #include "progress/CProtectedPrefs.h"
 #include "progress/LevelController.h"
@@ -72,8 +74,15 @@ void CompleteDialog::SubmitScore() {
   CUtils::DoLoadScene(BaseController::kReturnSceneIndex);
   // The match's store changes (its attempt, the boosters spent) are made durable before the score reaches
   // the platform's ledger: the return scene's own flush comes a frame later, and a crash in between would
-  // leave a reported match the store does not know.
-  if (CProtectedPrefs::HasStore()) CProtectedPrefs::Save();
+  // leave a reported match the store does not know. A store that cannot be saved is said so and the score
+  // still goes to the platform, which decides (the programs' platform reports nothing it cannot save first).
+  if (CProtectedPrefs::HasStore()) {
+    try {
+      CProtectedPrefs::Save();
+    } catch (const eng::StoreError& error) {
+      eng::Log::Error(std::string("the store could not be saved before the score: ") + error.what());
+    }
+  }
   if (eng::TournamentPlatform::HasInstance()) eng::TournamentPlatform::Instance().ReportMatchScore(score);
 }
 
