@@ -30,7 +30,9 @@ inline Md5Digest Md5(std::string_view text) { return Md5(AsBytes(text)); }
 // Lowercase hexadecimal, two digits per byte in byte order.
 std::string ToHex(ByteView data);
 
-// PBKDF2 with HMAC-SHA1: `length` bytes derived from the password and the salt.
+// PBKDF2 with HMAC-SHA1 (RFC 8018): `length` bytes derived from the password and the salt, the same bytes
+// as OpenSSL's PKCS5_PBKDF2_HMAC. Computed on OpenSSL's SHA-1 with the HMAC pad states hashed once per
+// call and copied for every iteration, so an iteration costs two compressions and no set-up.
 Bytes Pbkdf2HmacSha1(ByteView password, ByteView salt, int iterations, std::size_t length);
 
 // AES-256 in CBC mode with PKCS#7 padding, set up once for one key and initialisation vector and then

@@ -3,7 +3,9 @@
 #include "platform/crypto/Crypto.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
+#include <random>
 #include <string>
 
 namespace eng::crypto {
@@ -59,6 +61,53 @@ TEST(Pbkdf2HmacSha1, LongerOutputContinuesTheShorterOne) {
   Bytes shorter = Pbkdf2HmacSha1(AsBytes("pw"), AsBytes("salt"), 10, 32);
   ASSERT_EQ(longer.size(), 48u);
   EXPECT_TRUE(std::equal(shorter.begin(), shorter.end(), longer.begin()));
+}
+
+// OpenSSL's own PBKDF2, the derivation the store's entries were first written with.
+Bytes OpenSslPbkdf2(const Bytes& password, const Bytes& salt, int iterations, std::size_t length) {
+  Bytes out(length);
+  EXPECT_EQ(
+      PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(password.data()), static_cast<int>(password.size()), salt.data(),
+                        static_cast<int>(salt.size()), iterations, EVP_sha1(), static_cast<int>(length), out.data()),
+      1);
+  return out;
+}
+
+TEST(Pbkdf2HmacSha1, SameBytesAsOpenSslsPbkdf2) {
+  // The edges of the pad states and of the output blocks: passwords up to, at and past one SHA-1 block
+  // (hashed first), empty inputs, and lengths around multiples of the 20-byte digest.
+  struct Case {
+    std::size_t passwordSize;
+    std::size_t saltSize;
+    int iterations;
+    std::size_t length;
+  };
+  const Case cases[] = {
+      {0, 0, 1, 20},  {0, 13, 3, 48}, {32, 13, 1000, 48}, {63, 8, 2, 19},   {64, 8, 2, 21},
+      {65, 8, 2, 40}, {200, 1, 5, 1}, {1, 200, 7, 41},    {16, 64, 1, 100},
+  };
+  std::mt19937 random(20240611);
+  auto randomBytes = [&](std::size_t size) {
+    Bytes bytes(size);
+    for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
+    return bytes;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.passwordSize << "/" << c.saltSize << "/" << c.iterations << "/" << c.length);
+    Bytes password = randomBytes(c.passwordSize);
+    Bytes salt = randomBytes(c.saltSize);
+    EXPECT_EQ(Hex(Pbkdf2HmacSha1(password, salt, c.iterations, c.length)),
+              Hex(OpenSslPbkdf2(password, salt, c.iterations, c.length)));
+  }
+  for (int round = 0; round < 200; ++round) {
+    Bytes password = randomBytes(random() % 150);
+    Bytes salt = randomBytes(random() % 80);
+    int iterations = 1 + static_cast<int>(random() % 40);
+    std::size_t length = 1 + random() % 90;
+    SCOPED_TRACE(round);
+    ASSERT_EQ(Hex(Pbkdf2HmacSha1(password, salt, iterations, length)),
+              Hex(OpenSslPbkdf2(password, salt, iterations, length)));
+  }
 }
 
 TEST(Pbkdf2HmacSha1, RefusesZeroIterations) {
