@@ -5,9 +5,13 @@
 #include <openssl/sha.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <stdexcept>
+#include <tuple>
 
 namespace eng::crypto {
 namespace {
@@ -142,6 +146,8 @@ class HmacSha1 {
   SHA_CTX outer_;
 };
 
+std::atomic<std::uint64_t> derivationCount{0};
+
 }  // namespace
 
 Bytes Pbkdf2HmacSha1(ByteView password, ByteView salt, int iterations, std::size_t length) {
@@ -150,6 +156,7 @@ Bytes Pbkdf2HmacSha1(ByteView password, ByteView salt, int iterations, std::size
   CheckedLength(password.size());
   CheckedLength(salt.size());
   CheckedLength(length);
+  derivationCount.fetch_add(1, std::memory_order_relaxed);
   Bytes out(length);
   HmacSha1 hmac(password);
   Sha1Digest u;
@@ -172,6 +179,47 @@ Bytes Pbkdf2HmacSha1(ByteView password, ByteView salt, int iterations, std::size
 }
 
 #pragma GCC diagnostic pop
+
+namespace {
+
+struct DerivationCache {
+  static constexpr std::size_t CAPACITY = 64;
+  using Key = std::tuple<Bytes, Bytes, int, std::size_t>;
+  std::mutex mutex;
+  std::map<Key, Bytes> keys;
+};
+
+DerivationCache& Cache() {
+  static DerivationCache cache;
+  return cache;
+}
+
+}  // namespace
+
+Bytes CachedPbkdf2HmacSha1(ByteView password, ByteView salt, int iterations, std::size_t length) {
+  DerivationCache& cache = Cache();
+  DerivationCache::Key key{Bytes(password.begin(), password.end()), Bytes(salt.begin(), salt.end()), iterations,
+                           length};
+  {
+    std::lock_guard lock(cache.mutex);
+    if (auto it = cache.keys.find(key); it != cache.keys.end()) return it->second;
+  }
+  // Derived outside the lock: another thread's different password need not wait; two threads deriving the
+  // same one both get the same bytes, and the first stored stays.
+  Bytes derived = Pbkdf2HmacSha1(password, salt, iterations, length);
+  std::lock_guard lock(cache.mutex);
+  if (cache.keys.size() >= DerivationCache::CAPACITY) cache.keys.clear();
+  cache.keys.emplace(std::move(key), derived);
+  return derived;
+}
+
+void ClearCachedPbkdf2HmacSha1() {
+  DerivationCache& cache = Cache();
+  std::lock_guard lock(cache.mutex);
+  cache.keys.clear();
+}
+
+std::uint64_t Pbkdf2HmacSha1Count() { return derivationCount.load(std::memory_order_relaxed); }
 
 struct Aes256Cbc::Contexts {
   EVP_CIPHER_CTX* encrypt = nullptr;

@@ -35,6 +35,15 @@ std::string ToHex(ByteView data);
 // call and copied for every iteration, so an iteration costs two compressions and no set-up.
 Bytes Pbkdf2HmacSha1(ByteView password, ByteView salt, int iterations, std::size_t length);
 
+// The same derivation remembered for the process under everything it depends on (password, salt,
+// iterations, length): a derivation costs milliseconds and its inputs repeat from run to run. Safe to call
+// from several threads; a small table, emptied whole when it fills.
+Bytes CachedPbkdf2HmacSha1(ByteView password, ByteView salt, int iterations, std::size_t length);
+// Forgets every remembered derivation (benchmarks and tests measure the first one).
+void ClearCachedPbkdf2HmacSha1();
+// How many derivations Pbkdf2HmacSha1 has computed in this process, cached or not (for tests and benchmarks).
+std::uint64_t Pbkdf2HmacSha1Count();
+
 // AES-256 in CBC mode with PKCS#7 padding, set up once for one key and initialisation vector and then
 // used for any number of messages (each message starts again from the initialisation vector).
 // Not thread-safe: one set-up serves one thread at a time.

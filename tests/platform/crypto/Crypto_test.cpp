@@ -7,6 +7,7 @@
 
 #include <random>
 #include <string>
+#include <thread>
 
 namespace eng::crypto {
 namespace {
@@ -112,6 +113,57 @@ TEST(Pbkdf2HmacSha1, SameBytesAsOpenSslsPbkdf2) {
 
 TEST(Pbkdf2HmacSha1, RefusesZeroIterations) {
   EXPECT_THROW(Pbkdf2HmacSha1(AsBytes("pw"), AsBytes("salt"), 0, 16), std::invalid_argument);
+}
+
+// The process's table of derived keys: every input is part of the entry, and a repeat derives nothing.
+class CachedPbkdf2HmacSha1Test : public ::testing::Test {
+ protected:
+  void SetUp() override { ClearCachedPbkdf2HmacSha1(); }
+  void TearDown() override { ClearCachedPbkdf2HmacSha1(); }
+
+  // The derived bytes and how many derivations the call computed.
+  static std::pair<Bytes, std::uint64_t> Derive(std::string_view password, std::string_view salt, int iterations,
+                                                std::size_t length) {
+    std::uint64_t before = Pbkdf2HmacSha1Count();
+    Bytes derived = CachedPbkdf2HmacSha1(AsBytes(password), AsBytes(salt), iterations, length);
+    return {derived, Pbkdf2HmacSha1Count() - before};
+  }
+};
+
+TEST_F(CachedPbkdf2HmacSha1Test, DerivesOncePerInputsAndGivesTheSameKey) {
+  auto [first, firstCount] = Derive("pw", "salt", 10, 48);
+  EXPECT_EQ(firstCount, 1u);
+  EXPECT_EQ(first, Pbkdf2HmacSha1(AsBytes("pw"), AsBytes("salt"), 10, 48));
+  auto [again, againCount] = Derive("pw", "salt", 10, 48);
+  EXPECT_EQ(againCount, 0u);
+  EXPECT_EQ(again, first);
+  ClearCachedPbkdf2HmacSha1();
+  EXPECT_EQ(Derive("pw", "salt", 10, 48).second, 1u);
+}
+
+TEST_F(CachedPbkdf2HmacSha1Test, EveryInputIsPartOfTheEntry) {
+  Derive("pw", "salt", 10, 48);
+  // Each differs from the first in one input, and in none a prefix or a repeat of the cached answer.
+  const std::tuple<const char*, const char*, int, std::size_t> others[] = {
+      {"pw2", "salt", 10, 48}, {"pw", "salt2", 10, 48}, {"pw", "salt", 11, 48}, {"pw", "salt", 10, 32}};
+  for (const auto& [password, salt, iterations, length] : others) {
+    SCOPED_TRACE(testing::Message() << password << "/" << salt << "/" << iterations << "/" << length);
+    auto [derived, count] = Derive(password, salt, iterations, length);
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(derived, Pbkdf2HmacSha1(AsBytes(password), AsBytes(salt), iterations, length));
+  }
+}
+
+TEST_F(CachedPbkdf2HmacSha1Test, ThreadsDerivingAtOnceGetTheSameKeys) {
+  Bytes expected[4];
+  for (int i = 0; i < 4; ++i) expected[i] = Pbkdf2HmacSha1(AsBytes("pw" + std::to_string(i)), AsBytes("salt"), 50, 48);
+  std::vector<std::thread> threads;
+  std::vector<Bytes> got(16);
+  for (std::size_t t = 0; t < got.size(); ++t)
+    threads.emplace_back(
+        [&got, t] { got[t] = CachedPbkdf2HmacSha1(AsBytes("pw" + std::to_string(t % 4)), AsBytes("salt"), 50, 48); });
+  for (auto& thread : threads) thread.join();
+  for (std::size_t t = 0; t < got.size(); ++t) EXPECT_EQ(got[t], expected[t % 4]) << t;
 }
 
 // NIST SP 800-38A F.2.5 (CBC-AES256.Encrypt): four blocks; PKCS#7 then adds one whole block of padding.
