@@ -212,7 +212,8 @@ std::optional<std::string> TextEntry(std::string_view storedKey) {
   return std::nullopt;
 }
 
-// The cipher set-up of the stored key's password: derived once per password for the run.
+// The cipher set-up of the stored key's password: set up once per password for the run, from a key derived
+// once per password and derivation salt for the process (a new run asks for the same keys again).
 crypto::Aes256Cbc& CipherFor(std::string_view storedKey) {
   State& state = S();
   if (auto known = state.cipherOfStoredKey.find(storedKey); known != state.cipherOfStoredKey.end())
@@ -221,7 +222,7 @@ crypto::Aes256Cbc& CipherFor(std::string_view storedKey) {
   auto it = state.ciphers.find(password);
   if (it == state.ciphers.end()) {
     crypto::Bytes derived =
-        crypto::Pbkdf2HmacSha1(crypto::AsBytes(password), state.settings.derivationSalt, PBKDF2_ITERATIONS, 48);
+        crypto::CachedPbkdf2HmacSha1(crypto::AsBytes(password), state.settings.derivationSalt, PBKDF2_ITERATIONS, 48);
     auto cipher = std::make_unique<crypto::Aes256Cbc>(crypto::ByteView(derived).first(32),
                                                       crypto::ByteView(derived).subspan(32, 16));
     it = state.ciphers.emplace(std::move(password), std::move(cipher)).first;

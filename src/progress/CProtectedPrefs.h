@@ -13,7 +13,7 @@
 // warning to the engine log that names the caller's key (never the value or a password), and is left
 // untouched.
 //
-// Main thread only: the switches and caches are unguarded.
+// Main thread only: the switches and the run's caches are unguarded.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -52,8 +52,9 @@ class CProtectedPrefs {
   static eng::KeyValueStore& Store();
 
   // Starts a run: takes the settings, puts `salt` and the switches at their defaults (encryption on,
-  // scrambling off, key hashing as the settings say) and empties every cache. Without a call the defaults
-  // of CProtectedPrefsSettings apply. The installed store stays.
+  // scrambling off, key hashing as the settings say) and empties every cache of the run. Without a call the
+  // defaults of CProtectedPrefsSettings apply. The installed store stays, and so do the derived keys the
+  // crypto layer keeps for the process: each is remembered under its password and derivation salt.
   static void Configure(const CProtectedPrefsSettings& settings = {});
 
   static bool HasKey(std::string_view key);

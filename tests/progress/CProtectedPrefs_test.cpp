@@ -335,6 +335,30 @@ TEST_F(CProtectedPrefsTest, TheDerivationSaltIsASetting) {
   EXPECT_EQ(CProtectedPrefs::GetInt("coins", 0), 10);
 }
 
+TEST_F(CProtectedPrefsTest, ARunReusesTheKeysEarlierRunsDerivedUnderTheSameSalts) {
+  eng::crypto::ClearCachedPbkdf2HmacSha1();
+  std::uint64_t start = eng::crypto::Pbkdf2HmacSha1Count();
+  auto derivations = [&] { return eng::crypto::Pbkdf2HmacSha1Count() - start; };
+  CProtectedPrefs::SetInt("coins", 10);
+  EXPECT_EQ(store.GetString("coins", ""), "w7LbciE0i3vMnMHXxTrXLQ==");
+  CProtectedPrefs::Configure();  // the next run asks for the same key
+  EXPECT_EQ(CProtectedPrefs::GetInt("coins", 0), 10);
+  CProtectedPrefs::SetInt("coins", 10);
+  EXPECT_EQ(store.GetString("coins", ""), "w7LbciE0i3vMnMHXxTrXLQ==");
+  EXPECT_EQ(derivations(), 1u);
+  // Another derivation salt is another key, however the same password was derived before.
+  CProtectedPrefsSettings other;
+  other.derivationSalt[0] ^= 1;
+  CProtectedPrefs::Configure(other);
+  CProtectedPrefs::SetInt("coins", 10);
+  EXPECT_NE(store.GetString("coins", ""), "w7LbciE0i3vMnMHXxTrXLQ==");
+  EXPECT_EQ(derivations(), 2u);
+  CProtectedPrefs::Configure();
+  CProtectedPrefs::SetInt("coins", 10);
+  EXPECT_EQ(store.GetString("coins", ""), "w7LbciE0i3vMnMHXxTrXLQ==");
+  EXPECT_EQ(derivations(), 2u);
+}
+
 TEST_F(CProtectedPrefsTest, DoublesArePlainTextUnderTheCallersOwnKey) {
   Switches(true, true, true);
   CProtectedPrefs::SetDouble("ask_rate_time", 1712345678.25);

@@ -2,10 +2,16 @@
 
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/sha.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <stdexcept>
+#include <tuple>
 
 namespace eng::crypto {
 namespace {
@@ -72,14 +78,148 @@ std::string ToHex(ByteView data) {
   return text;
 }
 
+// The low-level SHA-1 functions are deprecated in OpenSSL 3, but they are the only ones whose state is a
+// plain struct: copying it is an assignment, where EVP_MD_CTX_copy_ex allocates on every copy, and an
+// iteration of PBKDF2 is two copies and two short digests.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+namespace {
+
+constexpr std::size_t SHA1_BLOCK = 64;
+constexpr std::size_t SHA1_SIZE = SHA_DIGEST_LENGTH;
+using Sha1Digest = std::array<std::uint8_t, SHA1_SIZE>;
+
+void Sha1Update(SHA_CTX& ctx, const void* data, std::size_t size) {
+  if (SHA1_Update(&ctx, data, size) != 1) throw CryptoError(OpenSslFailure("SHA-1"));
+}
+
+void Sha1Final(SHA_CTX& ctx, Sha1Digest& digest) {
+  if (SHA1_Final(digest.data(), &ctx) != 1) throw CryptoError(OpenSslFailure("SHA-1"));
+}
+
+// HMAC-SHA1 of one password: the states after the ipad and opad blocks, hashed once and copied per message.
+class HmacSha1 {
+ public:
+  explicit HmacSha1(ByteView password) {
+    std::array<std::uint8_t, SHA1_BLOCK> key{};
+    if (password.size() > SHA1_BLOCK) {
+      SHA_CTX ctx;
+      Sha1Digest digest;
+      SHA1_Init(&ctx);
+      Sha1Update(ctx, password.data(), password.size());
+      Sha1Final(ctx, digest);
+      std::copy(digest.begin(), digest.end(), key.begin());
+    } else {
+      std::copy(password.begin(), password.end(), key.begin());
+    }
+    std::array<std::uint8_t, SHA1_BLOCK> pad;
+    for (std::size_t i = 0; i < SHA1_BLOCK; ++i) pad[i] = key[i] ^ 0x36;
+    if (SHA1_Init(&inner_) != 1) throw CryptoError(OpenSslFailure("SHA-1"));
+    Sha1Update(inner_, pad.data(), pad.size());
+    for (std::size_t i = 0; i < SHA1_BLOCK; ++i) pad[i] = key[i] ^ 0x5c;
+    if (SHA1_Init(&outer_) != 1) throw CryptoError(OpenSslFailure("SHA-1"));
+    Sha1Update(outer_, pad.data(), pad.size());
+    OPENSSL_cleanse(key.data(), key.size());
+    OPENSSL_cleanse(pad.data(), pad.size());
+  }
+  ~HmacSha1() {
+    OPENSSL_cleanse(&inner_, sizeof inner_);
+    OPENSSL_cleanse(&outer_, sizeof outer_);
+  }
+  HmacSha1(const HmacSha1&) = delete;
+  HmacSha1& operator=(const HmacSha1&) = delete;
+
+  // The MAC of `first` followed by `second`.
+  void Mac(ByteView first, ByteView second, Sha1Digest& mac) const {
+    SHA_CTX ctx = inner_;
+    Sha1Update(ctx, first.data(), first.size());
+    Sha1Update(ctx, second.data(), second.size());
+    Sha1Final(ctx, mac);
+    ctx = outer_;
+    Sha1Update(ctx, mac.data(), mac.size());
+    Sha1Final(ctx, mac);
+  }
+
+ private:
+  SHA_CTX inner_;
+  SHA_CTX outer_;
+};
+
+std::atomic<std::uint64_t> derivationCount{0};
+
+}  // namespace
+
 Bytes Pbkdf2HmacSha1(ByteView password, ByteView salt, int iterations, std::size_t length) {
   if (iterations < 1) throw std::invalid_argument("PBKDF2: iterations must be at least 1");
+  // The same bounds as OpenSSL's interface, whose int lengths the old derivation went through.
+  CheckedLength(password.size());
+  CheckedLength(salt.size());
+  CheckedLength(length);
+  derivationCount.fetch_add(1, std::memory_order_relaxed);
   Bytes out(length);
-  if (PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(password.data()), CheckedLength(password.size()), salt.data(),
-                        CheckedLength(salt.size()), iterations, EVP_sha1(), CheckedLength(length), out.data()) != 1)
-    throw CryptoError(OpenSslFailure("PBKDF2-HMAC-SHA1"));
+  HmacSha1 hmac(password);
+  Sha1Digest u;
+  Sha1Digest t;
+  for (std::size_t done = 0, block = 1; done < length; done += SHA1_SIZE, ++block) {
+    const std::uint8_t index[4] = {static_cast<std::uint8_t>(block >> 24), static_cast<std::uint8_t>(block >> 16),
+                                   static_cast<std::uint8_t>(block >> 8), static_cast<std::uint8_t>(block)};
+    hmac.Mac(salt, index, u);
+    t = u;
+    for (int i = 1; i < iterations; ++i) {
+      hmac.Mac(u, {}, u);
+      for (std::size_t b = 0; b < SHA1_SIZE; ++b) t[b] ^= u[b];
+    }
+    std::size_t take = std::min(SHA1_SIZE, length - done);
+    std::memcpy(out.data() + done, t.data(), take);
+  }
+  OPENSSL_cleanse(u.data(), u.size());
+  OPENSSL_cleanse(t.data(), t.size());
   return out;
 }
+
+#pragma GCC diagnostic pop
+
+namespace {
+
+struct DerivationCache {
+  static constexpr std::size_t CAPACITY = 64;
+  using Key = std::tuple<Bytes, Bytes, int, std::size_t>;
+  std::mutex mutex;
+  std::map<Key, Bytes> keys;
+};
+
+DerivationCache& Cache() {
+  static DerivationCache cache;
+  return cache;
+}
+
+}  // namespace
+
+Bytes CachedPbkdf2HmacSha1(ByteView password, ByteView salt, int iterations, std::size_t length) {
+  DerivationCache& cache = Cache();
+  DerivationCache::Key key{Bytes(password.begin(), password.end()), Bytes(salt.begin(), salt.end()), iterations,
+                           length};
+  {
+    std::lock_guard lock(cache.mutex);
+    if (auto it = cache.keys.find(key); it != cache.keys.end()) return it->second;
+  }
+  // Derived outside the lock: another thread's different password need not wait; two threads deriving the
+  // same one both get the same bytes, and the first stored stays.
+  Bytes derived = Pbkdf2HmacSha1(password, salt, iterations, length);
+  std::lock_guard lock(cache.mutex);
+  if (cache.keys.size() >= DerivationCache::CAPACITY) cache.keys.clear();
+  cache.keys.emplace(std::move(key), derived);
+  return derived;
+}
+
+void ClearCachedPbkdf2HmacSha1() {
+  DerivationCache& cache = Cache();
+  std::lock_guard lock(cache.mutex);
+  cache.keys.clear();
+}
+
+std::uint64_t Pbkdf2HmacSha1Count() { return derivationCount.load(std::memory_order_relaxed); }
 
 struct Aes256Cbc::Contexts {
   EVP_CIPHER_CTX* encrypt = nullptr;

@@ -30,8 +30,19 @@ inline Md5Digest Md5(std::string_view text) { return Md5(AsBytes(text)); }
 // Lowercase hexadecimal, two digits per byte in byte order.
 std::string ToHex(ByteView data);
 
-// PBKDF2 with HMAC-SHA1: `length` bytes derived from the password and the salt.
+// PBKDF2 with HMAC-SHA1 (RFC 8018): `length` bytes derived from the password and the salt, the same bytes
+// as OpenSSL's PKCS5_PBKDF2_HMAC. Computed on OpenSSL's SHA-1 with the HMAC pad states hashed once per
+// call and copied for every iteration, so an iteration costs two compressions and no set-up.
 Bytes Pbkdf2HmacSha1(ByteView password, ByteView salt, int iterations, std::size_t length);
+
+// The same derivation remembered for the process under everything it depends on (password, salt,
+// iterations, length): a derivation costs milliseconds and its inputs repeat from run to run. Safe to call
+// from several threads; a small table, emptied whole when it fills.
+Bytes CachedPbkdf2HmacSha1(ByteView password, ByteView salt, int iterations, std::size_t length);
+// Forgets every remembered derivation (benchmarks and tests measure the first one).
+void ClearCachedPbkdf2HmacSha1();
+// How many derivations Pbkdf2HmacSha1 has computed in this process, cached or not (for tests and benchmarks).
+std::uint64_t Pbkdf2HmacSha1Count();
 
 // AES-256 in CBC mode with PKCS#7 padding, set up once for one key and initialisation vector and then
 // used for any number of messages (each message starts again from the initialisation vector).

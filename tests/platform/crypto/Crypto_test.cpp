@@ -3,8 +3,11 @@
 #include "platform/crypto/Crypto.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
+#include <random>
 #include <string>
+#include <thread>
 
 namespace eng::crypto {
 namespace {
@@ -61,8 +64,106 @@ TEST(Pbkdf2HmacSha1, LongerOutputContinuesTheShorterOne) {
   EXPECT_TRUE(std::equal(shorter.begin(), shorter.end(), longer.begin()));
 }
 
+// OpenSSL's own PBKDF2, the derivation the store's entries were first written with.
+Bytes OpenSslPbkdf2(const Bytes& password, const Bytes& salt, int iterations, std::size_t length) {
+  Bytes out(length);
+  EXPECT_EQ(
+      PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(password.data()), static_cast<int>(password.size()), salt.data(),
+                        static_cast<int>(salt.size()), iterations, EVP_sha1(), static_cast<int>(length), out.data()),
+      1);
+  return out;
+}
+
+TEST(Pbkdf2HmacSha1, SameBytesAsOpenSslsPbkdf2) {
+  // The edges of the pad states and of the output blocks: passwords up to, at and past one SHA-1 block
+  // (hashed first), empty inputs, and lengths around multiples of the 20-byte digest.
+  struct Case {
+    std::size_t passwordSize;
+    std::size_t saltSize;
+    int iterations;
+    std::size_t length;
+  };
+  const Case cases[] = {
+      {0, 0, 1, 20},  {0, 13, 3, 48}, {32, 13, 1000, 48}, {63, 8, 2, 19},   {64, 8, 2, 21},
+      {65, 8, 2, 40}, {200, 1, 5, 1}, {1, 200, 7, 41},    {16, 64, 1, 100},
+  };
+  std::mt19937 random(20240611);
+  auto randomBytes = [&](std::size_t size) {
+    Bytes bytes(size);
+    for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
+    return bytes;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.passwordSize << "/" << c.saltSize << "/" << c.iterations << "/" << c.length);
+    Bytes password = randomBytes(c.passwordSize);
+    Bytes salt = randomBytes(c.saltSize);
+    EXPECT_EQ(Hex(Pbkdf2HmacSha1(password, salt, c.iterations, c.length)),
+              Hex(OpenSslPbkdf2(password, salt, c.iterations, c.length)));
+  }
+  for (int round = 0; round < 200; ++round) {
+    Bytes password = randomBytes(random() % 150);
+    Bytes salt = randomBytes(random() % 80);
+    int iterations = 1 + static_cast<int>(random() % 40);
+    std::size_t length = 1 + random() % 90;
+    SCOPED_TRACE(round);
+    ASSERT_EQ(Hex(Pbkdf2HmacSha1(password, salt, iterations, length)),
+              Hex(OpenSslPbkdf2(password, salt, iterations, length)));
+  }
+}
+
 TEST(Pbkdf2HmacSha1, RefusesZeroIterations) {
   EXPECT_THROW(Pbkdf2HmacSha1(AsBytes("pw"), AsBytes("salt"), 0, 16), std::invalid_argument);
+}
+
+// The process's table of derived keys: every input is part of the entry, and a repeat derives nothing.
+class CachedPbkdf2HmacSha1Test : public ::testing::Test {
+ protected:
+  void SetUp() override { ClearCachedPbkdf2HmacSha1(); }
+  void TearDown() override { ClearCachedPbkdf2HmacSha1(); }
+
+  // The derived bytes and how many derivations the call computed.
+  static std::pair<Bytes, std::uint64_t> Derive(std::string_view password, std::string_view salt, int iterations,
+                                                std::size_t length) {
+    std::uint64_t before = Pbkdf2HmacSha1Count();
+    Bytes derived = CachedPbkdf2HmacSha1(AsBytes(password), AsBytes(salt), iterations, length);
+    return {derived, Pbkdf2HmacSha1Count() - before};
+  }
+};
+
+TEST_F(CachedPbkdf2HmacSha1Test, DerivesOncePerInputsAndGivesTheSameKey) {
+  auto [first, firstCount] = Derive("pw", "salt", 10, 48);
+  EXPECT_EQ(firstCount, 1u);
+  EXPECT_EQ(first, Pbkdf2HmacSha1(AsBytes("pw"), AsBytes("salt"), 10, 48));
+  auto [again, againCount] = Derive("pw", "salt", 10, 48);
+  EXPECT_EQ(againCount, 0u);
+  EXPECT_EQ(again, first);
+  ClearCachedPbkdf2HmacSha1();
+  EXPECT_EQ(Derive("pw", "salt", 10, 48).second, 1u);
+}
+
+TEST_F(CachedPbkdf2HmacSha1Test, EveryInputIsPartOfTheEntry) {
+  Derive("pw", "salt", 10, 48);
+  // Each differs from the first in one input, and in none a prefix or a repeat of the cached answer.
+  const std::tuple<const char*, const char*, int, std::size_t> others[] = {
+      {"pw2", "salt", 10, 48}, {"pw", "salt2", 10, 48}, {"pw", "salt", 11, 48}, {"pw", "salt", 10, 32}};
+  for (const auto& [password, salt, iterations, length] : others) {
+    SCOPED_TRACE(testing::Message() << password << "/" << salt << "/" << iterations << "/" << length);
+    auto [derived, count] = Derive(password, salt, iterations, length);
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(derived, Pbkdf2HmacSha1(AsBytes(password), AsBytes(salt), iterations, length));
+  }
+}
+
+TEST_F(CachedPbkdf2HmacSha1Test, ThreadsDerivingAtOnceGetTheSameKeys) {
+  Bytes expected[4];
+  for (int i = 0; i < 4; ++i) expected[i] = Pbkdf2HmacSha1(AsBytes("pw" + std::to_string(i)), AsBytes("salt"), 50, 48);
+  std::vector<std::thread> threads;
+  std::vector<Bytes> got(16);
+  for (std::size_t t = 0; t < got.size(); ++t)
+    threads.emplace_back(
+        [&got, t] { got[t] = CachedPbkdf2HmacSha1(AsBytes("pw" + std::to_string(t % 4)), AsBytes("salt"), 50, 48); });
+  for (auto& thread : threads) thread.join();
+  for (std::size_t t = 0; t < got.size(); ++t) EXPECT_EQ(got[t], expected[t % 4]) << t;
 }
 
 // NIST SP 800-38A F.2.5 (CBC-AES256.Encrypt): four blocks; PKCS#7 then adds one whole block of padding.
