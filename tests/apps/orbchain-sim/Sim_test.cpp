@@ -152,8 +152,12 @@ TEST_F(SimTest, RefusalsAndBadInputGiveTheirExitCodesAndSayWhy) {
       {{"--replay", pipe}, kExitFileError, "pipe.rec: is not a regular file"},
       {{"--replay", folder.Path().string()}, kExitFileError, "is a folder, not a record"},
       // No match runs longer than the longest limit, whoever asks.
-      {{"--replay", endless}, kExitFileError, "endless.rec:9: field \"maxSeconds\" holds \"10000000\", not a number from 0 to 3600"},
-      {{"--level", "1", "--seed", "1", "--max-seconds", "10000000"}, kExitUsage, "--max-seconds takes a number of seconds above 0 and up to 3600"},
+      {{"--replay", endless},
+       kExitFileError,
+       "endless.rec:9: field \"maxSeconds\" holds \"10000000\", not a number from 0 to 3600"},
+      {{"--level", "1", "--seed", "1", "--max-seconds", "10000000"},
+       kExitUsage,
+       "--max-seconds takes a number of seconds above 0 and up to 3600"},
   };
   for (const Failing& c : cases) {
     Result result = Sim(c.args);

@@ -1,7 +1,7 @@
 // The desktop program's command line: what it takes, and what it refuses with a message saying why.
-#include <gtest/gtest.h>
-
 #include "orbchain/DesktopOptions.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -53,12 +53,12 @@ TEST_P(DesktopOptionsRefused, WithAMessageNamingTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DesktopOptionsRefused,
-    ::testing::Values(Refused{{"--level"}, "needs a value"}, Refused{{"--frames", "0", "--screenshot", "a"}, "at least 1"},
+    ::testing::Values(Refused{{"--level"}, "needs a value"},
+                      Refused{{"--frames", "0", "--screenshot", "a"}, "at least 1"},
                       Refused{{"--seed", "-3", "--level", "1"}, "whole number"},
                       Refused{{"--seed", "12x", "--level", "1"}, "whole number"},
                       Refused{{"--bot", "clever", "--level", "1"}, "greedy, random or none"},
-                      Refused{{"--min-level", "2"}, "go together"},
-                      Refused{{"--seed", "4"}, "belong to a match"},
+                      Refused{{"--min-level", "2"}, "go together"}, Refused{{"--seed", "4"}, "belong to a match"},
                       Refused{{"--screenshot", "a.png"}, "go together"},
                       Refused{{"--bench-frames", "10", "--screenshot", "a", "--frames", "2"}, "exclude"},
                       Refused{{"--display-hz", "0"}, "at least 1"},

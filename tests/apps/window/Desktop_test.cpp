@@ -38,8 +38,7 @@ struct ProgramRun {
 // Runs a program of the build with the sound sent nowhere; stdout is kept, stderr passes through.
 // `prefix` goes before the program (a command such as env that runs it).
 ProgramRun RunProgram(const std::string& program, const std::string& args, const std::string& prefix = "") {
-  std::string command =
-      "SDL_AUDIODRIVER=dummy " + prefix + " " + std::string(ORB_BIN_DIR) + "/" + program + " " + args;
+  std::string command = "SDL_AUDIODRIVER=dummy " + prefix + " " + std::string(ORB_BIN_DIR) + "/" + program + " " + args;
   ProgramRun run;
   std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), pclose);
   if (!pipe) return run;
@@ -97,8 +96,10 @@ class Picture {
 // The same match played headless to the frame the window's screenshot shows.
 class Twin {
  public:
-  Twin(int level, std::uint64_t seed, host::BotKind bot, std::uint64_t frames, std::optional<std::uint64_t> backAt = {}) {
-    settings_.gameParams = {{"minLevel", std::to_string(level)}, {"maxLevel", std::to_string(level)}, {"boosters", "4"}};
+  Twin(int level, std::uint64_t seed, host::BotKind bot, std::uint64_t frames,
+       std::optional<std::uint64_t> backAt = {}) {
+    settings_.gameParams = {
+        {"minLevel", std::to_string(level)}, {"maxLevel", std::to_string(level)}, {"boosters", "4"}};
     settings_.seed = seed;
     settings_.bot = bot;
     settings_.player = bot == host::BotKind::None;
@@ -111,7 +112,9 @@ class Twin {
   }
   eng::World& world() { return driver_.world(); }
   eng::Vec2 ToBoard(eng::Vec3 point) const { return driver_.ToScreen(point); }
-  float PixelsPerUnit() const { return eng::Camera::main()->screenSize().y / (2 * eng::Camera::main()->orthographicSize); }
+  float PixelsPerUnit() const {
+    return eng::Camera::main()->screenSize().y / (2 * eng::Camera::main()->orthographicSize);
+  }
 
  private:
   eng::MemoryStore store_;
@@ -121,10 +124,10 @@ class Twin {
 };
 
 constexpr std::array<Rgb, 5> kBallColours = {{{0.91f, 0.27f, 0.24f},
-                                               {0.96f, 0.77f, 0.26f},
-                                               {0.25f, 0.73f, 0.31f},
-                                               {0.23f, 0.48f, 0.94f},
-                                               {0.64f, 0.36f, 0.86f}}};
+                                              {0.96f, 0.77f, 0.26f},
+                                              {0.25f, 0.73f, 0.31f},
+                                              {0.23f, 0.48f, 0.94f},
+                                              {0.64f, 0.36f, 0.86f}}};
 
 // The palette colour nearest in chromaticity, so that shading does not change the answer.
 int NearestColour(Rgb c) {
@@ -155,8 +158,8 @@ class DesktopWindow : public ::testing::Test {
 TEST_F(DesktopWindow, AScreenshotShowsTheGroovesTheChainsInTheirColoursAndTheCannon) {
   constexpr int kLevel = 5, kFrames = 900;  // nobody shoots: the chains roll in whole
   fs::path file = folder_ / "board.png";
-  ProgramRun run = RunProgram("orbchain", "--level " + std::to_string(kLevel) + " --seed 7 --bot none --screenshot " + file.string() + " --frames " +
-                                       std::to_string(kFrames));
+  ProgramRun run = RunProgram("orbchain", "--level " + std::to_string(kLevel) + " --seed 7 --bot none --screenshot " +
+                                              file.string() + " --frames " + std::to_string(kFrames));
   ASSERT_EQ(run.exitCode, 0) << run.out;
   Picture picture(file);
   ASSERT_TRUE(picture.loaded());
@@ -229,9 +232,9 @@ TEST_F(DesktopWindow, AScreenshotShowsTheGroovesTheChainsInTheirColoursAndTheCan
   eng::Vec2 at = twin.ToBoard(cannon->transform().position());
   Rgb turret = picture.Mean(at, ball * 1.2f);
   Rgb around = picture.Mean(at, ball * 4.5f, ball * 3.5f);
-  EXPECT_GT(std::abs(turret.luminance() - around.luminance()) + std::abs(turret.r - around.r) +
-                std::abs(turret.b - around.b),
-            0.08f);
+  EXPECT_GT(
+      std::abs(turret.luminance() - around.luminance()) + std::abs(turret.r - around.r) + std::abs(turret.b - around.b),
+      0.08f);
 }
 
 // Normalised cross-correlation of the text as the font draws it with the screenshot's brightness.
@@ -244,7 +247,9 @@ float TextMatch(const Picture& picture, const std::string& text, int pixels, eng
   if (!rendered) return -1;
   SDL_Surface* mask = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
   SDL_FreeSurface(rendered);
-  auto alpha = [&](int x, int y) { return static_cast<const Uint8*>(mask->pixels)[y * mask->pitch + x * 4 + 3] / 255.0f; };
+  auto alpha = [&](int x, int y) {
+    return static_cast<const Uint8*>(mask->pixels)[y * mask->pitch + x * 4 + 3] / 255.0f;
+  };
   float best = -1;
   eng::Vec2 centre = rect.center();
   for (int oy = -10; oy <= 10; ++oy)
@@ -267,8 +272,9 @@ float TextMatch(const Picture& picture, const std::string& text, int pixels, eng
 TEST_F(DesktopWindow, TheBackKeyOpensThePauseDialogAndItsTitleIsReadable) {
   constexpr int kFrames = 150, kBackAt = 60;
   fs::path file = folder_ / "pause.png";
-  ProgramRun run = RunProgram("orbchain", "--level 1 --seed 2 --bot none --press-back-at " + std::to_string(kBackAt) +
-                                       " --screenshot " + file.string() + " --frames " + std::to_string(kFrames));
+  ProgramRun run =
+      RunProgram("orbchain", "--level 1 --seed 2 --bot none --press-back-at " + std::to_string(kBackAt) +
+                                 " --screenshot " + file.string() + " --frames " + std::to_string(kFrames));
   ASSERT_EQ(run.exitCode, 0) << run.out;
   Picture picture(file);
   ASSERT_TRUE(picture.loaded());
@@ -298,8 +304,9 @@ TEST_F(DesktopWindow, ABotMatchRecordedInTheWindowReplaysHeadlessToTheSameLine) 
 
 TEST_F(DesktopWindow, APlayersMatchRecordedInTheWindowReplaysWithItsPauseAtTheSameFrame) {
   fs::path record = folder_ / "player.json";
-  ProgramRun window = RunProgram("orbchain", "--level 1 --seed 2 --press-back-at 100 --screenshot " +
-                                                 (folder_ / "p.png").string() + " --frames 160 --record " + record.string());
+  ProgramRun window =
+      RunProgram("orbchain", "--level 1 --seed 2 --press-back-at 100 --screenshot " + (folder_ / "p.png").string() +
+                                 " --frames 160 --record " + record.string());
   ASSERT_EQ(window.exitCode, 0) << window.out;
   ASSERT_NE(window.out.find("\"frames\":160,"), std::string::npos) << window.out;
   // The record says the match ended at frame 160, where the window stopped, and the replay stops there too.

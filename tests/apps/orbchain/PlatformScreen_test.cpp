@@ -1,5 +1,7 @@
 // The local platform's screen: shown while the platform waits for a match, it starts one with the
 // chosen parameters and seed, then shows the reported score and the ledger's latest line.
+#include "orbchain/PlatformScreen.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,9 +9,8 @@
 #include "content/ContentFolders.h"
 #include "content/scenes/GameContent.h"
 #include "host/Installation.h"
-#include "match/TournamentController.h"
 #include "host/MatchSession.h"
-#include "orbchain/PlatformScreen.h"
+#include "match/TournamentController.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/tournament/LocalPlatform.h"
