@@ -62,9 +62,8 @@ int RunChecker(const std::vector<std::string>& args, std::ostream& out, std::ost
     out << kUsage;
     return 0;
   }
-  bool usable = !args.empty() && std::none_of(args.begin(), args.end(), [](const std::string& arg) {
-    return arg.empty() || arg.front() == '-';
-  });
+  bool usable = !args.empty() && std::none_of(args.begin(), args.end(),
+                                              [](const std::string& arg) { return arg.empty() || arg.front() == '-'; });
   if (!usable) {
     err << kUsage;
     return 2;

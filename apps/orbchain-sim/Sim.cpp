@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <memory>
-#include <vector>
 #include <ostream>
+#include <vector>
 
 #include "host/MatchRecord.h"
 #include "host/MatchSession.h"

@@ -16,8 +16,8 @@
 #include "host/OutputFile.h"
 #include "host/SaveBeforeReport.h"
 #include "host/Store.h"
-#include "orbchain/DesktopOptions.h"
 #include "match/TournamentController.h"
+#include "orbchain/DesktopOptions.h"
 #include "orbchain/PlatformScreen.h"
 #include "platform/engine/Camera.h"
 #include "platform/headless/HeadlessDriver.h"
@@ -154,9 +154,8 @@ class FlowHost final : public Host {
 class MatchHost final : public Host {
  public:
   explicit MatchHost(const DesktopOptions& options) : options_(options), store_(host::OpenStore(options.store)) {
-    settings_.gameParams = {{"minLevel", *options.minLevel},
-                            {"maxLevel", *options.maxLevel},
-                            {"boosters", options.boosters.value_or("4")}};
+    settings_.gameParams = {
+        {"minLevel", *options.minLevel}, {"maxLevel", *options.maxLevel}, {"boosters", options.boosters.value_or("4")}};
     settings_.seed = options.seed.value_or(1);
     settings_.bot = options.bot.value_or(host::BotKind::None);
     settings_.player = !options.bot || *options.bot == host::BotKind::None;
@@ -354,8 +353,8 @@ int Play(const DesktopOptions& options, std::ostream& out, std::ostream& err, Cl
 
 }  // namespace
 
-int RunDesktop(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-               Clock::time_point launched, FrameWatcher* watcher) {
+int RunDesktop(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, Clock::time_point launched,
+               FrameWatcher* watcher) {
   DesktopOptions options;
   try {
     options = ParseDesktopArguments(args);

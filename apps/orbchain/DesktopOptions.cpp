@@ -70,12 +70,14 @@ DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args) {
     throw UsageError("--min-level and --max-level go together (or use --level)");
   bool matchOnly = options.seed || options.boosters || options.bot || options.record;
   if (matchOnly && !options.matchMode())
-    throw UsageError("--seed, --boosters, --bot and --record belong to a match: give --level or --min-level/--max-level");
+    throw UsageError(
+        "--seed, --boosters, --bot and --record belong to a match: give --level or --min-level/--max-level");
   if (options.platform && options.matchMode()) throw UsageError("--platform opens the platform's screen, not a match");
   if (options.screenshot.has_value() != (options.frames > 0) && options.benchFrames == 0)
     throw UsageError("--screenshot FILE and --frames N go together");
   if (options.displayHz && options.fast) throw UsageError("--display-hz and --fast exclude each other");
-  if (options.benchFrames > 0 && options.screenshot) throw UsageError("--bench-frames and --screenshot exclude each other");
+  if (options.benchFrames > 0 && options.screenshot)
+    throw UsageError("--bench-frames and --screenshot exclude each other");
   return options;
 }
 

@@ -17,11 +17,11 @@ struct DesktopOptions {
   std::optional<std::uint64_t> seed;
   std::optional<host::BotKind> bot;  // none given: the player plays
   std::optional<std::filesystem::path> record, screenshot, store, ledger;
-  int frames = 0;        // the frames to run before the screenshot is taken, or before the benchmark measures
-  int benchFrames = 0;   // measures this many displayed frames and prints their median and 99th percentile
+  int frames = 0;                  // the frames to run before the screenshot is taken, or before the benchmark measures
+  int benchFrames = 0;             // measures this many displayed frames and prints their median and 99th percentile
   std::optional<int> pressBackAt;  // presses the back key at this frame (a screenshot of the pause dialog)
-  bool platform = false;  // opens straight on the local platform's screen, as the menu's Play button does
-  bool fast = false;  // one step per drawn frame as fast as it draws, without waiting for real time
+  bool platform = false;           // opens straight on the local platform's screen, as the menu's Play button does
+  bool fast = false;               // one step per drawn frame as fast as it draws, without waiting for real time
   // Each drawn frame counts as 1/displayHz s of game time, drawn as fast as it draws.
   std::optional<int> displayHz;
   bool colourSymbols = true;

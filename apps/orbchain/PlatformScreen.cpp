@@ -60,13 +60,17 @@ PlatformScreen& PlatformScreen::Build(eng::World& world, eng::LocalPlatform& pla
     button(std::string(name) + "More", {190, y}, {76, 56}, "+", more);
     return text;
   };
-  screen.minText_ = &row("MinLevel", -190, [](PlatformScreen& s) { s.Change(s.minLevel - 1, s.maxLevel, s.boosters); },
-                         [](PlatformScreen& s) { s.Change(s.minLevel + 1, s.maxLevel, s.boosters); });
-  screen.maxText_ = &row("MaxLevel", -260, [](PlatformScreen& s) { s.Change(s.minLevel, s.maxLevel - 1, s.boosters); },
-                         [](PlatformScreen& s) { s.Change(s.minLevel, s.maxLevel + 1, s.boosters); });
-  screen.boostersText_ = &row("Boosters", -330, [](PlatformScreen& s) { s.Change(s.minLevel, s.maxLevel, s.boosters - 1); },
-                              [](PlatformScreen& s) { s.Change(s.minLevel, s.maxLevel, s.boosters + 1); });
-  screen.seedText_ = &row("Seed", -400, [](PlatformScreen& s) { s.ChangeSeed(-1); }, [](PlatformScreen& s) { s.ChangeSeed(1); });
+  screen.minText_ = &row(
+      "MinLevel", -190, [](PlatformScreen& s) { s.Change(s.minLevel - 1, s.maxLevel, s.boosters); },
+      [](PlatformScreen& s) { s.Change(s.minLevel + 1, s.maxLevel, s.boosters); });
+  screen.maxText_ = &row(
+      "MaxLevel", -260, [](PlatformScreen& s) { s.Change(s.minLevel, s.maxLevel - 1, s.boosters); },
+      [](PlatformScreen& s) { s.Change(s.minLevel, s.maxLevel + 1, s.boosters); });
+  screen.boostersText_ = &row(
+      "Boosters", -330, [](PlatformScreen& s) { s.Change(s.minLevel, s.maxLevel, s.boosters - 1); },
+      [](PlatformScreen& s) { s.Change(s.minLevel, s.maxLevel, s.boosters + 1); });
+  screen.seedText_ = &row(
+      "Seed", -400, [](PlatformScreen& s) { s.ChangeSeed(-1); }, [](PlatformScreen& s) { s.ChangeSeed(1); });
   button("Start", {0, -500}, {320, 80}, "Start match", [](PlatformScreen& s) { s.StartMatch(); });
   button("Close", {0, -590}, {320, 64}, "Close", [](PlatformScreen& s) { s.Close(); });
   screen.status_ = &TextRow(world, panel, "Status", -675, 70, 24, true);
@@ -137,7 +141,8 @@ void PlatformScreen::Refresh() {
   try {
     eng::LedgerContents contents = eng::ReadLedger(ledger_);
     std::size_t from = contents.entries.size() > kLedgerLines ? contents.entries.size() - kLedgerLines : 0;
-    for (std::size_t i = contents.entries.size(); i-- > from;) lines += (lines.empty() ? "" : "\n") + LedgerLine(contents.entries[i]);
+    for (std::size_t i = contents.entries.size(); i-- > from;)
+      lines += (lines.empty() ? "" : "\n") + LedgerLine(contents.entries[i]);
     if (contents.entries.empty()) lines = "(no scores yet)";
   } catch (const std::exception& error) {
     lines = error.what();

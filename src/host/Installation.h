@@ -28,8 +28,8 @@ class MatchProbe;
 namespace host {
 
 struct InstallationSettings {
-  eng::KeyValueStore* store = nullptr;  // the protected store's; none: the store stays as it is
-  Brivel::CProtectedPrefsSettings prefs;        // the protected store's set-up, configured with the store
+  eng::KeyValueStore* store = nullptr;    // the protected store's; none: the store stays as it is
+  Brivel::CProtectedPrefsSettings prefs;  // the protected store's set-up, configured with the store
   eng::TournamentPlatform* platform = nullptr;
   Brivel::MatchProbe* probe = nullptr;
   std::function<void()> quit;  // what the game's quit does

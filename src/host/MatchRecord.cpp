@@ -223,7 +223,7 @@ std::string FormatRecord(const MatchRecord& record) {
       << "shuffleSeed " << record.shuffleSeed << '\n'
       << "maxSeconds " << Text(record.maxSeconds) << '\n';
   if (record.frames) out << "frames " << *record.frames << '\n';
-  out      << "inputs " << record.inputs.size() << '\n';
+  out << "inputs " << record.inputs.size() << '\n';
   for (const InputEvent& event : record.inputs) {
     out << event.frame << ' ' << KindName(event.kind);
     if (event.kind != InputEvent::Kind::Back) out << ' ' << Text(event.x) << ' ' << Text(event.y);
@@ -247,8 +247,8 @@ MatchRecord Parse(Lines& lines, std::uint64_t size) {
                       ": it was recorded when every draw came from the one shared sequence in play order, "
                       "and would replay to another match");
   if (magic.rfind(kRecordHeader, 0) == 0 && magic != expected && !format2)
-    lines.Fail(1, "format " + Quoted(magic.substr(kRecordHeader.size())) + " is not a format this program reads " +
-                      formats);
+    lines.Fail(
+        1, "format " + Quoted(magic.substr(kRecordHeader.size())) + " is not a format this program reads " + formats);
   if (magic != expected && !format2) lines.Fail(1, "not an orbchain-sim record (expected \"" + expected + "\")");
   MatchRecord record;
   record.program = std::string(lines.Field("program"));

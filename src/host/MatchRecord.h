@@ -47,10 +47,10 @@ inline constexpr std::string_view kRecordHeader = "orbchain-sim record ";
 struct MatchRecord {
   std::string program{kProgramVersion};
   std::int32_t minLevel = 1, maxLevel = 1, boosters = 4;
-  std::uint64_t seed = 0;         // the shared source's seed
-  std::string matchId;            // the platform's id of the match
-  std::uint64_t shuffleSeed = 0;  // the random-wave shuffle's seed
-  double maxSeconds = 0;          // the limit the match ran under
+  std::uint64_t seed = 0;               // the shared source's seed
+  std::string matchId;                  // the platform's id of the match
+  std::uint64_t shuffleSeed = 0;        // the random-wave shuffle's seed
+  double maxSeconds = 0;                // the limit the match ran under
   std::optional<std::uint64_t> frames;  // the frames it played; none in a format 2 record
   std::vector<InputEvent> inputs;
 

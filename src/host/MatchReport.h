@@ -24,7 +24,7 @@ struct MatchReport {
   int shots = 0;
   int fallen = 0;
   int groups = 0;
-  int longestReaction = 0;  // explosion groups set off by one shot
+  int longestReaction = 0;        // explosion groups set off by one shot
   std::vector<int> boostersUsed;  // the booster ids spent, in order
   std::uint64_t checksum = 0;
 };

@@ -23,7 +23,7 @@
 namespace eng {
 class HeadlessDriver;
 class KeyValueStore;
-}
+}  // namespace eng
 
 namespace host {
 

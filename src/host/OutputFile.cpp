@@ -56,8 +56,7 @@ void CheckOutputPath(const fs::path& file, const OutputKind& kind, const std::ve
   if (fd < 0) throw OutputError(kind, file, Because("cannot be read to see what it holds", errno));
   bool ours = BeginsWith(fd, kind.beginning);
   ::close(fd);
-  if (!ours)
-    throw OutputError(kind, file, "exists and is not a " + std::string(kind.name) + "; it is left as it is");
+  if (!ours) throw OutputError(kind, file, "exists and is not a " + std::string(kind.name) + "; it is left as it is");
 }
 
 void WriteOutputFile(const fs::path& file, std::string_view bytes, const OutputKind& kind,

@@ -18,8 +18,7 @@ namespace host {
 
 class SaveBeforeReport final : public eng::TournamentPlatform {
  public:
-  SaveBeforeReport(eng::TournamentPlatform& platform, eng::KeyValueStore& store)
-      : platform_(platform), store_(store) {}
+  SaveBeforeReport(eng::TournamentPlatform& platform, eng::KeyValueStore& store) : platform_(platform), store_(store) {}
 
   void LaunchPlatform(std::unique_ptr<eng::MatchDelegate> matchDelegate) override {
     platform_.LaunchPlatform(std::move(matchDelegate));

@@ -1,7 +1,6 @@
 #include "host/MatchRecord.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -64,8 +63,9 @@ struct Refusal {
 TEST(MatchRecord, RefusesABadOrTruncatedRecordNamingTheLineAndField) {
   const Refusal cases[] = {
       {"", "rec:1: the file ends early"},
-      {"orbchain-sim record 1\n", "rec:1: format \"1\" is not a format this program reads (3 or 2): it was "
-                                   "recorded when every draw came from the one shared sequence"},
+      {"orbchain-sim record 1\n",
+       "rec:1: format \"1\" is not a format this program reads (3 or 2): it was "
+       "recorded when every draw came from the one shared sequence"},
       {"orbchain-sim record 4\n", "rec:1: format \"4\" is not a format this program reads (3 or 2)"},
       {"something else\n", "rec:1: not an orbchain-sim record"},
       {WithLine(2, "program orbchain-sim 1.0\r\r"), "rec:2: field \"program\" must be 1 to 200 visible"},
@@ -77,7 +77,8 @@ TEST(MatchRecord, RefusesABadOrTruncatedRecordNamingTheLineAndField) {
       {WithLine(9, "lastSphere 0"), "rec:9: expected field \"maxSeconds\""},
       {WithLine(9, "maxSeconds inf"), "rec:9: field \"maxSeconds\""},
       // Beyond the longest match a replay would keep a core busy for as long as it says.
-      {WithLine(9, "maxSeconds 10000000"), "rec:9: field \"maxSeconds\" holds \"10000000\", not a number from 0 to 3600"},
+      {WithLine(9, "maxSeconds 10000000"),
+       "rec:9: field \"maxSeconds\" holds \"10000000\", not a number from 0 to 3600"},
       // Format 3 says where the match ended; a record that leaves it out is cut or made by hand.
       {WithLine(10, "inputs 4"), "rec:10: expected field \"frames\""},
       {WithLine(10, "frames -1"), "rec:10: field \"frames\""},

@@ -110,14 +110,18 @@ TEST(PlayMatch, ShotsAndHeadsMeetingPushersKeepTheChainLinkedToTheEnd) {
     std::uint64_t seed;
   };
   const Case cases[] = {
-      {nullptr, 3, 30},  {nullptr, 10, 45}, {nullptr, 13, 21},
-      {nullptr, 13, 25}, {nullptr, 13, 30}, {"stall-seed15.json", 1, 15},
+      {nullptr, 3, 30},
+      {nullptr, 10, 45},
+      {nullptr, 13, 21},
+      {nullptr, 13, 25},
+      {nullptr, 13, 30},
+      {"stall-seed15.json", 1, 15},
       {"links-seed19.json", 1, 19},
   };
   eng::LogCapture quiet;
   for (const Case& c : cases) {
-    std::string name = (c.levelFile ? c.levelFile : "level " + std::to_string(c.level)) + " seed " +
-                       std::to_string(c.seed);
+    std::string name =
+        (c.levelFile ? c.levelFile : "level " + std::to_string(c.level)) + " seed " + std::to_string(c.seed);
     eng::testing::TempFolder levels;
     eng::MemoryStore store;
     MatchSettings settings = Settings(store, c.level, c.seed);
@@ -138,8 +142,8 @@ TEST(PlayMatch, ShotsAndHeadsMeetingPushersKeepTheChainLinkedToTheEnd) {
 TEST(PlayMatch, TheGreedyBotBreaksNoInvariantOnAnyShippedLevelAndWinsTheFirstOnes) {
   eng::LogCapture quiet;
   std::vector<int> levels;
-  for (int level = 1; std::filesystem::exists(content::DefaultLevelFolder() / ("Level_" + std::to_string(level) + ".json"));
-       ++level)
+  for (int level = 1;
+       std::filesystem::exists(content::DefaultLevelFolder() / ("Level_" + std::to_string(level) + ".json")); ++level)
     levels.push_back(level);
   ASSERT_GE(levels.size(), 2u);
   for (int level : levels) {

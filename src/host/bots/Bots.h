@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/bots/Board.h"
 #include "host/InputEvent.h"
+#include "host/bots/Board.h"
 #include "platform/tournament/SplitMix64.h"
 
 namespace host {

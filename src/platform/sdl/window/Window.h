@@ -25,7 +25,7 @@ class WindowError : public std::runtime_error {
 struct WindowSettings {
   std::string title = "orbchain";
   Vec2 boardSize = kDefaultScreenSize;  // the world's screen in pixels; the window shows it scaled
-  int width = 540, height = 960;       // the window's first size
+  int width = 540, height = 960;        // the window's first size
   bool vsync = true;
   bool visible = true;
   // Without a display SDL falls back to a driver that draws off screen: fine for a screenshot or a
