@@ -73,7 +73,7 @@ void TriggerSystem::Add(TriggerVolume& volume) {
                              [&](const TriggerVolume* a, const TriggerVolume* b) { return key(a) < key(b); });
   volumes_.insert(at, &volume);
   // Bounds are filled in by the next step; until then the sweep never looks at it.
-  Entry entry{kOutOfSweep, kInfinity, -kInfinity, 0, 0, 0, 0, 0, &volume, &volume.gameObject().transform()};
+  Entry entry{kOutOfSweep, kInfinity, -kInfinity, 0, 0, 0, 0, 0, 0, &volume, &volume.gameObject().transform()};
   sweep_.push_back(entry);
   ++added_;
   renumber_ = true;
@@ -163,6 +163,7 @@ inline void TriggerSystem::Measure(Entry& entry, Rows rows) {
   entry.x = centre.x;
   entry.y = centre.y;
   entry.r = r;
+  entry.maxBits = Ordered(entry.maxX);
   bool usable = entry.minX <= entry.maxX && std::isfinite(centre.y);
   entry.key = usable ? KeyOf(entry, rows) : kOutOfSweep;
 }
@@ -233,7 +234,7 @@ void TriggerSystem::SortSweep() {
 // Within a row, a sweep along x; then the stretch of the next row whose x bounds can reach. A
 // sentinel ends every walk, so each loop tests one key.
 void TriggerSystem::FindPairs() {
-  sweep_.push_back({kSentinel, kInfinity, -kInfinity, 0, 0, 0, 0, 0, nullptr, nullptr});
+  sweep_.push_back({kSentinel, kInfinity, -kInfinity, 0, 0, 0, 0, 0, 0, nullptr, nullptr});
   if (hits_.empty()) hits_.resize(64);
   Hit* out = hits_.data();
   std::size_t found = 0, room = hits_.size();
@@ -243,7 +244,8 @@ void TriggerSystem::FindPairs() {
     const Entry& e = all[i];
     const Entry& f = all[j];
     float dx = f.x - e.x, dy = f.y - e.y, reach = e.r + f.r;
-    const std::uint32_t first = e.rank < f.rank ? e.ordinal : f.ordinal;
+    // Ordinals follow ranks, so the lower one is the object created first.
+    const std::uint32_t first = std::min(e.ordinal, f.ordinal);
     out[found] = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), first};
     found += (dx * dx + dy * dy < reach * reach) & (f.ordinal != e.ordinal);
     if (found == room) {
@@ -257,11 +259,11 @@ void TriggerSystem::FindPairs() {
   for (; all[i].key < kLargeStart; ++i) {
     const Entry& e = all[i];
     const auto row = static_cast<std::uint32_t>(e.key >> 32);
-    const std::uint64_t sameRowEnd = Pack(row, Ordered(e.maxX));
+    const std::uint64_t sameRowEnd = Pack(row, e.maxBits);
     for (std::size_t j = i + 1; all[j].key <= sameRowEnd; ++j) test(i, j);
     // Entries starting further left than the widest span cannot reach e, nor any later entry of its row.
     const std::uint64_t nextRowStart = Pack(row + 1, Ordered(e.minX - widest_));
-    const std::uint64_t nextRowEnd = Pack(row + 1, Ordered(e.maxX));
+    const std::uint64_t nextRowEnd = Pack(row + 1, e.maxBits);
     cursor = std::max(cursor, i + 1);
     while (all[cursor].key < nextRowStart) ++cursor;
     for (std::size_t j = cursor; all[j].key <= nextRowEnd; ++j) test(i, j);
