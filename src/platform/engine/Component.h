@@ -89,12 +89,12 @@ class Component : public Object {
   template <class T>
   friend T* detail::CastComponent(Component& component);
   SceneObject* owner_ = nullptr;
-  std::uint32_t classId_ = 0;  // of the most-derived class, see detail::ClassId
   std::uint64_t sequence_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  bool updates_ = true;  // false once the do-nothing Update above has run
+  bool updates_ = true;        // false once the do-nothing Update above has run
+  std::uint32_t classId_ = 0;  // of the most-derived class, see detail::ClassId; fills the flags' word
 };
 
 }  // namespace eng
