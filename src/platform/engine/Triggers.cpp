@@ -20,6 +20,8 @@ constexpr std::uint64_t kLargeStart = std::uint64_t{kLargeRow} << 32;
 constexpr double kRowClamp = 1 << 30;
 // Past this many new volumes a full sort beats inserting each into the kept order.
 constexpr std::size_t kBulkAdd = 16;
+// Past this many pairs under one object a full sort beats inserting each.
+constexpr std::uint32_t kInsertionRun = 16;
 
 std::uint64_t Pack(std::uint32_t high, std::uint32_t low) { return std::uint64_t{high} << 32 | low; }
 
@@ -298,11 +300,25 @@ void TriggerSystem::SortFound() {
   buckets_.assign(objectCount_ + 1, 0);
   std::uint32_t* buckets = buckets_.data();
   for (std::size_t k = 0; k < hitCount_; ++k) ++buckets[hits[k].first + 1];
-  for (std::size_t k = 1; k <= objectCount_; ++k) buckets[k] += buckets[k - 1];
+  std::uint32_t largest = 0;  // the most pairs one object is the lower of
+  for (std::size_t k = 1; k <= objectCount_; ++k) {
+    largest = std::max(largest, buckets[k]);
+    buckets[k] += buckets[k - 1];
+  }
   found_.resize(hitCount_);
   Pair* found = found_.data();
   for (std::size_t k = 0; k < hitCount_; ++k)
     found[buckets[hits[k].first]++] = MakePair(all[hits[k].i], all[hits[k].j]);
+  // A large volume, such as the play area's bound, is the lower of many pairs that the sweep finds in
+  // row order: inserting those one by one is quadratic, so such runs are sorted whole first.
+  if (largest > kInsertionRun) {
+    std::uint32_t start = 0;
+    for (std::size_t k = 0; k < objectCount_; ++k) {
+      const std::uint32_t end = buckets[k];  // now the end of object k's run
+      if (end - start > kInsertionRun) std::sort(found + start, found + end, Before);
+      start = end;
+    }
+  }
   for (std::size_t i = 1; i < hitCount_; ++i) {
     if (!Before(found[i], found[i - 1])) continue;
     Pair moving = found[i];
