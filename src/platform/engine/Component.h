@@ -1,16 +1,47 @@
 #pragma once
 // A behaviour on a scene object. The engine calls its lifecycle callbacks in the frame's order.
+#include <climits>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 
 namespace eng {
 
+class Component;
 class SceneObject;
 class Transform;
 class World;
+
+namespace detail {
+// Component look-ups test a class against a number rather than walking the run-time type tree:
+// every component records a small number for its most-derived class, and each class asked for keeps
+// a table from those numbers to what dynamic_cast gave for that class the first time. The layout of
+// a most-derived class is fixed, so that answer holds for every component of it.
+std::uint32_t NewClassId();
+template <class T>
+std::uint32_t ClassId() {
+  static const std::uint32_t id = NewClassId();
+  return id;
+}
+
+// The offset from the Component to the T inside it, or one of these.
+inline constexpr std::int32_t kCastUnknown = INT32_MIN, kCastNone = INT32_MIN + 1;
+template <class T>
+struct CastTable {
+  static std::vector<std::int32_t>& Offsets() {
+    static std::vector<std::int32_t> offsets;
+    return offsets;
+  }
+  // Out of line and once per class pair: asks dynamic_cast and keeps its answer.
+  static std::int32_t Learn(Component& component, std::uint32_t classId);
+};
+
+template <class T>
+T* CastComponent(Component& component);
+}  // namespace detail
 
 class Component : public Object {
  public:
@@ -55,12 +86,15 @@ class Component : public Object {
  private:
   friend class World;
   friend class SceneObject;
+  template <class T>
+  friend T* detail::CastComponent(Component& component);
   SceneObject* owner_ = nullptr;
   std::uint64_t sequence_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  bool updates_ = true;  // false once the do-nothing Update above has run
+  bool updates_ = true;        // false once the do-nothing Update above has run
+  std::uint32_t classId_ = 0;  // of the most-derived class, see detail::ClassId; fills the flags' word
 };
 
 }  // namespace eng

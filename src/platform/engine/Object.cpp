@@ -38,6 +38,12 @@ Object::~Object() {
 
 namespace detail {
 
+std::uint32_t NewClassId() {
+  // 0 is never handed out: it marks a component made other than by AddComponent.
+  static std::uint32_t next = 0;
+  return ++next;
+}
+
 void FailReclaimedAccess() {
   std::fprintf(stderr, "eng::Ref: access to an object that was destroyed in an earlier frame\n");
   std::abort();

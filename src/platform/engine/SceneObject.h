@@ -170,6 +170,9 @@ class SceneObject : public Object {
   T* GetComponent() const;
   template <class T>
   std::vector<T*> GetComponents() const;
+  // The same onto the end of a caller's list.
+  template <class T>
+  void AppendComponents(std::vector<T*>& found) const;
   // Searches this object and then its descendants, depth first.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
@@ -199,26 +202,64 @@ class SceneObject : public Object {
 
 namespace eng {
 
+namespace detail {
+template <class T>
+std::int32_t CastTable<T>::Learn(Component& component, std::uint32_t classId) {
+  T* cast = dynamic_cast<T*>(&component);
+  const std::int32_t offset =
+      cast ? static_cast<std::int32_t>(reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(&component))
+           : kCastNone;
+  // Class 0 is any class not numbered: it is asked every time.
+  if (classId == 0) return offset;
+  auto& offsets = Offsets();
+  if (offsets.size() <= classId) offsets.resize(classId + 1, kCastUnknown);
+  offsets[classId] = offset;
+  return offset;
+}
+
+// What dynamic_cast<T*> gives for this component.
+template <class T>
+T* CastComponent(Component& component) {
+  const std::uint32_t id = component.classId_;
+  const auto& offsets = CastTable<T>::Offsets();
+  std::int32_t offset = id < offsets.size() ? offsets[id] : kCastUnknown;
+  if (offset == kCastUnknown) offset = CastTable<T>::Learn(component, id);
+  if (offset == kCastNone) return nullptr;
+  // A class below Component is reached by the plain downcast; an interface beside it by the offset.
+  if constexpr (requires { static_cast<T*>(&component); })
+    return static_cast<T*>(&component);
+  else
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(&component) + offset);
+}
+}  // namespace detail
+
 template <class T, class... Args>
 T& SceneObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
-  return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  component->classId_ = detail::ClassId<T>();  // made here, so T is its most-derived class
+  return static_cast<T&>(Attach(std::move(component)));
 }
 
 template <class T>
 T* SceneObject::GetComponent() const {
   for (const auto& component : components_)
     if (component->IsAlive())
-      if (T* found = dynamic_cast<T*>(component.get())) return found;
+      if (T* found = detail::CastComponent<T>(*component)) return found;
   return nullptr;
+}
+
+template <class T>
+void SceneObject::AppendComponents(std::vector<T*>& found) const {
+  for (const auto& component : components_)
+    if (component->IsAlive())
+      if (T* typed = detail::CastComponent<T>(*component)) found.push_back(typed);
 }
 
 template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
   std::vector<T*> found;
-  for (const auto& component : components_)
-    if (component->IsAlive())
-      if (T* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+  AppendComponents(found);
   return found;
 }
 

@@ -20,6 +20,8 @@ constexpr std::uint64_t kLargeStart = std::uint64_t{kLargeRow} << 32;
 constexpr double kRowClamp = 1 << 30;
 // Past this many new volumes a full sort beats inserting each into the kept order.
 constexpr std::size_t kBulkAdd = 16;
+// Past this many pairs under one object a full sort beats inserting each.
+constexpr std::uint32_t kInsertionRun = 16;
 
 std::uint64_t Pack(std::uint32_t high, std::uint32_t low) { return std::uint64_t{high} << 32 | low; }
 
@@ -73,7 +75,7 @@ void TriggerSystem::Add(TriggerVolume& volume) {
                              [&](const TriggerVolume* a, const TriggerVolume* b) { return key(a) < key(b); });
   volumes_.insert(at, &volume);
   // Bounds are filled in by the next step; until then the sweep never looks at it.
-  Entry entry{kOutOfSweep, kInfinity, -kInfinity, 0, 0, 0, 0, 0, &volume, &volume.gameObject().transform()};
+  Entry entry{kOutOfSweep, kInfinity, -kInfinity, 0, 0, 0, 0, 0, 0, &volume, &volume.gameObject().transform()};
   sweep_.push_back(entry);
   ++added_;
   renumber_ = true;
@@ -163,6 +165,7 @@ inline void TriggerSystem::Measure(Entry& entry, Rows rows) {
   entry.x = centre.x;
   entry.y = centre.y;
   entry.r = r;
+  entry.maxBits = Ordered(entry.maxX);
   bool usable = entry.minX <= entry.maxX && std::isfinite(centre.y);
   entry.key = usable ? KeyOf(entry, rows) : kOutOfSweep;
 }
@@ -233,7 +236,7 @@ void TriggerSystem::SortSweep() {
 // Within a row, a sweep along x; then the stretch of the next row whose x bounds can reach. A
 // sentinel ends every walk, so each loop tests one key.
 void TriggerSystem::FindPairs() {
-  sweep_.push_back({kSentinel, kInfinity, -kInfinity, 0, 0, 0, 0, 0, nullptr, nullptr});
+  sweep_.push_back({kSentinel, kInfinity, -kInfinity, 0, 0, 0, 0, 0, 0, nullptr, nullptr});
   if (hits_.empty()) hits_.resize(64);
   Hit* out = hits_.data();
   std::size_t found = 0, room = hits_.size();
@@ -243,7 +246,8 @@ void TriggerSystem::FindPairs() {
     const Entry& e = all[i];
     const Entry& f = all[j];
     float dx = f.x - e.x, dy = f.y - e.y, reach = e.r + f.r;
-    const std::uint32_t first = e.rank < f.rank ? e.ordinal : f.ordinal;
+    // Ordinals follow ranks, so the lower one is the object created first.
+    const std::uint32_t first = std::min(e.ordinal, f.ordinal);
     out[found] = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), first};
     found += (dx * dx + dy * dy < reach * reach) & (f.ordinal != e.ordinal);
     if (found == room) {
@@ -257,11 +261,11 @@ void TriggerSystem::FindPairs() {
   for (; all[i].key < kLargeStart; ++i) {
     const Entry& e = all[i];
     const auto row = static_cast<std::uint32_t>(e.key >> 32);
-    const std::uint64_t sameRowEnd = Pack(row, Ordered(e.maxX));
+    const std::uint64_t sameRowEnd = Pack(row, e.maxBits);
     for (std::size_t j = i + 1; all[j].key <= sameRowEnd; ++j) test(i, j);
     // Entries starting further left than the widest span cannot reach e, nor any later entry of its row.
     const std::uint64_t nextRowStart = Pack(row + 1, Ordered(e.minX - widest_));
-    const std::uint64_t nextRowEnd = Pack(row + 1, Ordered(e.maxX));
+    const std::uint64_t nextRowEnd = Pack(row + 1, e.maxBits);
     cursor = std::max(cursor, i + 1);
     while (all[cursor].key < nextRowStart) ++cursor;
     for (std::size_t j = cursor; all[j].key <= nextRowEnd; ++j) test(i, j);
@@ -296,11 +300,25 @@ void TriggerSystem::SortFound() {
   buckets_.assign(objectCount_ + 1, 0);
   std::uint32_t* buckets = buckets_.data();
   for (std::size_t k = 0; k < hitCount_; ++k) ++buckets[hits[k].first + 1];
-  for (std::size_t k = 1; k <= objectCount_; ++k) buckets[k] += buckets[k - 1];
+  std::uint32_t largest = 0;  // the most pairs one object is the lower of
+  for (std::size_t k = 1; k <= objectCount_; ++k) {
+    largest = std::max(largest, buckets[k]);
+    buckets[k] += buckets[k - 1];
+  }
   found_.resize(hitCount_);
   Pair* found = found_.data();
   for (std::size_t k = 0; k < hitCount_; ++k)
     found[buckets[hits[k].first]++] = MakePair(all[hits[k].i], all[hits[k].j]);
+  // A large volume, such as the play area's bound, is the lower of many pairs that the sweep finds in
+  // row order: inserting those one by one is quadratic, so such runs are sorted whole first.
+  if (largest > kInsertionRun) {
+    std::uint32_t start = 0;
+    for (std::size_t k = 0; k < objectCount_; ++k) {
+      const std::uint32_t end = buckets[k];  // now the end of object k's run
+      if (end - start > kInsertionRun) std::sort(found + start, found + end, Before);
+      start = end;
+    }
+  }
   for (std::size_t i = 1; i < hitCount_; ++i) {
     if (!Before(found[i], found[i - 1])) continue;
     Pair moving = found[i];

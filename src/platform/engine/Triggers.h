@@ -71,6 +71,7 @@ class TriggerSystem {
     float minX, maxX, x, y, r;
     std::uint32_t ordinal;  // of its object among the objects with volumes, in creation order
     std::uint32_t rank;     // of the volume in volumes_
+    std::uint32_t maxBits;  // maxX as ordered key bits, for the sweep's ends
     TriggerVolume* volume;
     const Transform* transform;
   };

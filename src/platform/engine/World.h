@@ -222,8 +222,7 @@ template <class T>
 std::vector<T*> World::FindObjectsOfType() const {
   std::vector<T*> found;
   for (const auto& object : objects_)
-    if (object->IsAlive() && object->activeInHierarchy())
-      for (T* component : object->GetComponents<T>()) found.push_back(component);
+    if (object->IsAlive() && object->activeInHierarchy()) object->AppendComponents(found);
   return found;
 }
 

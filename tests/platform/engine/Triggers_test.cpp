@@ -99,6 +99,33 @@ TEST_F(TriggerTest, NothingIsDeliveredWhileTimeStandsStillAndThePendingChangeArr
   EXPECT_EQ(StepAndTake(), (Journal{"A1-B", "B1-A"}));
 }
 
+TEST_F(TriggerTest, ALargeVolumeHearsOfManyBallsInCreationOrderAsTheyMove) {
+  // Created first, so it is the lower object of every pair: far more pairs than a short run.
+  SceneObject& bound = Ball("Bound", 0, 0, 20);
+  Listen(bound, "");
+  std::vector<SceneObject*> balls;
+  Journal expected;
+  for (int i = 0; i < 40; ++i) {
+    // Spread over rows and placed against creation order along x, so the sweep meets them shuffled.
+    const float x = static_cast<float>((i * 17) % 40) * 0.6f - 12, y = static_cast<float>(i % 7) - 3;
+    balls.push_back(&Ball("b" + std::to_string(i), x, y));
+    expected.push_back("Bound+b" + std::to_string(i));
+  }
+  EXPECT_EQ(StepAndTake(), expected);
+
+  // Every third ball leaves and the rest move across rows. No two balls ever meet: their x differ by more than a
+  // diameter.
+  expected.clear();
+  for (int i = 0; i < 40; ++i) {
+    SceneObject& ball = *balls[static_cast<std::size_t>(i)];
+    Vec3 at = ball.transform().position();
+    ball.transform().SetPosition(i % 3 == 0 ? Vec3{100 + at.x, at.y, 0} : Vec3{at.x, at.y + 0.5f, 0});
+    if (i % 3 == 0) expected.push_back("Bound-b" + std::to_string(i));
+  }
+  EXPECT_EQ(StepAndTake(), expected);
+  EXPECT_EQ(world.triggers().pairCount(), 26u);
+}
+
 TEST(TriggerOverlap, OnlyStrictlyCloserThanTheSumOfRadiiCounts) {
   struct Case {
     const char* name;

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/engine/World.h"
+
+namespace eng {
+namespace {
+
+// A small class tree: a chain of bases, a sibling, and an interface beside Component so that the
+// cast to it moves the pointer.
+struct Shape : Component {};
+struct Round : Shape {};
+struct Ball : Round {};
+struct Square : Shape {};
+struct Scorer {
+  virtual ~Scorer() = default;
+  int points = 7;
+};
+struct ScoringBall : Ball, Scorer {};
+struct Plain : Component {};
+
+// What dynamic_cast finds first among the live components, as the look-ups promise.
+template <class T>
+T* FirstByDynamicCast(const SceneObject& object) {
+  for (const auto& component : object.components())
+    if (component->IsAlive())
+      if (T* found = dynamic_cast<T*>(component.get())) return found;
+  return nullptr;
+}
+
+template <class T>
+void ExpectLookUpsAgree(const SceneObject& object) {
+  SCOPED_TRACE(typeid(T).name());
+  EXPECT_EQ(object.GetComponent<T>(), FirstByDynamicCast<T>(object));
+  std::vector<T*> all;
+  for (const auto& component : object.components())
+    if (component->IsAlive())
+      if (T* found = dynamic_cast<T*>(component.get())) all.push_back(found);
+  EXPECT_EQ(object.GetComponents<T>(), all);
+}
+
+template <class... T>
+void ExpectAllAgree(const SceneObject& object) {
+  (ExpectLookUpsAgree<T>(object), ...);
+}
+
+TEST(ComponentLookUp, FindsWhatDynamicCastFindsForEveryClassOnEveryLayout) {
+  World world;
+  // Each layout puts the classes in another order, so the answers learned on one are reused on the next.
+  std::vector<std::vector<int>> layouts = {{0, 1, 2, 3, 4}, {4, 3, 2, 1, 0}, {2, 4}, {1}, {}};
+  for (const auto& layout : layouts) {
+    SceneObject& object = world.CreateObject();
+    for (int kind : layout) {
+      if (kind == 0) object.AddComponent<Plain>();
+      if (kind == 1) object.AddComponent<Square>();
+      if (kind == 2) object.AddComponent<Ball>();
+      if (kind == 3) object.AddComponent<Round>();
+      if (kind == 4) object.AddComponent<ScoringBall>();
+    }
+    ExpectAllAgree<Component, Shape, Round, Ball, Square, Scorer, ScoringBall, Plain, const Round>(object);
+  }
+}
+
+TEST(ComponentLookUp, ACastBesideComponentLandsOnTheInterface) {
+  World world;
+  SceneObject& object = world.CreateObject();
+  object.AddComponent<Plain>();
+  ScoringBall& ball = object.AddComponent<ScoringBall>();
+  ball.points = 11;
+  Scorer* scorer = object.GetComponent<Scorer>();
+  ASSERT_EQ(scorer, static_cast<Scorer*>(&ball));
+  EXPECT_EQ(scorer->points, 11);
+}
+
+TEST(ComponentLookUp, DestroyedComponentsAreSkippedAndTheNextMatchFound) {
+  World world;
+  SceneObject& object = world.CreateObject();
+  Round& first = object.AddComponent<Round>();
+  Ball& second = object.AddComponent<Ball>();
+  world.DestroyNow(first);
+  EXPECT_EQ(object.GetComponent<Round>(), &second);
+  EXPECT_EQ(world.FindObjectsOfType<Shape>(), (std::vector<Shape*>{&second}));
+}
+
+TEST(ComponentLookUp, FindObjectsOfTypeKeepsObjectThenComponentOrder) {
+  World world;
+  SceneObject& a = world.CreateObject("a");
+  SceneObject& b = world.CreateObject("b");
+  Ball& b1 = b.AddComponent<Ball>();
+  Square& a1 = a.AddComponent<Square>();
+  Round& b2 = b.AddComponent<Round>();
+  Ball& a2 = a.AddComponent<Ball>();
+  EXPECT_EQ(world.FindObjectsOfType<Shape>(), (std::vector<Shape*>{&a1, &a2, &b1, &b2}));
+  EXPECT_EQ(world.FindObjectsOfType<Round>(), (std::vector<Round*>{&a2, &b1, &b2}));
+  EXPECT_EQ(world.FindObjectOfType<Round>(), &a2);
+}
+
+}  // namespace
+}  // namespace eng
