@@ -44,7 +44,7 @@ void HitWalk(SceneObject& object, const UiFrame& frame, ScreenRect clip, Vec2 po
 
 template <class T>
 T* AsLiveHandler(const std::unique_ptr<Component>& component) {
-  return component->IsAlive() && component->isActiveAndEnabled() ? dynamic_cast<T*>(component.get()) : nullptr;
+  return component->IsAlive() && component->isActiveAndEnabled() ? detail::CastComponent<T>(*component) : nullptr;
 }
 
 bool TakesClicks(const SceneObject& object) {
@@ -210,7 +210,7 @@ void PointerEvents::SetPressedLook(bool pressed) {
   SceneObject* target = pressedUi_.get();
   if (!target) return;
   for (const auto& component : target->components())
-    if (auto* selectable = dynamic_cast<UiSelectable*>(component.get()))
+    if (auto* selectable = detail::CastComponent<UiSelectable>(*component))
       selectable->pressed_ = pressed && selectable->IsAlive() && selectable->IsInteractable();
 }
 

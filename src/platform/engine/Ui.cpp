@@ -105,7 +105,7 @@ UiGroupState GroupStateOf(const SceneObject& object) {
   UiGroupState state;
   for (const Transform* at = &object.transform(); at; at = at->parent())
     for (const auto& component : at->gameObject().components()) {  // no list is built: raycasts run every held frame
-      auto* group = dynamic_cast<const UiCanvasGroup*>(component.get());
+      auto* group = detail::CastComponent<const UiCanvasGroup>(*component);
       if (!group || !group->IsAlive() || !group->enabled()) continue;
       state.alpha *= group->alpha;
       state.interactable = state.interactable && group->interactable;
