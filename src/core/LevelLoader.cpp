@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Waves.h"
+#include "platform/engine/TextEscape.h"
 
 namespace Brivel {
 namespace {
@@ -39,24 +40,6 @@ std::string Describe(const json& node) {
 }
 
 std::string Describe(float value) { return json(value).dump(); }
-
-// The wave reader quotes the bad token between its own quotes: only the bytes that could act on a
-// terminal are escaped (a token holds no white space, so it cannot break the line either).
-std::string EscapeBytes(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string escaped;
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
-      escaped += c;
-    } else {
-      escaped += "\\x";
-      escaped += kHex[byte >> 4];
-      escaped += kHex[byte & 0xF];
-    }
-  }
-  return escaped;
-}
 
 std::string Plural(std::size_t count, const std::string& noun) {
   return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
@@ -234,7 +217,9 @@ class LevelReader {
     try {
       ExplicitWave(listBalls);
     } catch (const std::invalid_argument& error) {
-      Fail(field, EscapeBytes(error.what()));
+      // The wave reader quotes the bad token between its own quotes: only the bytes that could act on a
+      // terminal are escaped (a token holds no white space, so it cannot break the line either).
+      Fail(field, eng::EscapeBytes(error.what(), eng::Quotes::Kept));
     }
   }
 

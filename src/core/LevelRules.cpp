@@ -6,6 +6,7 @@
 
 #include "core/Paths.h"
 #include "core/PlayFields.h"
+#include "platform/engine/TextEscape.h"
 
 namespace Brivel {
 namespace {
@@ -149,24 +150,6 @@ std::vector<LevelProblem> LevelRules(const Attacks& level, const std::string& fi
   return RuleChecker(level, file).Check();
 }
 
-std::string EscapeText(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      escaped += '\\';
-      escaped += c;
-    } else if (byte < 0x20 || byte >= 0x7F) {
-      escaped += "\\x";
-      escaped += kHex[byte >> 4];
-      escaped += kHex[byte & 0xF];
-    } else {
-      escaped += c;
-    }
-  }
-  return escaped;
-}
+std::string EscapeText(std::string_view text) { return eng::EscapeBytes(text, eng::Quotes::Escaped); }
 
 }  // namespace Brivel

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/TextEscape.h"
 #include "platform/engine/UserDataFolder.h"
 
 namespace eng {
@@ -124,21 +125,8 @@ void CheckWriteAheadLog(const fs::path& file) {
   ::close(fd);
 }
 
-// A key as it shows in a message: bytes that could act on a terminal written as \xNN.
-std::string Printable(const std::string& key) {
-  std::string text;
-  for (char c : key) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\') {
-      text += c;
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      text += escaped;
-    }
-  }
-  return text;
-}
+// A key as it shows in a message.
+std::string Printable(const std::string& key) { return EscapeBytes(key, Quotes::Escaped); }
 
 }  // namespace
 
