@@ -9,6 +9,7 @@
 #include "platform/services/Vibrator.h"
 #include "platform/tournament/TournamentPlatform.h"
 #include "shell/Application.h"
+#include "shell/CUtils.h"
 
 namespace host {
 namespace {
@@ -22,6 +23,7 @@ void Installation::ResetLevelStatics() {
   Brivel::SphereController::beginDelayTime = 0;
   Brivel::SphereController::SetShuffleSeed(std::nullopt);
   Brivel::MatchDraws::Reset();
+  Brivel::CUtils::MatchFromMap = false;  // no map match is in play when an installation begins
 }
 
 Installation::Installation(InstallationSettings settings) : settings_(std::move(settings)) {

@@ -26,6 +26,7 @@
 #include "shell/Sound.h"
 #include "shell/Timer.h"
 #include "shooter/ItemPlacement.h"
+#include "shooter/MatchBoosters.h"
 
 namespace Brivel {
 
@@ -73,7 +74,7 @@ void MainController::Start() {
 }
 
 void MainController::StartLevel() {
-  for (int booster = 0; booster < kBoosterCount; ++booster) Utils::SetBoosterNumber(booster, 1);
+  MatchBoosters::Begin();
   level = LevelController::GetCurrentLevel();
   std::optional<Attacks> loaded = LoadLevelAsset();
   if (!loaded) {

@@ -27,7 +27,6 @@ class MainController : public BaseController {
  public:
   enum class Status { Playing = 0, Completed = 1 };
   static constexpr int kFallLimit = 5;
-  static constexpr int kBoosterCount = 5;
   static constexpr float kMusicDelaySeconds = 1.0f;
   static constexpr float kBonusFadeDelay = 0.7f;
   static constexpr float kBonusFadeSeconds = 0.3f;

@@ -6,6 +6,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Ui.h"
+#include "shooter/MatchBoosters.h"
 
 namespace Brivel {
 
@@ -20,7 +21,8 @@ void BoosterNumber::Start() {
 void BoosterNumber::OnDestroy() { Utils::onBoosterNumberChanged.RemoveListener(subscription_); }
 
 void BoosterNumber::Show() {
-  if (auto* text = GetComponent<eng::UiText>()) text->text = std::to_string(Utils::GetBoosterNumber(boosterID));
+  int count = showsOwned ? Utils::GetBoosterNumber(boosterID) : MatchBoosters::Count(boosterID);
+  if (auto* text = GetComponent<eng::UiText>()) text->text = prefix + std::to_string(count);
 }
 
 }  // namespace Brivel

@@ -1,5 +1,7 @@
 #pragma once
-// The count label of a booster button: shows the stored count of its booster and follows its changes.
+// The count label of a booster button: shows the count the match spends from and follows its changes.
+#include <string>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 
@@ -8,11 +10,14 @@ namespace Brivel {
 class BoosterNumber : public eng::Component {
  public:
   int boosterID = 0;
+  // The shop's labels show what the player owns, whatever kind of match was played last.
+  bool showsOwned = false;
+  std::string prefix;  // before the number
 
   void Start() override;
   void OnDestroy() override;
 
-  // The label's text: the stored count in decimal.
+  // The label's text: the count in decimal.
   void Show();
 
  private:

@@ -5,9 +5,12 @@
 #include "core/Utils.h"
 #include "match/MainController.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/Ui.h"
 #include "shell/CUtils.h"
+#include "shell/Toast.h"
 #include "shooter/BallShooter.h"
 #include "shooter/BoosterNumber.h"
+#include "shooter/MatchBoosters.h"
 #include "shooter/RainBomb.h"
 
 namespace Brivel {
@@ -18,7 +21,32 @@ Sphere* LoadedBall() { return BallShooter::instance ? BallShooter::instance->slo
 }  // namespace
 
 void FooterBooster::Awake() {
-  if (CUtils::BoostersForMatch < static_cast<int>(boosterID) && image) image->SetActive(false);
+  if (!MatchBoosters::SpendsOwned() && CUtils::BoostersForMatch < static_cast<int>(boosterID) && image)
+    image->SetActive(false);
+}
+
+void FooterBooster::Start() {
+  if (!MatchBoosters::SpendsOwned()) return;
+  eng::Ref<FooterBooster> self(this);
+  subscription_ = Utils::onBoosterNumberChanged.AddListener([self](int id) {
+    if (self && id == self->CountId()) self->ShowOwned();
+  });
+  ShowOwned();
+}
+
+void FooterBooster::OnDestroy() { Utils::onBoosterNumberChanged.RemoveListener(subscription_); }
+
+int FooterBooster::CountId() const { return boosterNumber ? boosterNumber->boosterID : static_cast<int>(boosterID); }
+
+std::string FooterBooster::EmptyMessage(int boosterId) {
+  return "No " + std::string(MatchBoosters::Name(boosterId)) + " boosters left: buy more in the shop on the map.";
+}
+
+void FooterBooster::ShowOwned() {
+  if (!image) return;
+  auto* group = image->GetComponent<eng::UiCanvasGroup>();
+  if (!group) group = &image->AddComponent<eng::UiCanvasGroup>();
+  group->alpha = MatchBoosters::Count(CountId()) >= 1 ? 1 : kEmptyAlpha;
 }
 
 bool FooterBooster::IsOffered() const { return image && image->activeSelf(); }
@@ -30,13 +58,28 @@ bool FooterBooster::ChangesLoadedBall() const {
 void FooterBooster::OnClick() {
   MainController* match = MainController::instance;
   if (!IsOffered() || !match || match->status == MainController::Status::Completed) return;
+  if (MatchBoosters::SpendsOwned()) {
+    UseOwned();
+    return;
+  }
   // Right after a shot the next ball is still sliding in: such a tap is not taken at all. Nor is one
   // while a ball or bomb flies: the shooter closes a flight when it makes the ball, and would close that one.
   if (ChangesLoadedBall() && (!LoadedBall() || GameState::IsFlying())) return;
-  int countId = boosterNumber ? boosterNumber->boosterID : static_cast<int>(boosterID);
-  if (Utils::GetBoosterNumber(countId) >= 1 && Act()) Utils::ChangeBoosterNumber(countId, -1);
+  int countId = CountId();
+  if (MatchBoosters::Count(countId) >= 1 && Act()) MatchBoosters::Spend(countId);
   // Spent for the rest of the match, whether or not it acted.
   image->SetActive(false);
+}
+
+// The player's own boosters: the button stays for the next use while any are left.
+void FooterBooster::UseOwned() {
+  int countId = CountId();
+  if (MatchBoosters::Count(countId) < 1) {
+    Toast::ShowMessage(EmptyMessage(countId), kMessageSeconds);
+    return;
+  }
+  if (ChangesLoadedBall() && (!LoadedBall() || GameState::IsFlying())) return;
+  if (Act()) MatchBoosters::Spend(countId);
 }
 
 bool FooterBooster::Act() {

@@ -20,6 +20,7 @@
 #include "progress/Guide.h"
 #include "shell/Music.h"
 #include "shell/Texts.h"
+#include "shooter/MatchBoosters.h"
 #include "tests/match/GameSceneFixture.h"
 
 namespace Brivel {
@@ -58,7 +59,8 @@ struct StartCase {
 TEST_F(MatchTest, LevelStartMakesOneChainControllerPerPathAndResetsTheMatchState) {
   for (StartCase c : {StartCase{1, 4}, StartCase{2, 3}}) {
     SCOPED_TRACE(c.paths);
-    Utils::SetBoosterNumber(3, 0);  // spent in an earlier match
+    Utils::SetBoosterNumber(3, 0);  // the player owns none
+    MatchBoosters::Spend(2);        // spent in an earlier match
     GameState::BeginFlying();
     StartMatch(5, {.numPaths = c.paths, .score = 3500});
     ASSERT_EQ(match().sphereControllers.size(), static_cast<std::size_t>(c.paths));
@@ -72,8 +74,9 @@ TEST_F(MatchTest, LevelStartMakesOneChainControllerPerPathAndResetsTheMatchState
     EXPECT_EQ(match().level, 5);
     EXPECT_EQ(match().numPaths, c.paths);
     EXPECT_EQ(match().progress->maxProgress, 3500);
-    for (int booster = 0; booster < MainController::kBoosterCount; ++booster)
-      EXPECT_EQ(Utils::GetBoosterNumber(booster), 1);
+    // A platform match gives one of each for the match alone and leaves what the player owns.
+    for (int booster = 0; booster < MatchBoosters::kCount; ++booster) EXPECT_EQ(MatchBoosters::Count(booster), 1);
+    EXPECT_EQ(Utils::GetBoosterNumber(3), 0);
     EXPECT_TRUE(GameState::IsNormal());
     EXPECT_EQ(match().status, MainController::Status::Playing);
   }

@@ -25,6 +25,7 @@
 #include "progress/CProtectedPrefs.h"
 #include "progress/LevelController.h"
 #include "shell/CUtils.h"
+#include "shooter/MatchBoosters.h"
 
 namespace Brivel {
 namespace {
@@ -205,14 +206,14 @@ TEST_F(MatchEntryTest, ASecondMatchTakesItsOwnLevelAndBoostersAndGivesSpentBoost
   driver.Step(3);
   ASSERT_NE(MainController::instance, nullptr);
   EXPECT_EQ(MainController::instance->level, 1);
-  Utils::SetBoosterNumber(0, 0);  // the Bomb booster used up
+  MatchBoosters::Spend(0);  // the Bomb booster used up
 
   platform.StartMatch(Match("2", "3", "-1"), 2);
   driver.Step(3);
   ASSERT_NE(MainController::instance, nullptr);
   EXPECT_EQ(MainController::instance->level, 2);
   EXPECT_EQ(CUtils::BoostersForMatch, -1);
-  EXPECT_EQ(Utils::GetBoosterNumber(0), 1);
+  EXPECT_EQ(MatchBoosters::Count(0), 1);
 }
 
 }  // namespace

@@ -4,13 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "content/templates/ShellTemplates.h"
 #include "core/GameState.h"
 #include "core/MonoUtils.h"
 #include "core/Utils.h"
 #include "platform/engine/Ui.h"
 #include "shell/CUtils.h"
+#include "shell/Texts.h"
+#include "shell/Toast.h"
 #include "shooter/BoosterNumber.h"
 #include "shooter/FooterBooster.h"
+#include "shooter/MatchBoosters.h"
 #include "tests/shooter/SpecialsFixture.h"
 
 namespace Brivel {
@@ -61,19 +65,24 @@ TEST_F(BoosterTest, TheMatchAllowanceOffersTheButtonsUpToItsId) {
     for (Kind kind : kKinds) EXPECT_EQ(Offered(kind), c.offered[static_cast<std::size_t>(Id(kind))]);
     if (c.boosters < 0) {
       Button(Kind::Bomb).OnClick();  // a hidden button does nothing
-      EXPECT_EQ(Utils::GetBoosterNumber(Id(Kind::Bomb)), 1);
+      EXPECT_EQ(MatchBoosters::Count(Id(Kind::Bomb)), 1);
     }
   }
 }
 
-// Counts left at 0 by an earlier match read 1 on the first frame of the next one.
-TEST_F(BoosterTest, LabelsShowTheResetCountFromTheFirstFrame) {
-  for (Kind kind : kKinds) Utils::SetBoosterNumber(Id(kind), 0);
+// A platform match gives one of each from its first frame, whatever the player owns or an earlier
+// match spent, and leaves the owned counts (the shop's purchases) as they were.
+TEST_F(BoosterTest, PlatformLabelsShowOneEachFromTheFirstFrameAndTheOwnedCountsStay) {
+  for (Kind kind : kKinds) Utils::SetBoosterNumber(Id(kind), Id(kind) == 0 ? 7 : 0);
+  MatchBoosters::Spend(Id(Kind::Rain));
   WriteLevel(1, fixture::TestLevel{}.Json());
   LevelController::SetCurrentLevel(1);
   driver.LoadScene(content::kGameScene);
   driver.Step();
   for (Kind kind : kKinds) EXPECT_EQ(Label(kind), "1");
+  Button(Kind::Time).OnClick();
+  EXPECT_EQ(Label(Kind::Time), "0");
+  for (Kind kind : kKinds) EXPECT_EQ(Utils::GetBoosterNumber(Id(kind)), Id(kind) == 0 ? 7 : 0);
 }
 
 struct UseCase {
@@ -111,24 +120,24 @@ TEST_F(BoosterTest, EachBoosterActsOnlyWhenItsConditionHoldsAndIsSpentEitherWay)
        [](BoosterTest& t) { t.Load(0, Type::MultiColor), t.Load(1, Type::Sphere2); }, false,
        [](BoosterTest& t) { return Loads(t, Type::MultiColor, Type::Sphere2); }},
       {"count already 0", Kind::Bomb,
-       [](BoosterTest& t) { t.Load(0, Type::Sphere1), t.Load(1, Type::Sphere2), Utils::SetBoosterNumber(0, 0); }, false,
+       [](BoosterTest& t) { t.Load(0, Type::Sphere1), t.Load(1, Type::Sphere2), MatchBoosters::Spend(0); }, false,
        [](BoosterTest& t) { return Loads(t, Type::Sphere1, Type::Sphere2); }},
   };
   StartOnBoard("1 2 3 1 2 3");
   for (const UseCase& c : cases) {
     SCOPED_TRACE(c.name);
     c.arrange(*this);
-    int before = Utils::GetBoosterNumber(Id(c.kind));
+    int before = MatchBoosters::Count(Id(c.kind));
     std::string label = Label(c.kind);
     fireBallsAtClick = Plays("FireBall");
     Button(c.kind).OnClick();
     EXPECT_FALSE(Offered(c.kind));
-    EXPECT_EQ(Utils::GetBoosterNumber(Id(c.kind)), c.acts ? before - 1 : before);
+    EXPECT_EQ(MatchBoosters::Count(Id(c.kind)), c.acts ? before - 1 : before);
     EXPECT_EQ(Label(c.kind), c.acts ? std::to_string(before - 1) : label);
     driver.Step();
     EXPECT_TRUE(c.effect(*this));
     Button(c.kind).OnClick();  // spent: a second click changes nothing
-    EXPECT_EQ(Utils::GetBoosterNumber(Id(c.kind)), c.acts ? before - 1 : before);
+    EXPECT_EQ(MatchBoosters::Count(Id(c.kind)), c.acts ? before - 1 : before);
     GameState::Init();
     Restart();
   }
@@ -140,7 +149,7 @@ TEST_F(BoosterTest, RainWithOneVisibleBallDropsNothingButSpendsTheButton) {
   Chain().spheres.at(1)->transform().SetPosition({0, 6, 0});  // the pusher, above the screen
   Button(Kind::Rain).OnClick();
   EXPECT_FALSE(Offered(Kind::Rain));
-  EXPECT_EQ(Utils::GetBoosterNumber(Id(Kind::Rain)), 1);
+  EXPECT_EQ(MatchBoosters::Count(Id(Kind::Rain)), 1);
   driver.StepSeconds(1);
   EXPECT_EQ(Plays("FireBall"), 0);
 }
@@ -158,7 +167,7 @@ TEST_F(BoosterTest, BallBoostersWaitForTheLoadedBallAndTheShotAndClicksAfterTheE
     for (Kind kind : {Kind::Bomb, Kind::Color, Kind::Multicolor}) {
       Button(kind).OnClick();
       EXPECT_TRUE(Offered(kind));
-      EXPECT_EQ(Utils::GetBoosterNumber(Id(kind)), 1);
+      EXPECT_EQ(MatchBoosters::Count(Id(kind)), 1);
     }
   }
   ASSERT_TRUE(driver.StepUntil([&] { return Chain().spheres.size() == chainBalls + 1; }, 60));
@@ -167,7 +176,7 @@ TEST_F(BoosterTest, BallBoostersWaitForTheLoadedBallAndTheShotAndClicksAfterTheE
   for (Kind kind : kKinds) {
     Button(kind).OnClick();
     EXPECT_TRUE(Offered(kind));
-    EXPECT_EQ(Utils::GetBoosterNumber(Id(kind)), 1);
+    EXPECT_EQ(MatchBoosters::Count(Id(kind)), 1);
   }
 }
 
@@ -179,9 +188,73 @@ TEST_F(BoosterTest, ATapOnTheButtonUsesTheBoosterAndTheLabelFollowsTheCount) {
   driver.Step(2);
   EXPECT_TRUE(GameState::IsBackwarding());
   EXPECT_EQ(Label(Kind::Time), "0");
-  Utils::ChangeBoosterNumber(Id(Kind::Time), 3);  // the shop adds some
-  EXPECT_EQ(Label(Kind::Time), "3");
   EXPECT_EQ(Label(Kind::Bomb), "1");
+}
+
+// ---------------------------------------------------------------- a match from the map
+
+class MapBoosterTest : public BoosterTest {
+ public:
+  // The toast comes with the scenes' kept-alive group, as it does on the way from the map.
+  MapBoosterTest() {
+    CUtils::MatchFromMap = true;
+    world().Instantiate(content::kKeepAlive);
+  }
+  ~MapBoosterTest() override { CUtils::MatchFromMap = false; }
+
+  float FaceAlpha(Kind kind) { return eng::GroupStateOf(*Button(kind).image).alpha; }
+  static std::string Toasted() {
+    Toast& toast = *Toast::instance;
+    return toast.queue.empty() ? GetText(*toast.messageTransform) : toast.queue.back().msg;
+  }
+};
+
+TEST_F(MapBoosterTest, AllFiveAreOfferedWithTheOwnedCountsWhateverTheAllowanceAndNoneOwnedLooksDim) {
+  const int owned[] = {3, 0, 1, 2, 5};
+  for (int allowance : {-1, 0, 4}) {
+    SCOPED_TRACE("boosters " + std::to_string(allowance));
+    CUtils::BoostersForMatch = allowance;
+    for (Kind kind : kKinds) Utils::SetBoosterNumber(Id(kind), owned[Id(kind)]);
+    StartMatch(1);
+    for (Kind kind : kKinds) {
+      SCOPED_TRACE(Id(kind));
+      EXPECT_TRUE(Offered(kind));
+      EXPECT_EQ(Label(kind), std::to_string(owned[Id(kind)]));
+      EXPECT_EQ(FaceAlpha(kind), owned[Id(kind)] > 0 ? 1 : FooterBooster::kEmptyAlpha);
+    }
+  }
+}
+
+// Each use that acts spends one the player owns and saves it at once; a use whose condition fails spends
+// nothing; the button stays for the next use until none are left, and a tap then says so.
+TEST_F(MapBoosterTest, EachUseSpendsAnOwnedOneSavedAtOnceUntilNoneAreLeft) {
+  Utils::SetBoosterNumber(Id(Kind::Bomb), 2);
+  StartOnBoard("1 2 3 1 2 3");
+  Load(0, Type::Bomb), Load(1, Type::Sphere2);
+  Button(Kind::Bomb).OnClick();
+  EXPECT_EQ(Utils::GetBoosterNumber(Id(Kind::Bomb)), 2);
+  EXPECT_TRUE(Offered(Kind::Bomb));
+  for (int left : {1, 0}) {
+    SCOPED_TRACE(left);
+    Load(0, Type::Sphere1), Load(1, Type::Sphere2);
+    int flushes = store.FlushCount();
+    Button(Kind::Bomb).OnClick();
+    driver.Step();
+    EXPECT_TRUE(Loads(*this, Type::Bomb, Type::Sphere2));
+    EXPECT_EQ(Utils::GetBoosterNumber(Id(Kind::Bomb)), left);
+    EXPECT_GT(store.FlushCount(), flushes);
+    EXPECT_EQ(Label(Kind::Bomb), std::to_string(left));
+    EXPECT_TRUE(Offered(Kind::Bomb));
+  }
+  EXPECT_EQ(FaceAlpha(Kind::Bomb), FooterBooster::kEmptyAlpha);
+  Load(0, Type::Sphere1);
+  Button(Kind::Bomb).OnClick();
+  driver.Step();
+  EXPECT_TRUE(Loads(*this, Type::Sphere1, Type::Sphere2));
+  EXPECT_EQ(Utils::GetBoosterNumber(Id(Kind::Bomb)), 0);
+  ASSERT_NE(Toast::instance, nullptr);
+  EXPECT_EQ(Toasted(), FooterBooster::EmptyMessage(Id(Kind::Bomb)));
+  EXPECT_NE(Toasted().find("Bomb"), std::string::npos);
 }
 
 }  // namespace
