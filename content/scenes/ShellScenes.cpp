@@ -136,9 +136,9 @@ void BuildMapScene(eng::World& world) {
   }
 
   eng::SceneObject& bar = AddCanvas(world, "TopBar", 1);
-  eng::SceneObject& balance = ui::Rect(world, "Coins", bar, {0, 1}, {200, 50}, {120, -40});
+  eng::SceneObject& balance = ui::Rect(world, "Coins", bar, {0, 1}, {200, 50}, {20, -40});
   ui::Label(balance, "", 30, true);
-  balance.AddComponent<Brivel::CurrencyBallance>();
+  balance.AddComponent<Brivel::CurrencyBallance>().prefix = "Coins: ";
   AddGotoButton(world, bar, "Home", 0, kHomeScene);
   bar.transform().Find("Home")->gameObject().GetComponent<eng::UiRect>()->Place({1, 1}, {160, 60}, {-100, -40});
 

@@ -16,6 +16,7 @@
 #include "shell/RateDialog.h"
 #include "shell/Texts.h"
 #include "shell/YesNoDialog.h"
+#include "shooter/BoosterNumber.h"
 #include "ui/TabStrip.h"
 
 namespace content {
@@ -280,21 +281,31 @@ eng::SceneObject& PromoteQuitDialogTemplate(eng::World& world) {
   return *shell.root;
 }
 
-constexpr const char* kBoosterNames[] = {"Bomb", "Time", "Rain", "Color", "Joker"};
-
+// A row per offer: its name and what the player owns on the left, the price button on the right, each
+// sized so that its text fits on one line at the smallest window.
 void ShopOffers(eng::World& world, eng::SceneObject& tab, Brivel::ShopDialog& dialog) {
+  constexpr Vec2 kRow{400, 60}, kName{200, 32}, kOwned{200, 22}, kBuy{130, 46};
+  constexpr float kRowStep = 68, kMargin = 14;
   eng::SceneObject& offers = ui::Fill(world, "Offers", tab);
   dialog.boosterContent = &offers;
-  constexpr int kNumbers[] = {1, 3, 4, 5, 5};
   for (int id = 0; id < 5; ++id) {
-    eng::SceneObject& offer = ui::Rect(world, "Offer" + std::to_string(id), offers, {0.5f, 1}, {400, 60},
-                                       {0, -40.0f - 68.0f * static_cast<float>(id)});
+    eng::SceneObject& offer = ui::Rect(world, "Offer" + std::to_string(id), offers, {0.5f, 1}, kRow,
+                                       {0, -40.0f - kRowStep * static_cast<float>(id)});
     ui::Image(offer, "RoundedPanel", eng::Color::Rgb(0x2E3448), false);
-    eng::SceneObject& caption = ui::Rect(world, "Caption", offer, {0, 0.5f}, {240, 50}, {130, 0});
-    ui::Label(caption, std::string(kBoosterNames[id]) + " x" + std::to_string(kNumbers[id]), 26);
-    ui::Button(world, "Buy", offer, {1, 0.5f}, {120, 50}, {-70, 0},
-               std::to_string(Brivel::ShopDialog::BOOSTER_PRICE) + " coins",
-               Calls(dialog, [id](Brivel::ShopDialog& d) { d.OnBuyBoosterClick(id); }));
+    eng::SceneObject& caption = ui::Rect(world, "Caption", offer, {0, 1}, kName, {kMargin, -4});
+    ui::Label(caption, Brivel::ShopDialog::OfferName(id), 26, true).alignment = eng::TextAlignment::Left;
+    eng::SceneObject& owned = ui::Rect(world, "Owned", offer, {0, 0}, kOwned, {kMargin, 5});
+    auto& ownedText = ui::Label(owned, "", 18);
+    ownedText.alignment = eng::TextAlignment::Left;
+    ownedText.color = eng::Color::Rgb(0xB8BFD6);
+    auto& count = owned.AddComponent<Brivel::BoosterNumber>();
+    count.boosterID = id;
+    count.showsOwned = true;
+    count.prefix = "You have ";
+    eng::UiButton& buy = ui::Button(world, "Buy", offer, {1, 0.5f}, kBuy, {-kMargin, 0},
+                                    std::to_string(Brivel::ShopDialog::BOOSTER_PRICE) + " coins",
+                                    Calls(dialog, [id](Brivel::ShopDialog& d) { d.OnBuyBoosterClick(id); }));
+    buy.transform().Find("Caption")->gameObject().GetComponent<eng::UiText>()->fontSize = 24;
   }
 }
 
@@ -304,7 +315,7 @@ eng::SceneObject& ShopDialogTemplate(eng::World& world) {
   auto& dialog = MakeDialog<Brivel::ShopDialog>(world, kShopDialog, "Shop", kSize, shell);
   eng::SceneObject& balance = ui::Rect(world, "Balance", *shell.panel, {0.5f, 1}, {300, 40}, {0, -100});
   ui::Label(balance, "", 28, true);
-  balance.AddComponent<Brivel::CurrencyBallance>();
+  balance.AddComponent<Brivel::CurrencyBallance>().prefix = "Coins: ";
   auto& tabs = shell.panel->AddComponent<Brivel::ui::TabStrip>();
   dialog.tabs = &tabs;
   const char* kTabs[] = {"Boosters", "Coins"};

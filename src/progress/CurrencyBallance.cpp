@@ -22,7 +22,7 @@ void CurrencyBallance::OnDestroy() { Unsubscribe(); }
 
 void CurrencyBallance::Show() {
   if (auto* label = gameObject().GetComponent<eng::UiText>())
-    label->text = std::to_string(CurrencyController::GetBalance());
+    label->text = prefix + std::to_string(CurrencyController::GetBalance());
 }
 
 void CurrencyBallance::Unsubscribe() {

@@ -5,6 +5,7 @@
 
 #include "content/templates/DialogTemplates.h"
 #include "content/templates/ShellTemplates.h"
+#include "core/GameState.h"
 #include "core/Utils.h"
 #include "progress/CurrencyController.h"
 #include "progress/LevelController.h"
@@ -16,6 +17,8 @@
 #include "shell/ScreenFader.h"
 #include "shell/Texts.h"
 #include "shell/Toast.h"
+#include "shooter/BoosterNumber.h"
+#include "shooter/FooterBooster.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace Brivel {
@@ -163,15 +166,15 @@ TEST_F(ShopTest, TenCoinsBuyOneOfferAndTheNextTryIsRefused) {
   shop.OnBuyBoosterClick(1);
   EXPECT_EQ(Utils::GetBoosterNumber(1), before + 3);
   EXPECT_EQ(CurrencyController::GetBalance(), 0);
-  EXPECT_EQ(Toasted(), "Succesful");
+  EXPECT_EQ(Toasted(), "Bought Time x3: you have " + std::to_string(before + 3));
   shop.OnBuyBoosterClick(1);
   EXPECT_EQ(Utils::GetBoosterNumber(1), before + 3);
   EXPECT_EQ(CurrencyController::GetBalance(), 0);
-  EXPECT_EQ(Toasted(), "Not enough rubies, please buy more.");
+  EXPECT_EQ(Toasted(), ShopDialog::kTooFewCoins);
   EXPECT_EQ(shop.tabs->currentTab, 1);
   // Both messages come and go on real time while the shop holds the game still.
   driver.StepSeconds(2.8f);
-  EXPECT_EQ(GetText(*Toast::instance->messageTransform), "Not enough rubies, please buy more.");
+  EXPECT_EQ(GetText(*Toast::instance->messageTransform), ShopDialog::kTooFewCoins);
 }
 
 TEST_F(ShopTest, NineCoinsBuyNothing) {
@@ -229,6 +232,31 @@ TEST_F(ShopTest, AfterEitherWayOutOfTheShopALevelOpensAndTheScreenUncovers) {
     EXPECT_TRUE(ScreenFader::instance->IsIdle());
     EXPECT_FALSE(ScreenFader::instance->image->enabled());
   }
+}
+
+// What the shop sells is what the next match from the map offers, all five of them, and spends there.
+TEST_F(ShopTest, APurchaseIsOfferedInTheNextMapMatchAndSpentThere) {
+  CUtils::BoostersForMatch = 0;  // a platform match's allowance, left from an earlier match
+  ShopDialog& shop = Open(10);
+  int owned = Utils::GetBoosterNumber(1) + ShopDialog::kBoosterNumbers[1];
+  shop.OnBuyBoosterClick(1);
+  Click("Close");
+  driver.StepSeconds(0.5f);
+  Click("Level1");
+  driver.StepSeconds(1);
+  ASSERT_EQ(world().activeSceneIndex(), content::kGameScene);
+  FooterBooster* time = nullptr;
+  for (FooterBooster* button : world().FindObjectsOfType<FooterBooster>()) {
+    EXPECT_TRUE(button->IsOffered()) << static_cast<int>(button->boosterID);
+    if (button->boosterID == FooterBooster::BoosterType::Time) time = button;
+  }
+  ASSERT_NE(time, nullptr);
+  EXPECT_EQ(GetText(time->boosterNumber->gameObject()), std::to_string(owned));
+  ASSERT_TRUE(driver.StepUntil([] { return GameState::IsNormal(); }, 600));
+  time->OnClick();
+  EXPECT_TRUE(GameState::IsBackwarding());
+  EXPECT_EQ(Utils::GetBoosterNumber(1), owned - 1);
+  EXPECT_EQ(GetText(time->boosterNumber->gameObject()), std::to_string(owned - 1));
 }
 
 }  // namespace
