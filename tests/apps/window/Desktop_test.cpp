@@ -25,10 +25,14 @@
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/store/FileStore.h"
 #include "platform/store/MemoryStore.h"
+#include "tests/apps/window/Pictures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using window_test::Picture;
+using window_test::Rgb;
+using window_test::TextMatch;
 
 struct ProgramRun {
   int exitCode = -1;
@@ -48,50 +52,6 @@ ProgramRun RunProgram(const std::string& program, const std::string& args, const
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }
-
-struct Rgb {
-  float r = 0, g = 0, b = 0;
-  float luminance() const { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
-};
-
-class Picture {
- public:
-  explicit Picture(const fs::path& file) {
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    if (!loaded) return;
-    surface_.reset(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0));
-    SDL_FreeSurface(loaded);
-  }
-  bool loaded() const { return surface_ != nullptr; }
-  int width() const { return surface_->w; }
-  int height() const { return surface_->h; }
-  // Board pixels: origin bottom-left, as the world's screen space has it.
-  Rgb At(float x, float y) const {
-    int px = std::clamp(static_cast<int>(x), 0, width() - 1);
-    int py = std::clamp(height() - 1 - static_cast<int>(y), 0, height() - 1);
-    const auto* row = static_cast<const Uint8*>(surface_->pixels) + py * surface_->pitch;
-    return {row[px * 4] / 255.0f, row[px * 4 + 1] / 255.0f, row[px * 4 + 2] / 255.0f};
-  }
-  Rgb Mean(eng::Vec2 center, float radius, float inner = 0) const {
-    Rgb sum;
-    int count = 0;
-    for (float dy = -radius; dy <= radius; dy += 1)
-      for (float dx = -radius; dx <= radius; dx += 1) {
-        float d = std::hypot(dx, dy);
-        if (d > radius || d < inner) continue;
-        Rgb c = At(center.x + dx, center.y + dy);
-        sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
-        ++count;
-      }
-    return count ? Rgb{sum.r / count, sum.g / count, sum.b / count} : sum;
-  }
-
- private:
-  struct Free {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-  };
-  std::unique_ptr<SDL_Surface, Free> surface_;
-};
 
 // The same match played headless to the frame the window's screenshot shows.
 class Twin {
@@ -235,38 +195,6 @@ TEST_F(DesktopWindow, AScreenshotShowsTheGroovesTheChainsInTheirColoursAndTheCan
   EXPECT_GT(
       std::abs(turret.luminance() - around.luminance()) + std::abs(turret.r - around.r) + std::abs(turret.b - around.b),
       0.08f);
-}
-
-// Normalised cross-correlation of the text as the font draws it with the screenshot's brightness.
-float TextMatch(const Picture& picture, const std::string& text, int pixels, eng::ScreenRect rect) {
-  if (!TTF_WasInit()) TTF_Init();
-  TTF_Font* font = TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", pixels);
-  if (!font) return -1;
-  SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255});
-  TTF_CloseFont(font);
-  if (!rendered) return -1;
-  SDL_Surface* mask = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(rendered);
-  auto alpha = [&](int x, int y) {
-    return static_cast<const Uint8*>(mask->pixels)[y * mask->pitch + x * 4 + 3] / 255.0f;
-  };
-  float best = -1;
-  eng::Vec2 centre = rect.center();
-  for (int oy = -10; oy <= 10; ++oy)
-    for (int ox = -10; ox <= 10; ++ox) {
-      float left = centre.x - mask->w / 2.0f + ox, top = centre.y + mask->h / 2.0f + oy;
-      double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
-      int n = 0;
-      for (int y = 0; y < mask->h; ++y)
-        for (int x = 0; x < mask->w; ++x) {
-          double a = alpha(x, y), b = picture.At(left + x, top - y).luminance();
-          sa += a, sb += b, saa += a * a, sbb += b * b, sab += a * b, ++n;
-        }
-      double cov = sab - sa * sb / n, va = saa - sa * sa / n, vb = sbb - sb * sb / n;
-      if (va > 0 && vb > 0) best = std::max(best, static_cast<float>(cov / std::sqrt(va * vb)));
-    }
-  SDL_FreeSurface(mask);
-  return best;
 }
 
 TEST_F(DesktopWindow, TheBackKeyOpensThePauseDialogAndItsTitleIsReadable) {
