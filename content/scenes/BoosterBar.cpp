@@ -43,6 +43,7 @@ void AddButton(eng::World& world, eng::SceneObject& canvas, const BoosterLook& l
   ui::Label(ui::Fill(world, "Caption", face), look.caption, 28, true).color = eng::Color::Black();
 
   eng::SceneObject& count = ui::Rect(world, "Count", object, {1, 1}, {26, 26});
+  ui::Image(count, "RoundedPanel", eng::Color{0.1f, 0.12f, 0.2f, 0.85f}, false);  // readable on the white joker
   auto& label = ui::Label(count, "", 20, true);
   label.color = eng::Color::White();
   auto& number = count.AddComponent<Brivel::BoosterNumber>();

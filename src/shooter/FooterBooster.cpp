@@ -39,7 +39,7 @@ void FooterBooster::OnDestroy() { Utils::onBoosterNumberChanged.RemoveListener(s
 int FooterBooster::CountId() const { return boosterNumber ? boosterNumber->boosterID : static_cast<int>(boosterID); }
 
 std::string FooterBooster::EmptyMessage(int boosterId) {
-  return "No " + std::string(MatchBoosters::Name(boosterId)) + " boosters left: buy more in the shop on the map.";
+  return "No " + std::string(MatchBoosters::Name(boosterId)) + " left: buy more in the shop.";
 }
 
 void FooterBooster::ShowOwned() {
