@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -45,7 +44,7 @@ struct DrawnText {
 
 struct Offer {
   eng::ScreenRect row, button;
-  DrawnText name, price;
+  DrawnText name, owned, price;
 };
 
 // Measures the text with the font and size the window's painter uses, placed as it places it.
@@ -110,10 +109,9 @@ class ShopVisit final : public desktop::FrameWatcher {
 
   bool Drawn(int, bool) override {
     if (stage_ != Stage::Capture) return true;
-    eng::World& world = eng::World::Current();
     if (!Toast::instance || !Toast::instance->isShowing || ++waited_ < kToastFrames) return true;
     Save();
-    Collect(world);
+    Collect();
     stage_ = Stage::Done;
     return false;
   }
@@ -163,7 +161,7 @@ class ShopVisit final : public desktop::FrameWatcher {
   }
 
   bool done() const { return stage_ == Stage::Done; }
-  int stage() const { return static_cast<int>(stage_); }
+  int stage() const { return static_cast<int>(stage_); }  // how far the walk came
   std::vector<Offer> offers;
   DrawnText toast;
   float windowScale = 1;
@@ -219,7 +217,7 @@ class ShopVisit final : public desktop::FrameWatcher {
     SDL_FreeSurface(surface);
   }
 
-  void Collect(eng::World&) {
+  void Collect() {
     windowScale = Fit().scale;
     ShopDialog* shop = OpenShop();
     if (!shop) return;
@@ -228,6 +226,7 @@ class ShopVisit final : public desktop::FrameWatcher {
       const eng::SceneObject& button = child->Find("Buy")->gameObject();
       offers.push_back({eng::FrameOf(row)->screenRect(), eng::FrameOf(button)->screenRect(),
                         Measure(*child->Find("Caption")->gameObject().GetComponent<eng::UiText>(), windowScale),
+                        Measure(*child->Find("Owned")->gameObject().GetComponent<eng::UiText>(), windowScale),
                         Measure(*TextUnder(button), windowScale)});
     }
     toast = Measure(*TextUnder(*Toast::instance->messageTransform), windowScale);
@@ -244,29 +243,38 @@ struct WindowSize {
   int width, height;
 };
 
-TEST(ShopWindow, NamesAndPricesStayInsideTheirRowsAndThePurchaseToastNamesTheItem) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+class ShopWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    fs::create_directories(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
   fs::path folder = fs::temp_directory_path() / ("orbchain-shop-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
+};
+
+TEST_F(ShopWindow, NamesAndPricesStayInsideTheirRowsAndThePurchaseToastNamesTheItem) {
   for (WindowSize size : {WindowSize{540, 960}, WindowSize{360, 640}}) {
     std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
     SCOPED_TRACE(name);
     fs::path shot = folder / ("shop-" + name + ".png");
-    fs::remove(folder / "prefs.db");
     ShopVisit visit(size.width, size.height, shot);
     std::ostringstream out, err;
-    int code = desktop::RunDesktop(
-        {"--fast", "--store", (folder / "prefs.db").string(), "--ledger", (folder / "ledger.jsonl").string()}, out, err,
-        std::chrono::steady_clock::now(), &visit);
+    int code = desktop::RunDesktop({"--fast", "--store", (folder / ("prefs-" + name + ".db")).string(), "--ledger",
+                                    (folder / ("ledger-" + name + ".jsonl")).string()},
+                                   out, err, std::chrono::steady_clock::now(), &visit);
     ASSERT_EQ(code, desktop::kExitOk) << err.str();
     ASSERT_TRUE(visit.done()) << "the walk to the shop stopped at step " << visit.stage();
     ASSERT_EQ(visit.offers.size(), 5u);
     for (const Offer& offer : visit.offers) {
       SCOPED_TRACE(offer.name.text);
-      EXPECT_FALSE(offer.name.wrapped);
+      for (const DrawnText* text : {&offer.name, &offer.owned}) {
+        EXPECT_FALSE(text->wrapped) << text->text;
+        EXPECT_TRUE(Inside(text->box, offer.row)) << text->text << ": " << Show(text->box) << " in " << Show(offer.row);
+        EXPECT_FALSE(Overlap(text->box, offer.button))
+            << text->text << ": " << Show(text->box) << " under " << Show(offer.button);
+      }
       EXPECT_FALSE(offer.price.wrapped) << offer.price.text;
-      EXPECT_TRUE(Inside(offer.name.box, offer.row)) << Show(offer.name.box) << " in " << Show(offer.row);
-      EXPECT_FALSE(Overlap(offer.name.box, offer.button)) << Show(offer.name.box) << " under " << Show(offer.button);
       EXPECT_TRUE(Inside(offer.price.box, offer.button)) << Show(offer.price.box) << " in " << Show(offer.button);
     }
     EXPECT_NE(visit.toast.text.find(Brivel::ShopDialog::OfferName(kBoughtOffer)), std::string::npos)
@@ -284,7 +292,6 @@ TEST(ShopWindow, NamesAndPricesStayInsideTheirRowsAndThePurchaseToastNamesTheIte
     EXPECT_GT(window_test::TextMatch(picture, visit.toast.text, visit.toast.points, visit.toast.box, visit.toast.bold),
               0.6f);
   }
-  fs::remove_all(folder);
 }
 
 }  // namespace
