@@ -107,7 +107,8 @@ constexpr std::array<Page, 4> kPages{{
     {"Aim", "Touch the board: the cannon turns towards your finger."},
     {"Fire", "Keep your finger down to fire. Three balls of one colour explode."},
     {"Swap", "Tap the cannon to swap the loaded ball with the next one."},
-    {"Boosters", "The buttons at the bottom help once per match: bombs, time, rain, colour, joker."},
+    {"Boosters",
+     "The buttons at the bottom help in a match: bombs, time, rain, colour, joker. The map's shop sells more."},
 }};
 
 eng::SceneObject& TutorialTemplate(eng::World& world) {
