@@ -97,6 +97,7 @@ TEST_F(ScoreTest, TheFallCounterGrowsAndFadesInRealTimeAndThenGoes) {
   EXPECT_NEAR(popup.transform().localScale().x, 1, 1e-5f);
   EXPECT_NEAR(popup.transform().position().y, 1, 1e-5f);
   EXPECT_GT(popup.GetComponent<eng::UiCanvasGroup>()->alpha, 0.9f);
+  EXPECT_GT(popup.GetComponent<AnimCountFall>()->caption->color.a, 0.9f) << "the caption fades with the number";
   driver.StepSeconds(0.4f);
   EXPECT_FALSE(alive);
   eng::Time::SetTimeScale(1);
