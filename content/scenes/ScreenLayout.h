@@ -27,14 +27,7 @@ inline constexpr float kBoosterButtonStep = 72;
 inline constexpr float kBoosterBarBottom = 34;
 
 // A rectangle of the board in world units, named for messages.
-struct Band {
-  const char* name;
-  float minX, maxX, minY, maxY;
-
-  constexpr bool Contains(eng::Vec2 point) const {
-    return point.x >= minX && point.x <= maxX && point.y >= minY && point.y <= maxY;
-  }
-};
+using Band = Brivel::CoveredBand;
 
 namespace detail {
 inline constexpr float kCanvasHeight = eng::kDefaultScreenSize.y;
@@ -47,6 +40,7 @@ inline constexpr float kBoosterHalfWidth =
 
 // The board at the reference screen's portrait aspect, which the window keeps (letterboxed).
 inline constexpr float kBoardHalfWidth = eng::kDefaultScreenSize.x / 2 * detail::kWorldPerCanvasUnit;
+static_assert(kBoardHalfWidth == Brivel::LevelBoard::kHalfWidth, "the level rules hold levels to this board");
 // Where the top bar's band begins: the board above is covered.
 inline constexpr float kTopBandBottom = detail::WorldY(detail::kCanvasHeight - kTopBarHeight - kTipStripHeight);
 
