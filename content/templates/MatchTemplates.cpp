@@ -19,20 +19,34 @@ constexpr float kPopupSeconds = 1.2f;  // the bonus popup's life, longer than it
 constexpr float kPopupRise = 0.8f;
 constexpr float kPopupFontSize = 0.5f;
 
-// The popup drifts upwards while it lives, from a place where all of it shows: on the board and clear of
-// the top bar, however near an edge the points were won.
+// Moves a box of `size` (world units), which will rise by `rise`, to where all of it shows while it
+// does: on the board and clear of the top bar, however near an edge it was made.
+void KeepOnBoard(eng::Transform& transform, eng::Vec2 size, float rise) {
+  const Brivel::BoardArea board{-layout::kBoardHalfWidth, layout::kBoardHalfWidth, -layout::kCameraSize,
+                                layout::kTopBandBottom};
+  transform.SetPosition(Brivel::KeepPopupInside(transform.position(), size, rise, board));
+}
+
+// The popup drifts upwards while it lives, from a place where all of its text shows.
 class FloatUp : public eng::Component {
  public:
   void Start() override {
     const auto* popup = GetComponent<Brivel::BonusText>();
     std::size_t characters = popup ? popup->text.size() : 0;
-    eng::Vec2 size{static_cast<float>(characters) * Brivel::ui::kBoldAdvance * kPopupFontSize, kPopupFontSize};
-    const Brivel::BoardArea board{-layout::kBoardHalfWidth, layout::kBoardHalfWidth, -layout::kCameraSize,
-                                  layout::kTopBandBottom};
-    transform().SetPosition(Brivel::KeepPopupInside(transform().position(), size, kPopupRise, board));
+    KeepOnBoard(transform(),
+                {static_cast<float>(characters) * Brivel::ui::kBoldAdvance * kPopupFontSize, kPopupFontSize},
+                kPopupRise);
     world().tweens().MoveAxis(gameObject(), eng::Axis::Y, transform().position().y + kPopupRise,
                               {.time = kPopupSeconds, .ease = eng::Ease::OutQuad});
   }
+};
+
+// The fall counter with its caption shows whole as it rises from a hole by an edge or under the top bar;
+// it must start before the counter, which rises from where it is.
+class CountFallOnBoard : public eng::Component {
+ public:
+  static constexpr eng::Vec2 kSize{1.5f, 1.2f};  // the badge and the caption under it
+  void Start() override { KeepOnBoard(transform(), kSize, Brivel::AnimCountFall::kRise); }
 };
 
 // A point flying to the score goes when it arrives.
@@ -82,6 +96,7 @@ eng::SceneObject& CountFallTemplate(eng::World& world) {
   badge.sortingOrder = 40;
   PopupText(root, eng::Color::White().WithAlpha(0), 41);
   root.AddComponent<eng::UiCanvasGroup>().alpha = 0;
+  root.AddComponent<CountFallOnBoard>();
   // What the number counts, under the badge: the player learns it at the first ball that falls.
   eng::SceneObject& caption = world.CreateObject("Caption", &root.transform());
   caption.transform().SetLocalPosition({0, -0.45f, 0});
