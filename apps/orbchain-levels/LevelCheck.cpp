@@ -4,6 +4,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "content/scenes/ScreenLayout.h"
 #include "core/LevelLoader.h"
 
 namespace levels {
@@ -11,6 +12,13 @@ namespace {
 
 Problem FromRule(const Brivel::LevelProblem& problem) {
   return {problem.file, problem.field.empty() ? "file" : problem.field, problem.reason};
+}
+
+std::vector<Problem> BarProblems(const Brivel::Attacks& level, const std::string& file) {
+  std::vector<Problem> problems;
+  for (const Brivel::LevelProblem& problem : Brivel::PathsClearOf(level, file, content::layout::kBarBands))
+    problems.push_back(FromRule(problem));
+  return problems;
 }
 
 // The problems of one argument: a level file, or a folder checked file by file in name order.
@@ -34,22 +42,23 @@ const char kUsage[] =
     "usage: orbchain-levels FILE|FOLDER...\n"
     "Checks level files (a folder: its *.json files) by the game's loader and level rules: the fields,\n"
     "at least one wave, a play field of the game, a cannon inside the view, and paths that hold a ball,\n"
-    "lie inside the view clear of the cannon and have no smoothed segment of 2 units or more. Prints\n"
-    "each problem as FILE: FIELD: REASON; exits 1 when\n"
-    "there is any, 0 when all are good, 2 on a usage error.\n";
+    "lie inside the view clear of the cannon and have no smoothed segment of 2 units or more; and by the\n"
+    "game screen's layout: no path runs under the top bar or the booster bar. Prints each problem as\n"
+    "FILE: FIELD: REASON; exits 1 when there is any, 0 when all are good, 2 on a usage error.\n";
 
 }  // namespace
 
 std::vector<Problem> CheckLevel(const Brivel::Attacks& level, const std::string& file) {
   std::vector<Problem> problems;
   for (const Brivel::LevelProblem& problem : Brivel::LevelRules(level, file)) problems.push_back(FromRule(problem));
+  std::vector<Problem> bars = BarProblems(level, file);
+  problems.insert(problems.end(), bars.begin(), bars.end());
   return problems;
 }
 
 std::vector<Problem> CheckLevelFile(const std::filesystem::path& file) {
   try {
-    (void)Brivel::LoadAttacksFile(file);
-    return {};
+    return BarProblems(Brivel::LoadAttacksFile(file), file.string());
   } catch (const Brivel::LevelError& error) {
     std::vector<Problem> problems;
     for (const Brivel::LevelProblem& problem : error.problems()) problems.push_back(FromRule(problem));

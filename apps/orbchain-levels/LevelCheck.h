@@ -27,9 +27,11 @@ struct Problem {
   friend bool operator==(const Problem&, const Problem&) = default;
 };
 
-// The level rules a level breaks (Brivel::LevelRules); `file` names it in them.
+// The level rules a level breaks (Brivel::LevelRules), then each path that runs under a bar of the game
+// screen (content::layout::kBarBands); `file` names the level in them.
 std::vector<Problem> CheckLevel(const Brivel::Attacks& level, const std::string& file);
-// Loads the file with the game's loader: every problem it refuses the file for.
+// Loads the file with the game's loader: every problem it refuses the file for; a file it loads is then
+// held to the bars.
 std::vector<Problem> CheckLevelFile(const std::filesystem::path& file);
 
 // The command line: each argument a level file or a folder of them (its *.json files, by name). Prints

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "content/scenes/ScreenLayout.h"
 #include "content/templates/UiBuild.h"
 #include "shooter/BoosterNumber.h"
 #include "shooter/FooterBooster.h"
@@ -19,7 +20,7 @@ struct BoosterLook {
   eng::Color color;
 };
 
-constexpr std::array<BoosterLook, 5> kBoosters{{
+constexpr std::array<BoosterLook, layout::kBoosterCount> kBoosters{{
     {Type::Bomb, "Bomb", "B", eng::Color::Rgb(0xFF9A33)},
     {Type::Time, "Time", "T", eng::Color::Rgb(0x5AC8FA)},
     {Type::Rain, "Rain", "R", eng::Color::Rgb(0xA35DDC)},
@@ -27,14 +28,12 @@ constexpr std::array<BoosterLook, 5> kBoosters{{
     {Type::Multicolor, "Multicolor", "M", eng::Color::White()},
 }};
 
-// Small buttons low on the screen, so that the balls of the lowest chain rows stay in reach of a shot.
-constexpr eng::Vec2 kButtonSize{56, 56};
-constexpr float kButtonStep = 72;
-constexpr float kBarHeight = 34;
+// Small buttons low on the screen (content::layout), so that the balls of the lowest chain rows stay in
+// reach of a shot.
 
 void AddButton(eng::World& world, eng::SceneObject& canvas, const BoosterLook& look, float x) {
-  eng::SceneObject& object =
-      ui::Rect(world, std::string("Booster") + look.name, canvas, {0.5f, 0}, kButtonSize, {x, kBarHeight});
+  eng::SceneObject& object = ui::Rect(world, std::string("Booster") + look.name, canvas, {0.5f, 0},
+                                      layout::kBoosterButtonSize, {x, layout::kBoosterBarBottom});
   ui::Image(object, "RoundedPanel", eng::Color{0.1f, 0.12f, 0.2f, 0.6f}, true);  // the spent look
   auto& button = object.AddComponent<eng::UiButton>();
 
@@ -64,10 +63,10 @@ void AddButton(eng::World& world, eng::SceneObject& canvas, const BoosterLook& l
 void AddBoosterBar(eng::World& world) {
   eng::SceneObject& canvas = world.CreateObject("Boosters");
   canvas.AddComponent<eng::UiCanvas>().sortingOrder = 2;
-  float x = -kButtonStep * (kBoosters.size() - 1) / 2.0f;
+  float x = -layout::kBoosterButtonStep * (kBoosters.size() - 1) / 2.0f;
   for (const BoosterLook& look : kBoosters) {
     AddButton(world, canvas, look, x);
-    x += kButtonStep;
+    x += layout::kBoosterButtonStep;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "content/scenes/BoardView.h"
 #include "content/scenes/BoosterBar.h"
 #include "content/scenes/GameContent.h"
+#include "content/scenes/ScreenLayout.h"
 #include "content/templates/BallTemplates.h"
 #include "content/templates/DialogTemplates.h"
 #include "content/templates/ItemTemplates.h"
@@ -37,7 +38,6 @@ namespace {
 using eng::Vec2;
 using eng::Vec3;
 
-constexpr float kCameraSize = 5;
 constexpr float kCannonRadius = 0.6f;  // a press inside it swaps the balls
 constexpr Vec3 kLoadedSlot{0, 0.42f, 0};
 constexpr Vec3 kNextSlot{0, -0.14f, 0};
@@ -54,7 +54,7 @@ void AddCamera(eng::World& world) {
   object.SetTag(eng::kMainCameraTag);
   object.transform().SetPosition({0, 0, -10});
   auto& camera = object.AddComponent<eng::Camera>();
-  camera.orthographicSize = kCameraSize;
+  camera.orthographicSize = layout::kCameraSize;
   camera.backgroundColor = eng::Color::Rgb(0x101420);
 }
 
@@ -182,7 +182,7 @@ Hud AddHud(eng::World& world) {
   barRect.anchorMin = {0, 1};
   barRect.anchorMax = {1, 1};
   barRect.pivot = {0.5f, 1};
-  barRect.sizeDelta = {0, 64};
+  barRect.sizeDelta = {0, layout::kTopBarHeight};
   ui::Image(bar, "", eng::Color{0, 0, 0, 0.35f}, false);
 
   eng::SceneObject& scoreLabel = ui::Rect(world, "Score", bar, {0, 0.5f}, {130, 50}, {75, 0});
@@ -223,7 +223,8 @@ struct Tip {
   bool showOnStart;
 };
 
-// Tip panels sit above the board and never take the pointer, so they never block a shot.
+// Tip panels show in the strip under the top bar, which no path runs under, so they never hide the chain;
+// they never take the pointer, so they never block a shot.
 void AddTips(eng::World& world) {
   world.CreateObject("GuideController").AddComponent<Brivel::GuideController>();
   eng::SceneObject& canvas = world.CreateObject("Tips");
@@ -240,9 +241,10 @@ void AddTips(eng::World& world) {
   for (const Tip& tip : kTips) {
     eng::SceneObject& holder =
         ui::Fill(world, std::string("Guide_") + std::string(Brivel::Guide::TypeName(tip.type)), canvas);
-    eng::SceneObject& panel = ui::Rect(world, "Panel", holder, {0.5f, 0.22f}, {460, 90});
+    eng::SceneObject& panel = ui::Rect(world, "Panel", holder, {0.5f, 1}, {layout::kTipWidth, layout::kTipStripHeight},
+                                       {0, -layout::kTopBarHeight});
     ui::Image(panel, "RoundedPanel", eng::Color{0.1f, 0.12f, 0.2f, 0.85f}, false);
-    ui::Label(ui::Fill(world, "Text", panel), tip.text, 26);
+    ui::Label(ui::Fill(world, "Text", panel), tip.text, 22);
     panel.SetActive(false);
     auto& guide = holder.AddComponent<Brivel::Guide>();
     guide.type = tip.type;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/scenes/ScreenLayout.h"
 #include "content/templates/UiBuild.h"
 #include "match/AnimCountFall.h"
 #include "match/BonusText.h"
@@ -9,20 +10,43 @@
 #include "match/TimerText.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/Render.h"
+#include "ui/TextLayout.h"
 
 namespace content {
 namespace {
 
 constexpr float kPopupSeconds = 1.2f;  // the bonus popup's life, longer than its 0.7 s + 0.3 s fade
 constexpr float kPopupRise = 0.8f;
+constexpr float kPopupFontSize = 0.5f;
 
-// The popup drifts upwards while it lives.
+// Moves a box of `size` (world units), which will rise by `rise`, to where all of it shows while it
+// does: on the board and clear of the top bar, however near an edge it was made.
+void KeepOnBoard(eng::Transform& transform, eng::Vec2 size, float rise) {
+  const Brivel::BoardArea board{-layout::kBoardHalfWidth, layout::kBoardHalfWidth, -layout::kCameraSize,
+                                layout::kTopBandBottom};
+  transform.SetPosition(Brivel::KeepPopupInside(transform.position(), size, rise, board));
+}
+
+// The popup drifts upwards while it lives, from a place where all of its text shows.
 class FloatUp : public eng::Component {
  public:
   void Start() override {
+    const auto* popup = GetComponent<Brivel::BonusText>();
+    std::size_t characters = popup ? popup->text.size() : 0;
+    KeepOnBoard(transform(),
+                {static_cast<float>(characters) * Brivel::ui::kBoldAdvance * kPopupFontSize, kPopupFontSize},
+                kPopupRise);
     world().tweens().MoveAxis(gameObject(), eng::Axis::Y, transform().position().y + kPopupRise,
                               {.time = kPopupSeconds, .ease = eng::Ease::OutQuad});
   }
+};
+
+// The fall counter with its caption shows whole as it rises from a hole by an edge or under the top bar;
+// it must start before the counter, which rises from where it is.
+class CountFallOnBoard : public eng::Component {
+ public:
+  static constexpr eng::Vec2 kSize{1.5f, 1.2f};  // the badge and the caption under it
+  void Start() override { KeepOnBoard(transform(), kSize, Brivel::AnimCountFall::kRise); }
 };
 
 // A point flying to the score goes when it arrives.
@@ -45,7 +69,7 @@ std::shared_ptr<const eng::AnimatorController> PopupAnimation() {
 
 eng::TextMesh& PopupText(eng::SceneObject& object, eng::Color color, int sortingOrder) {
   auto& text = object.AddComponent<eng::TextMesh>();
-  text.fontSize = 0.5f;
+  text.fontSize = kPopupFontSize;
   text.bold = true;
   text.color = color;
   text.sortingOrder = sortingOrder;
@@ -72,7 +96,13 @@ eng::SceneObject& CountFallTemplate(eng::World& world) {
   badge.sortingOrder = 40;
   PopupText(root, eng::Color::White().WithAlpha(0), 41);
   root.AddComponent<eng::UiCanvasGroup>().alpha = 0;
-  root.AddComponent<Brivel::AnimCountFall>();
+  root.AddComponent<CountFallOnBoard>();
+  // What the number counts, under the badge: the player learns it at the first ball that falls.
+  eng::SceneObject& caption = world.CreateObject("Caption", &root.transform());
+  caption.transform().SetLocalPosition({0, -0.45f, 0});
+  auto& words = PopupText(caption, eng::Color::White().WithAlpha(0), 41);
+  words.fontSize = 0.24f;
+  root.AddComponent<Brivel::AnimCountFall>().caption = &words;
   return root;
 }
 
@@ -87,11 +117,13 @@ eng::SceneObject& FlightPointTemplate(eng::World& world) {
   return root;
 }
 
-// A count-down clock at the top of the screen; the match controller sets it up when a level asks.
+// A count-down clock in the strip under the top bar; the match controller sets it up when a level asks.
 eng::SceneObject& MatchClockTemplate(eng::World& world) {
+  constexpr eng::Vec2 kClockSize{160, 48};
   eng::SceneObject& root = world.CreateObject(kMatchClock);
   root.AddComponent<eng::UiCanvas>().sortingOrder = 1;
-  eng::SceneObject& clock = ui::Rect(world, "Clock", root, {0.5f, 1}, {160, 48}, {0, -90});
+  eng::SceneObject& clock = ui::Rect(world, "Clock", root, {0.5f, 1}, kClockSize,
+                                     {0, -layout::kTopBarHeight - (layout::kTipStripHeight - kClockSize.y) / 2});
   ui::Label(clock, "", 34, true);
   clock.AddComponent<Brivel::TimerText>();
   return root;

@@ -43,6 +43,8 @@ std::size_t NearestControlPoint(const std::vector<Vec3>& controlPoints, Vec3 poi
 // " (and 3 more)" after the first of several faults of one kind.
 std::string AndMore(std::size_t count) { return count > 1 ? " (and " + std::to_string(count - 1) + " more)" : ""; }
 
+std::string PathField(std::size_t path) { return "paths.controlPoints[" + std::to_string(path) + "]"; }
+
 class RuleChecker {
  public:
   RuleChecker(const Attacks& level, const std::string& file) : level_(level), file_(file) {}
@@ -52,8 +54,7 @@ class RuleChecker {
     CheckQuad();
     CheckCannon();
     const auto& lists = level_.paths.controlPoints;
-    for (std::size_t i = 0; i < lists.size(); ++i)
-      CheckPath(lists[i], "paths.controlPoints[" + std::to_string(i) + "]");
+    for (std::size_t i = 0; i < lists.size(); ++i) CheckPath(lists[i], PathField(i));
     return std::move(problems_);
   }
 
@@ -144,10 +145,43 @@ class RuleChecker {
   std::vector<LevelProblem> problems_;
 };
 
+bool Covers(const CoveredBand& band, Vec3 point) {
+  constexpr float r = Sphere::RADIUS;
+  return point.x >= band.minX - r && point.x <= band.maxX + r && point.y >= band.minY - r && point.y <= band.maxY + r;
+}
+
+// A band across the whole view is given by its heights alone.
+std::string Keep(const CoveredBand& band) {
+  constexpr float r = Sphere::RADIUS;
+  std::string heights = Fixed(band.minY - r) + " <= y <= " + Fixed(band.maxY + r);
+  if (band.minX <= -LevelBoard::kHalfWidth && band.maxX >= LevelBoard::kHalfWidth) return "(" + heights + ")";
+  return "(" + Fixed(band.minX - r) + " <= x <= " + Fixed(band.maxX + r) + ", " + heights + ")";
+}
+
 }  // namespace
 
 std::vector<LevelProblem> LevelRules(const Attacks& level, const std::string& file) {
   return RuleChecker(level, file).Check();
+}
+
+std::vector<LevelProblem> PathsClearOf(const Attacks& level, const std::string& file,
+                                       std::span<const CoveredBand> bands) {
+  std::vector<LevelProblem> problems;
+  const auto& lists = level.paths.controlPoints;
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    std::vector<Vec3> path = Paths::Smooth(lists[i]);
+    for (const CoveredBand& band : bands) {
+      auto under = [&band](Vec3 point) { return Covers(band, point); };
+      auto first = std::find_if(path.begin(), path.end(), under);
+      if (first == path.end()) continue;
+      auto count = static_cast<std::size_t>(std::count_if(first, path.end(), under));
+      problems.push_back({file, PathField(i),
+                          "the smoothed path runs under " + std::string(band.name) + " at " + At(*first) +
+                              " near control point " + std::to_string(NearestControlPoint(lists[i], *first)) +
+                              AndMore(count) + "; a ball's centre must stay out of " + Keep(band)});
+    }
+  }
+  return problems;
 }
 
 std::string EscapeText(std::string_view text) { return eng::EscapeBytes(text, eng::Quotes::Escaped); }

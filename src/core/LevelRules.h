@@ -3,6 +3,7 @@
 // (paths and cannon inside the view, the paths clear of the cannon, smoothed segments short enough for
 // the chain), at least one wave and a play field of the game. The loader refuses a level that breaks any
 // of them, and the level checker reports them, so both hold the same rules.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,17 @@ struct LevelProblem {
 // Every rule the level breaks, in the order: waves, play field, cannon, then each path; `file` names the
 // level in them. Text taken from the level (the play field's name) is escaped.
 std::vector<LevelProblem> LevelRules(const Attacks& level, const std::string& file);
+
+// A part of the board that the game screen covers, world units; its name is said in messages.
+struct CoveredBand {
+  const char* name;
+  float minX, maxX, minY, maxY;
+};
+
+// Each path with a ball that would be drawn under one of the bands (its centre within a ball's radius of
+// it), once per path and band; the game screen's layout gives the bands.
+std::vector<LevelProblem> PathsClearOf(const Attacks& level, const std::string& file,
+                                       std::span<const CoveredBand> bands);
 
 // `text` with every byte that could act on a terminal or cut a message short written out: control
 // characters, DEL and bytes from 0x80 as \xNN, and the quote and backslash as \" and \\.

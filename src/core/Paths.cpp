@@ -8,8 +8,9 @@
 namespace Brivel {
 namespace {
 
-// A path whose ends meet takes its end tangents from the other end.
-bool IsClosed(const std::vector<eng::Vec3>& points) { return (points.front() - points.back()).SqrLength() < 1e-10f; }
+// A path whose ends are the same point takes its end tangents from the other end. Only exactly equal
+// ends count: ends a hair apart are an open path, whose smoothing differs all along.
+bool IsClosed(const std::vector<eng::Vec3>& points) { return points.front() == points.back(); }
 
 // The control points with one extra at each end, so that the spline passes through every given point.
 std::vector<eng::Vec3> Extended(const std::vector<eng::Vec3>& points) {

@@ -13,7 +13,9 @@ void AnimCountFall::Awake() {
   if (!text) text = &gameObject();
   if (!canvasGroup) canvasGroup = GetComponent<eng::UiCanvasGroup>();
   int fallen = MainController::instance ? MainController::instance->NumBallFallHoles() : 0;
-  SetText(*text, std::to_string(MainController::kFallLimit - fallen));
+  int left = MainController::kFallLimit - fallen;
+  SetText(*text, std::to_string(left));
+  if (caption) caption->text = FallsLeftCaption(left);
   transform().SetLocalScale({0, 0, 0});
 }
 
@@ -46,6 +48,9 @@ void AnimCountFall::SetAlpha(float alpha) {
   if (canvasGroup) canvasGroup->alpha = alpha;
   if (auto* mesh = GetComponent<eng::TextMesh>()) mesh->color.a = alpha;
   if (auto* sprite = GetComponent<eng::SpriteRenderer>()) sprite->color.a = alpha;
+  if (caption) caption->color.a = alpha;
 }
+
+const char* FallsLeftCaption(int left) { return left == 1 ? "fall left" : "falls left"; }
 
 }  // namespace Brivel

@@ -1,8 +1,9 @@
 #pragma once
 // The fall counter popup: where a ball fell, shows how many more may fall before the match is lost,
-// rises, grows, fades in and out (in real time) and goes.
+// with a caption that says so, rises, grows, fades in and out (in real time) and goes.
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Render.h"
 #include "platform/engine/Tween.h"
 #include "platform/engine/Ui.h"
 
@@ -19,6 +20,7 @@ class AnimCountFall : public eng::Component {
   static constexpr float kFadeSeconds = 0.35f;
 
   eng::Ref<eng::SceneObject> text;  // the label on this object
+  eng::Ref<eng::TextMesh> caption;  // "falls left" under the number, when the template has one
   eng::Ref<eng::UiCanvasGroup> canvasGroup;
   eng::Tween tweener;  // the running fade
 
@@ -31,5 +33,8 @@ class AnimCountFall : public eng::Component {
   void Fade(bool in);
   void SetAlpha(float alpha);
 };
+
+// The caption under a count of falls left: "fall left" for the last one, "falls left" otherwise.
+const char* FallsLeftCaption(int left);
 
 }  // namespace Brivel

@@ -1,5 +1,7 @@
 #include "match/BonusText.h"
 
+#include <algorithm>
+
 #include "platform/engine/World.h"
 
 namespace Brivel {
@@ -10,6 +12,19 @@ void Collect(eng::SceneObject& object, std::vector<eng::Ref<eng::TextMesh>>& fou
   for (eng::Transform* child : object.transform().children()) Collect(child->gameObject(), found);
 }
 }  // namespace
+
+namespace {
+// The value in [low, high] nearest to `value`; the middle when the range is empty.
+float ClampOrCentre(float value, float low, float high) {
+  return low <= high ? std::clamp(value, low, high) : (low + high) / 2;
+}
+}  // namespace
+
+eng::Vec3 KeepPopupInside(eng::Vec3 centre, eng::Vec2 size, float rise, const BoardArea& area) {
+  float x = ClampOrCentre(centre.x, area.minX + size.x / 2, area.maxX - size.x / 2);
+  float y = ClampOrCentre(centre.y, area.minY + size.y / 2, area.maxY - size.y / 2 - rise);
+  return {x, y, centre.z};
+}
 
 void BonusText::Start() {
   textMeshs.clear();

@@ -5,10 +5,20 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Render.h"
 
 namespace Brivel {
+
+// A rectangle of the board, world units.
+struct BoardArea {
+  float minX, maxX, minY, maxY;
+};
+
+// Where a pop-up of `size` (world units) meant for `centre` goes so that, as it rises by `rise`, it stays
+// wholly inside `area`: moved in just as far as needed, and centred on an area too small for it.
+eng::Vec3 KeepPopupInside(eng::Vec3 centre, eng::Vec2 size, float rise, const BoardArea& area);
 
 class BonusText : public eng::Component {
  public:

@@ -51,6 +51,27 @@ TEST(Paths, AClosedPathTakesItsEndTangentsFromTheOtherEnd) {
   EXPECT_NEAR(start.y, -end.x, kTolerance);
 }
 
+// Only equal ends close a path; ends a hair apart smooth exactly as the open path does.
+TEST(Paths, APathIsClosedOnlyWhenItsEndsAreEqual) {
+  const std::vector<Vec3> square{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+  struct Case {
+    const char* name;
+    Vec3 last;
+    bool closed;
+  } cases[] = {
+      {"equal ends", {0, 0, 0}, true},
+      {"1e-5 apart", {1e-5f, 0, 0}, false},
+      {"1e-6 apart", {0, 1e-6f, 0}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<Vec3> points = square;
+    points.push_back(c.last);
+    Vec3 start = Direction(points.front(), Paths::Smooth(points).front());
+    // The open rule leaves along the first side; the closed one already turns towards the last side.
+    EXPECT_EQ(start.y < -0.4f, c.closed) << c.name << ": start direction y " << start.y;
+  }
+}
+
 TEST(Paths, ASingleControlPointIsItsOwnPath) {
   std::vector<Vec3> waypoints = Paths::Smooth({{1, 2, 0}});
   ASSERT_EQ(waypoints.size(), 1u);

@@ -13,8 +13,12 @@
 namespace host {
 namespace {
 
+std::filesystem::path Records() { return std::filesystem::path(ORB_TEST_DATA_DIR) / "records"; }
+
 MatchRun Replay(const MatchRecord& record, eng::KeyValueStore& store) {
   MatchSettings settings;
+  // The levels as they were laid out when these matches were recorded: the stalls depend on the paths.
+  settings.levelFolder = Records() / "levels";
   settings.gameParams = {{"minLevel", std::to_string(record.minLevel)},
                          {"maxLevel", std::to_string(record.maxLevel)},
                          {"boosters", std::to_string(record.boosters)}};
@@ -48,7 +52,7 @@ TEST(Stalls, RecordedMatchesEndWithTheirChainsIntact) {
   };
   eng::LogCapture quiet;
   for (const char* name : records) {
-    MatchRecord record = ReadRecord(std::filesystem::path(ORB_TEST_DATA_DIR) / "records" / name);
+    MatchRecord record = ReadRecord(Records() / name);
     eng::MemoryStore store;
     MatchRun run = Replay(record, store);
     EXPECT_FALSE(run.violation) << name << ": " << run.violation->ToString();

@@ -11,17 +11,20 @@
 #include "core/MonoUtils.h"
 #include "core/SphereController.h"
 #include "core/Utils.h"
+#include "match/AnimCountFall.h"
 #include "match/BonusText.h"
 #include "match/CompleteDialog.h"
 #include "match/Compliment.h"
 #include "match/SpawnAndMoveObjects.h"
 #include "match/TimerText.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Log.h"
 #include "progress/Guide.h"
 #include "shell/Music.h"
 #include "shell/Texts.h"
 #include "shooter/MatchBoosters.h"
 #include "tests/match/GameSceneFixture.h"
+#include "ui/TextLayout.h"
 
 namespace Brivel {
 namespace {
@@ -255,6 +258,37 @@ TEST_F(MatchTest, ABonusFliesToTheScoreAndPopsUpWhereItWasEarned) {
   }
 }
 
+// A 2 × 0.5 pop-up rising 1 in a 6 × 10 area: moved in only as far as it must be.
+TEST(KeepPopupInside, MovesAPopupInJustFarEnoughToShowWholeAllTheWayUp) {
+  const BoardArea area{-3, 3, -5, 5};
+  struct Case {
+    const char* name;
+    eng::Vec3 at, kept;
+  } cases[] = {
+      {"inside", {1, 2, 0.5f}, {1, 2, 0.5f}},           {"past the left edge", {-2.9f, 0, 0}, {-2, 0, 0}},
+      {"past the right edge", {3.5f, 0, 0}, {2, 0, 0}}, {"rising past the top", {0, 4, 0}, {0, 3.75f, 0}},
+      {"below the bottom", {0, -5, 0}, {0, -4.75f, 0}}, {"in a corner", {-3, 5, 0}, {-2, 3.75f, 0}},
+  };
+  for (const Case& c : cases) {
+    eng::Vec3 kept = KeepPopupInside(c.at, {2, 0.5f}, 1, area);
+    EXPECT_NEAR(eng::Distance(kept, c.kept), 0, 1e-5f) << c.name << ": " << kept.x << ", " << kept.y;
+  }
+  eng::Vec3 wide = KeepPopupInside({2, 0, 0}, {8, 0.5f}, 1, area);
+  EXPECT_EQ(wide.x, 0) << "a pop-up wider than the area is centred on it";
+}
+
+// Points won by the left edge of the board pop up where all of their text shows.
+TEST_F(MatchTest, ABonusWonAtTheEdgeOfTheBoardPopsUpWhole) {
+  match().GiveCompliment({-2.5f, 0, 0}, 4000);
+  driver.Step();
+  eng::SceneObject* popup = world().Find(content::kBonusText);
+  ASSERT_NE(popup, nullptr);
+  float halfText = 5 * ui::kBoldAdvance * popup->GetComponent<eng::TextMesh>()->fontSize / 2;  // "+4000"
+  float halfBoard = eng::Camera::main()->halfWidth();
+  EXPECT_GE(popup->transform().position().x - halfText, -halfBoard - 1e-4f);
+  EXPECT_LT(popup->transform().position().x, -2.5f + 0.5f) << "moved in no further than needed";
+}
+
 TEST_F(MatchTest, TheBonusPopupShowsThePointsAndFadesAfterSevenTenthsOfASecond) {
   match().GiveCompliment({1, 1, 0}, 2000);
   driver.Step();
@@ -279,10 +313,11 @@ TEST_F(MatchTest, TheFifthFallEndsTheMatchAsALossAndTheCounterShowsWhatIsLeft) {
   for (int fall = 1; fall <= 6; ++fall) {
     match().IncreaseFallingHole();
     eng::SceneObject& popup = world().Instantiate(content::kCountFall);
-    labels.push_back(GetText(popup));
+    labels.push_back(GetText(popup) + " " + popup.GetComponent<AnimCountFall>()->caption->text);
     EXPECT_EQ(match().status == MainController::Status::Completed, fall >= 5) << fall;
   }
-  EXPECT_EQ(labels, (std::vector<std::string>{"4", "3", "2", "1", "0", "0"}));
+  EXPECT_EQ(labels, (std::vector<std::string>{"4 falls left", "3 falls left", "2 falls left", "1 fall left",
+                                              "0 falls left", "0 falls left"}));
   EXPECT_EQ(match().NumBallFallHoles(), 5);
   EXPECT_FALSE(match().isWin);
   EXPECT_EQ(Plays("Fail"), 1);

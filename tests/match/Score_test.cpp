@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/scenes/ScreenLayout.h"
 #include "content/templates/MatchTemplates.h"
 #include "match/AnimCountFall.h"
 #include "match/CProgress.h"
@@ -10,6 +11,7 @@
 #include "match/CompleteDialog.h"
 #include "match/Compliment.h"
 #include "match/ScoreNumber.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Ui.h"
 #include "shell/Texts.h"
 #include "tests/match/GameSceneFixture.h"
@@ -97,6 +99,7 @@ TEST_F(ScoreTest, TheFallCounterGrowsAndFadesInRealTimeAndThenGoes) {
   EXPECT_NEAR(popup.transform().localScale().x, 1, 1e-5f);
   EXPECT_NEAR(popup.transform().position().y, 1, 1e-5f);
   EXPECT_GT(popup.GetComponent<eng::UiCanvasGroup>()->alpha, 0.9f);
+  EXPECT_GT(popup.GetComponent<AnimCountFall>()->caption->color.a, 0.9f) << "the caption fades with the number";
   driver.StepSeconds(0.4f);
   EXPECT_FALSE(alive);
   eng::Time::SetTimeScale(1);
@@ -104,6 +107,17 @@ TEST_F(ScoreTest, TheFallCounterGrowsAndFadesInRealTimeAndThenGoes) {
   eng::SceneObject& rising = world().Instantiate(content::kCountFall, eng::Vec3{1, 1, 0});
   driver.StepSeconds(0.55f);  // its first frame, then the rise
   EXPECT_NEAR(rising.transform().position().y, 2, 1e-4f);
+}
+
+// A ball that falls into a hole in the top corner: the counter and its caption rise inside the board,
+// under the top bar, instead of off the edge.
+TEST_F(ScoreTest, TheFallCounterByTheTopCornerRisesWhereItShowsWhole) {
+  eng::SceneObject& popup = world().Instantiate(content::kCountFall, eng::Vec3{-2.6f, 3.4f, 0});
+  driver.StepSeconds(0.6f);
+  eng::Vec3 at = popup.transform().position();
+  EXPECT_GE(at.x - 0.75f, -eng::Camera::main()->halfWidth() - 1e-4f) << "the caption, 1.5 wide, shows whole";
+  EXPECT_LE(at.y + 0.6f, content::layout::kTopBandBottom + 1e-4f) << "it stays under the top bar";
+  EXPECT_GT(at.y, 2) << "and rose";
 }
 
 TEST(CTextNumberTest, StartsAtItsDefaultAndShowsWhatItIsSet) {

@@ -14,12 +14,12 @@ namespace {
 
 using nlohmann::json;
 
-// A small level that keeps every rule: one hook above the cannon.
+// A small level that keeps every rule: one hook above the cannon, clear of the top bar.
 json GoodLevel() {
   return json::parse(R"({
     "speed": 0.5, "numPaths": 1, "quad": "Quad_Lagoon", "cannonPosition": [0, -0.5, 0],
     "attacks": [{"listBalls": "1 1 2 2 3 3", "delay": 0}],
-    "paths": {"name": "Paths_Hook", "controlPoints": [[[-1.8, 4, 0], [1.8, 4, 0], [1.8, 2, 0], [-1.8, 2, 0]]]}
+    "paths": {"name": "Paths_Hook", "controlPoints": [[[-1.8, 3.2, 0], [1.8, 3.2, 0], [1.8, 1.5, 0], [-1.8, 1.5, 0]]]}
   })");
 }
 
@@ -87,10 +87,10 @@ TEST_F(LevelCheckTest, EachBrokenLevelGivesItsProblemLines) {
       {"NoCannon",
        Without("cannonPosition"),
        {"cannonPosition: missing; the cannon's place decides what the paths must keep clear of"}},
-      {"CannonOffTheTop",
-       Patched(R"({"cannonPosition": [0, 4.8, 0]})"),
-       {"cannonPosition: (0.00, 4.80) lies outside the view (|x| <= 2.55, |y| <= 4.74)",
-        "paths.controlPoints[0]: comes within 0.69 of the cannon at (0.00, 4.80), by (-0.19, 4.10); a ball needs "
+      {"CannonOffTheRight",
+       Patched(R"({"cannonPosition": [2.6, 3.2, 0]})"),
+       {"cannonPosition: (2.60, 3.20) lies outside the view (|x| <= 2.55, |y| <= 4.74)",
+        "paths.controlPoints[0]: comes within 0.57 of the cannon at (2.60, 3.20), by (1.96, 3.09); a ball needs "
         "1.00 to roll clear of it"}},
       {"PathOverTheRightEdge",
        Patched(R"({"paths": {"controlPoints": [[[-1.8, 4, 0], [2.6, 4, 0], [2.6, 2, 0]]]}})"),
@@ -136,6 +136,44 @@ TEST_F(LevelCheckTest, EachBrokenLevelGivesItsProblemLines) {
     for (const std::string& problem : broken.problems) expected.push_back(file + ": " + problem);
     EXPECT_EQ(Lines(file), expected);
   }
+}
+
+// The bars of the game screen, as its layout places them: the top bar with the strip under it across the
+// board, and the booster buttons' row in the middle of the bottom edge. A ball's centre keeps a radius
+// (0.26) clear of them.
+TEST_F(LevelCheckTest, APathThatRunsUnderABarOfTheGameScreenIsRefusedWhereItDoes) {
+  const std::string top = "the smoothed path runs under the top bar at ";
+  const std::string topBand = "; a ball's centre must stay out of (3.49 <= y <= 5.26)";
+  const std::string boosters = "the smoothed path runs under the booster bar at ";
+  const std::string boosterBand = "; a ball's centre must stay out of (-2.05 <= x <= 2.05, -4.91 <= y <= -3.80)";
+  const Broken cases[] = {
+      {"UnderTheScore",
+       Patched(R"({"paths": {"controlPoints": [[[-2, 4.2, 0], [-2, 1.5, 0], [2, 1.5, 0]]]}})"),
+       {"paths.controlPoints[0]: " + top + "(-2.01, 3.98) near control point 0 (and 2 more)" + topBand}},
+      {"ABallThatWouldJustTouchTheTopBar",
+       Patched(R"({"paths": {"controlPoints": [[[-1.8, 3.55, 0], [1.8, 3.55, 0], [1.8, 1.5, 0]]]}})"),
+       {"paths.controlPoints[0]: " + top + "(-1.50, 3.56) near control point 0 (and 12 more)" + topBand}},
+      {"SecondPathUnderTheBoosters",
+       Patched(R"({"numPaths": 2, "paths": {"controlPoints": [[[-1.8, 3.2, 0], [1.8, 3.2, 0]],
+                                                             [[-2, -2, 0], [-2, -4.2, 0], [2, -4.2, 0]]]}})"),
+       {"paths.controlPoints[1]: " + boosters + "(-1.91, -4.24) near control point 1 (and 12 more)" + boosterBand}},
+      {"UnderBothBars",
+       Patched(
+           R"({"paths": {"controlPoints": [[[-2, 4.5, 0], [-2, 0, 0], [-2, -4.1, 0], [0, -4.1, 0], [2, -4.1, 0]]]}})"),
+       {"paths.controlPoints[0]: " + top + "(-2.00, 3.98) near control point 0" + topBand,
+        "paths.controlPoints[0]: " + boosters + "(-2.05, -3.97) near control point 2 (and 18 more)" + boosterBand}},
+  };
+  for (const Broken& broken : cases) {
+    SCOPED_TRACE(broken.name);
+    std::string file = Write(std::string(broken.name) + ".json", broken.text);
+    std::vector<std::string> expected;
+    for (const std::string& problem : broken.problems) expected.push_back(file + ": " + problem);
+    EXPECT_EQ(Lines(file), expected);
+  }
+  // Beside the booster buttons a path may run down to the bottom of the view.
+  EXPECT_TRUE(Lines(Write("BesideTheBoosters.json",
+                          Patched(R"({"paths": {"controlPoints": [[[2.45, 3, 0], [2.45, -4.6, 0]]]}})")))
+                  .empty());
 }
 
 struct Invocation {
