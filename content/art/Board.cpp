@@ -1,6 +1,8 @@
 // What the board is made of: the themed play fields, the hole, the aim dots, the ball's shadow and ice,
 // the bomb's fuse and the cannon.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -184,6 +186,15 @@ Image PaintHoleVortex(int width, int height, int) {
 
 Image PaintAimDot(int width, int height, int) {
   return PaintLayers(width, height, [](Vec2 p, float) { return Grey(1, Smoothstep(1, 0.35f, Length(p))); });
+}
+
+// The aim guide's mark on the ball a shot would join: a bright ring with a soft glow on both sides.
+Image PaintAimMark(int width, int height, int) {
+  return PaintLayers(width, height, [](Vec2 p, float pixel) {
+    float ring = RingDistance(p, 0.86f, 0.05f);
+    float glow = Smoothstep(0.16f, 0, ring) * 0.45f;
+    return Grey(1, std::max(Cover(ring, pixel), glow));
+  });
 }
 
 Image PaintBallShadow(int width, int height, int) {
