@@ -4,6 +4,7 @@
 #include "core/SphereController.h"
 #include "match/MainController.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/Triggers.h"
 #include "platform/engine/World.h"
 #include "progress/CProtectedPrefs.h"
 #include "progress/PrefKeys.h"
@@ -91,10 +92,10 @@ std::optional<eng::Vec3> AimGuide::AimedPoint(const BallShooter& shooter) {
   eng::Vec3 point = camera->ScreenToWorldPoint(input.pointerPosition());
   point.z = 0;
   // Over the cannon a press swaps the balls instead of firing.
-  const eng::Transform* parent = shooter.transform().parent();
-  eng::Vec3 cannon = parent ? parent->position() : shooter.transform().position();
-  if (SqrDistanceXY(point, cannon) < ItemPlacement::kCannonClearance * ItemPlacement::kCannonClearance / 4)
-    return std::nullopt;
+  if (const eng::Transform* parent = shooter.transform().parent())
+    if (const auto* press = parent->gameObject().GetComponent<eng::TriggerVolume>();
+        press && SqrDistanceXY(point, press->WorldCenter()) <= press->radius * press->radius)
+      return std::nullopt;
   return point;
 }
 
