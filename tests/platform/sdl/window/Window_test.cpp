@@ -1,5 +1,6 @@
-// What the window makes of SDL's events, on SDL's off-screen driver: keys, buttons and the pointer's
-// presence, each as one WindowEvents field.
+// What the window makes of SDL's events, on SDL's dummy driver with its software renderer (no display and
+// no graphics driver, whose allocations the leak check could not tell apart): keys, buttons and the
+// pointer's presence, each as one WindowEvents field.
 #include "platform/sdl/window/Window.h"
 
 #include <SDL.h>
@@ -49,7 +50,14 @@ SDL_Event Motion() {
 
 class WindowEventsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 0); }
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+  }
+  static void TearDownTestSuite() {
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_RENDER_DRIVER");
+  }
   void SetUp() override {
     WindowSettings settings;
     settings.visible = false;
