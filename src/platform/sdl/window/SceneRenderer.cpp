@@ -201,10 +201,9 @@ bool SceneRenderer::DrawBackground(World& world, const Camera& camera, std::size
   if (signature != background_->signature) {
     SDL_Texture* previous = SDL_GetRenderTarget(renderer);
     if (SDL_SetRenderTarget(renderer, background_->texture) != 0) return false;
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    Vec2 board = camera.screenSize();
-    painter_.Fill(ToWindow(ScreenRect{0, 0, board.x, board.y}), camera.backgroundColor.WithAlpha(1));
+    // The camera's colour fills the bands beside the board too, so that a window of another shape
+    // shows the scene's own ground around it, not black.
+    painter_.Fill({0, 0, static_cast<float>(width), static_cast<float>(height)}, camera.backgroundColor.WithAlpha(1));
     for (std::size_t i = 0; i < count; ++i) DrawComponent(world, camera, *drawables_[i].component);
     SDL_SetRenderTarget(renderer, previous);
     background_->signature = signature;
