@@ -23,10 +23,13 @@ std::optional<eng::Vec2> CannonOnBoard() {
 
 void WindowInput::Queue(const eng::sdl::WindowEvents& events, host::Inputs& inputs) {
   for (const eng::sdl::PointerAction& action : events.pointer) {
+    mouse_ = action.position;
+    // Until a step has seen the click on the cannon, a move would carry its press away from the cannon;
+    // the pointer goes to where the mouse is afterwards.
+    if (action.kind == eng::sdl::PointerAction::Kind::Move && clicked_) continue;
     if (action.kind == eng::sdl::PointerAction::Kind::Down) inputs.PointerDown(action.position);
     if (action.kind == eng::sdl::PointerAction::Kind::Move) inputs.PointerMove(action.position);
     if (action.kind == eng::sdl::PointerAction::Kind::Up) inputs.PointerUp(action.position);
-    mouse_ = action.position;
   }
   if (events.pointerOver) inputs.PointerOver(*events.pointerOver);
   if (events.back || (events.pause && Brivel::MainController::instance)) inputs.Back();
@@ -39,7 +42,6 @@ void WindowInput::Queue(const eng::sdl::WindowEvents& events, host::Inputs& inpu
   }
 }
 
-// Not in the click's own step: a move there would carry the press away from the cannon.
 void WindowInput::Stepped(host::Inputs& inputs) {
   if (!clicked_) return;
   clicked_ = false;

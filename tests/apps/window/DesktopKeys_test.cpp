@@ -256,6 +256,30 @@ TEST_F(DesktopKeys, SpaceAndTheRightButtonSwapPPausesAndTheRecordReplays) {
   EXPECT_EQ(replay.out, window.out);
 }
 
+// On a display taken to refresh at 240 Hz three drawn frames in four run no step: the mouse moving on
+// while a swap waits for its step must not carry the click off the cannon (which would fire instead).
+// The swap is asked at each of the four phases of the steps.
+TEST_F(DesktopKeys, AMouseMovingWhileASwapWaitsForItsStepDoesNotTurnItIntoAShot) {
+  Script script;
+  Slots before{};
+  constexpr int kFirst = 4 * 150, kApart = 100;  // drawn frames; a swap's slide takes 48
+  for (int phase = 0; phase < 4; ++phase) {
+    int at = kFirst + phase * (kApart + 1);
+    script.At(at, [&] {
+      before = Loaded();
+      PushKey(SDLK_SPACE);
+    });
+    for (int k = 1; k <= 4; ++k) script.At(at + k, [k] { PushMotion({300.0f + 10 * k, 300}); });
+    script.At(at + kApart - 10, [&, phase] {
+      Slots now = Loaded();
+      EXPECT_TRUE(now[0] == before[1] && now[1] == before[0] && now[0]) << "phase " << phase << ": no swap";
+      EXPECT_EQ(Brivel::BallShooter::instance->shotsFired, 0) << "phase " << phase;
+      if (phase == 3) PushQuit();
+    });
+  }
+  ASSERT_EQ(RunWindow({"--level", "1", "--seed", "2", "--display-hz", "240"}, &script).code, 0);
+}
+
 TEST_F(DesktopKeys, F11AndAltEnterEachSwitchFullScreenOnAndOff) {
   struct Case {
     const char* name;
