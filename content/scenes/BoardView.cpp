@@ -100,12 +100,20 @@ bool AimLine::GuideOn() {
   return enabled_;
 }
 
+// Laid again only when the cannon has moved or turned: a stub at rest costs two comparisons a frame.
 void AimLine::ShowStub() {
-  eng::Vec3 from = cannon->transform().position(), along = cannon->transform().up();
+  const eng::Transform& turret = cannon->transform();
+  eng::Vec3 from = turret.position();
+  eng::Quat turn = turret.rotation();
+  if (stubShown_ && from == stubFrom_ && turn == stubTurn_) return;
+  eng::Vec3 along = turn * eng::Vec3{0, 1, 0};
   line_->points[0] = from + along * kAimFrom;
   line_->points[1] = from + along * kAimTo;
   line_->material.color.a = kStubAlpha;
   mark_->visible = false;
+  stubShown_ = true;
+  stubFrom_ = from;
+  stubTurn_ = turn;
 }
 
 void AimLine::Update() {
@@ -119,6 +127,7 @@ void AimLine::Update() {
     return;
   }
   Brivel::AimPrediction shot = Brivel::AimGuide::Predict(*shooter, *aimed);
+  stubShown_ = false;
   line_->points[0] = shot.from;
   line_->points[1] = shot.to;
   line_->material.color.a = kGuideAlpha;

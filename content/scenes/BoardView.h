@@ -40,6 +40,9 @@ class AimLine : public eng::Component {
   eng::Ref<eng::SpriteRenderer> mark_;
   bool enabled_ = true;
   int revision_ = -1;  // of the switch, when enabled_ was read
+  bool stubShown_ = false;
+  eng::Vec3 stubFrom_{};  // where the cannon stood and how it was turned when the stub was laid
+  eng::Quat stubTurn_{};
 };
 
 }  // namespace content
