@@ -139,8 +139,6 @@ float CrackDistance(Vec2 p, const std::vector<Crack>& cracks) {
 
 Rgba MetalAt(Vec2 p, Rgba base, float spread) { return Lit(base, 1.15f - spread * (p.x + p.y) * 0.5f); }
 
-}  // namespace
-
 // The board's part of a field is as wide as the portrait play field is for its height; a wider picture
 // (the field under a landscape window's side bands) continues the pattern beyond it, darker outwards.
 constexpr float kBoardAspect = 6.4f / 11.4f;
@@ -163,6 +161,8 @@ std::vector<float> AcrossField(int width, int board) {
   }
   return across;
 }
+
+}  // namespace
 
 Image PaintField(int width, int height, int themeIndex) {
   const Theme& theme = kThemes[static_cast<std::size_t>(themeIndex)];
