@@ -283,4 +283,21 @@ TEST_F(LandscapeSceneRendererTest, TheBandsShowTheCamerasColourAndTheWorldReachi
   }
 }
 
+// A plain cover of the whole board (a dialog's dimming, a fade) reaches over the bands; a panel does not.
+TEST_F(LandscapeSceneRendererTest, ACoverOfTheWholeBoardCoversTheBandsToo) {
+  eng::SceneObject& canvas = Canvas();
+  eng::SceneObject& cover = world_.CreateObject("Cover", &canvas.transform());
+  cover.AddComponent<eng::UiRect>().Stretch();
+  cover.AddComponent<eng::UiImage>().color = kRed;
+  eng::SceneObject& upper = Canvas();
+  upper.GetComponent<eng::UiCanvas>()->sortingOrder = 1;
+  Panel(upper, {0.5f, 0.5f}, {540, 200}, kBlue);  // as wide as the board: it stays on it
+  Draw();
+  for (int x : {4, 187}) {
+    ExpectNear(InWindow(x, 10), kRed);
+    ExpectNear(InWindow(x, 54), kRed);
+  }
+  ExpectNear(InWindow(96, 54), kBlue);
+}
+
 }  // namespace
