@@ -19,6 +19,7 @@
 #include "match/TournamentController.h"
 #include "orbchain/DesktopOptions.h"
 #include "orbchain/PlatformScreen.h"
+#include "orbchain/WindowInput.h"
 #include "platform/engine/Camera.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/sdl/audio/AudioPlayer.h"
@@ -54,16 +55,6 @@ class Host {
   // Says how it ended; the program's exit code.
   virtual int Finish(std::ostream& out, std::ostream& err) = 0;
 };
-
-// The window's pointer and back key, in the order the window reports them.
-void QueueWindowEvents(const eng::sdl::WindowEvents& events, host::Inputs& inputs) {
-  for (const eng::sdl::PointerAction& action : events.pointer) {
-    if (action.kind == eng::sdl::PointerAction::Kind::Down) inputs.PointerDown(action.position);
-    if (action.kind == eng::sdl::PointerAction::Kind::Move) inputs.PointerMove(action.position);
-    if (action.kind == eng::sdl::PointerAction::Kind::Up) inputs.PointerUp(action.position);
-  }
-  if (events.back) inputs.Back();
-}
 
 // The player's store and the ledger, which a record or a screenshot never replaces.
 std::vector<std::filesystem::path> KeptOff(const DesktopOptions& options) {
@@ -110,11 +101,12 @@ class FlowHost final : public Host {
   }
 
   eng::World& world() override { return driver_.world(); }
-  void Queue(const eng::sdl::WindowEvents& events) override { QueueWindowEvents(events, inputs_); }
+  void Queue(const eng::sdl::WindowEvents& events) override { windowInput_.Queue(events, inputs_); }
   void Step(bool pressBack) override {
     if (pressBack) inputs_.Back();
     inputs_.DeliverToScreen(driver_);
     driver_.Step();
+    windowInput_.Stepped(inputs_);
   }
   bool finished() const override { return quit_ || reporting_.failure(); }
   void FocusChanged(bool lost) override { world().SetApplicationPaused(lost); }
@@ -147,6 +139,7 @@ class FlowHost final : public Host {
   host::Installation installation_;
   eng::HeadlessDriver driver_;
   host::Inputs inputs_;
+  WindowInput windowInput_;
 };
 
 // One match entered as the platform enters it, played by the player through the window or by a bot;
@@ -168,11 +161,12 @@ class MatchHost final : public Host {
 
   // A bot's match takes no input from the window.
   void Queue(const eng::sdl::WindowEvents& events) override {
-    if (settings_.player) QueueWindowEvents(events, session_->inputs());
+    if (settings_.player) windowInput_.Queue(events, session_->inputs());
   }
   void Step(bool pressBack) override {
     if (pressBack && settings_.player) session_->inputs().Back();
     session_->Step();
+    if (settings_.player) windowInput_.Stepped(session_->inputs());
   }
   bool finished() const override { return session_->ended(); }
   // A player's match pauses through the back key, which the record keeps, so that its replay pauses
@@ -192,6 +186,7 @@ class MatchHost final : public Host {
   host::MatchSettings settings_;
   eng::HeadlessDriver driver_;
   std::optional<host::MatchSession> session_;
+  WindowInput windowInput_;
 };
 
 double Percentile(std::vector<double> values, double fraction) {

@@ -1,6 +1,8 @@
 // What the board is made of: the themed play fields, the hole, the aim dots, the ball's shadow and ice,
 // the bomb's fuse and the cannon.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -137,13 +139,39 @@ float CrackDistance(Vec2 p, const std::vector<Crack>& cracks) {
 
 Rgba MetalAt(Vec2 p, Rgba base, float spread) { return Lit(base, 1.15f - spread * (p.x + p.y) * 0.5f); }
 
+// The board's part of a field is as wide as the portrait play field is for its height; a wider picture
+// (the field under a landscape window's side bands) continues the pattern beyond it, darker outwards.
+constexpr float kBoardAspect = 6.4f / 11.4f;
+constexpr float kBandDarkening = 0.35f;  // at the picture's far edge, beyond the board's own darkening
+
+std::vector<float> AcrossField(int width, int board) {
+  const std::vector<float> inside = Vignette(board, 0.22f);
+  const int left = (width - board) / 2;
+  const float wing = static_cast<float>(std::max(left, 1));
+  std::vector<float> across(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x) {
+    int i = x - left;
+    if (i >= 0 && i < board) {
+      across[static_cast<std::size_t>(x)] = inside[static_cast<std::size_t>(i)];
+      continue;
+    }
+    float beyond = static_cast<float>(i < 0 ? -i : i - board + 1) / wing;
+    float edge = inside[i < 0 ? 0 : static_cast<std::size_t>(board - 1)];
+    across[static_cast<std::size_t>(x)] = edge * (1 - kBandDarkening * std::min(beyond, 1.0f));
+  }
+  return across;
+}
+
 }  // namespace
 
 Image PaintField(int width, int height, int themeIndex) {
   const Theme& theme = kThemes[static_cast<std::size_t>(themeIndex)];
-  const int tile = std::max(8, theme.pattern == Pattern::Stars ? width / 3 : width / 6);
+  int board = std::clamp(static_cast<int>(std::lround(height * kBoardAspect)), 1, width);
+  if (width - board <= std::max(2, width / 50)) board = width;  // a portrait field, give or take rounding
+  const int left = (width - board) / 2;
+  const int tile = std::max(8, theme.pattern == Pattern::Stars ? board / 3 : board / 6);
   const std::vector<float> pattern = PatternTile(theme.pattern, tile);
-  const std::vector<float> across = Vignette(width, 0.22f), down = Vignette(height, 0.12f);
+  const std::vector<float> across = AcrossField(width, board), down = Vignette(height, 0.12f);
   Image image = Transparent(width, height);
   std::uint8_t* out = image.rgba.data();
   for (int y = 0; y < height; ++y) {
@@ -153,8 +181,10 @@ Image PaintField(int width, int height, int themeIndex) {
     Rgba row = Scaled(base, shade), mark = Scaled(Mix(base, theme.mark, theme.markAlpha), shade);
     Rgba step{mark.r - row.r, mark.g - row.g, mark.b - row.b, 0};
     const float* tileRow = &pattern[static_cast<std::size_t>(y % tile) * tile];
-    // Each row of tiles starts further along, so that the repeat does not line up into a grid.
-    int column = (y / tile) * tile * 5 / 13 % tile;
+    // Each row of tiles starts further along, so that the repeat does not line up into a grid; the
+    // board's left edge keeps that start whatever the bands beside it.
+    int start = (y / tile) * tile * 5 / 13 % tile;
+    int column = ((start - left) % tile + tile) % tile;
     for (int x = 0; x < width; ++x, out += 4) {
       float t = tileRow[column], side = across[static_cast<std::size_t>(x)];
       if (++column == tile) column = 0;
@@ -184,6 +214,15 @@ Image PaintHoleVortex(int width, int height, int) {
 
 Image PaintAimDot(int width, int height, int) {
   return PaintLayers(width, height, [](Vec2 p, float) { return Grey(1, Smoothstep(1, 0.35f, Length(p))); });
+}
+
+// The aim guide's mark on the ball a shot would join: a bright ring with a soft glow on both sides.
+Image PaintAimMark(int width, int height, int) {
+  return PaintLayers(width, height, [](Vec2 p, float pixel) {
+    float ring = RingDistance(p, 0.86f, 0.05f);
+    float glow = Smoothstep(0.16f, 0, ring) * 0.45f;
+    return Grey(1, std::max(Cover(ring, pixel), glow));
+  });
 }
 
 Image PaintBallShadow(int width, int height, int) {

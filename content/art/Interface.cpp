@@ -204,22 +204,6 @@ Image PaintRoundedPanel(int width, int height, int) {
   return PaintPixels(width, height, shadow, body);
 }
 
-Image PaintToggleTrack(int width, int height, int) {
-  const Slab row = SlabIn(width, height, 1, height * 0.5f);
-  const float groove = height * 0.27f;
-  const Vec2 grooveCentre{width * 0.5f - height * 0.3f - groove * 1.8f, 0};
-  return PaintPixels(width, height, [=](Vec2 p) -> Rgba {
-    float d = row.Distance(p);
-    float coverage = Cover(d, 1);
-    if (coverage <= 0) return {};
-    Rgba c = Grey(0.92f - 0.12f * Clamp01(p.y / row.half.y * 0.5f + 0.5f));
-    c = Mix(c, Grey(0.65f), Smoothstep(-2, -0.5f, d));
-    float slot = RoundedBoxDistance(p - grooveCentre, {groove * 1.8f, groove}, groove);
-    c = Mix(c, Grey(0.5f + 0.2f * Clamp01(p.y / groove)), Cover(slot, 1));
-    return WithAlpha(c, coverage);
-  });
-}
-
 Image PaintToggle(int width, int height, int on) {
   constexpr Rgba kRow{0.23f, 0.25f, 0.33f, 1}, kGreen{0.25f, 0.72f, 0.31f, 1}, kOff{0.14f, 0.16f, 0.23f, 1};
   const Slab row = SlabIn(width, height, 1, height * 0.5f);

@@ -24,7 +24,9 @@ class PathGrooves : public eng::Component {
   bool built_ = false;
 };
 
-// Follows the cannon's turn; the line is drawn from the barrel's mouth outwards.
+// While the pointer is over the board, the aim guide: a dotted line from the barrel to where the shot
+// would first meet the chain, and a ring on the ball it would join. Otherwise (or with the guide switched
+// off) a short stub along the barrel, which follows the cannon's turn.
 class AimLine : public eng::Component {
  public:
   eng::Ref<eng::SceneObject> cannon;
@@ -32,7 +34,15 @@ class AimLine : public eng::Component {
   void Update() override;
 
  private:
+  void ShowStub();
+  bool GuideOn();
   eng::Ref<eng::LineRenderer> line_;
+  eng::Ref<eng::SpriteRenderer> mark_;
+  bool enabled_ = true;
+  int revision_ = -1;  // of the switch, when enabled_ was read
+  bool stubShown_ = false;
+  eng::Vec3 stubFrom_{};  // where the cannon stood and how it was turned when the stub was laid
+  eng::Quat stubTurn_{};
 };
 
 }  // namespace content

@@ -24,6 +24,9 @@ constexpr int kIceLayers = 9;  // explicit level tokens allow up to nine layers
 constexpr int kPathCounts = 2;
 constexpr float kTraceSpeed = 10.0f;
 constexpr float kBoundRadius = 6.0f;  // reaches past the corners of the portrait board
+// The board is 6.4 units of it across; the rest lies under the side bands of a window wider than the
+// board (up to about 16:9), so that those show the field rather than black.
+constexpr float kFieldWidth = 18.0f;
 
 struct Colour {
   const char* name;
@@ -264,7 +267,7 @@ static_assert(kPlayFields.size() == Brivel::PlayFields::kNames.size(), "a templa
 void RegisterPlayField(eng::World& world, const PlayField& playField) {
   world.RegisterTemplate(playField.name, [playField](eng::World& w) -> eng::SceneObject& {
     eng::SceneObject& field = MakeSprite(w, playField.name, playField.sprite, playField.base, -10);
-    field.GetComponent<eng::SpriteRenderer>()->size = {6.4f, 11.4f};
+    field.GetComponent<eng::SpriteRenderer>()->size = {kFieldWidth, 11.4f};
     field.transform().SetPosition({0, 0, 1});
     field.SetTag("Quad");
     return field;

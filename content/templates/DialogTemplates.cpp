@@ -103,28 +103,25 @@ std::function<void()> Calls(D& dialog, Call call) {
   };
 }
 
-// A switch's knob sits right and lit while it is on, left and grey while it is off.
-class SwitchKnob : public eng::Component {
+constexpr Vec2 kSwitchSize{320, 64};
+
+// A switch shows the menu's switch look for its state: the knob inside its track, right on a green
+// track while on, left on a dark one while off.
+class SwitchLook : public eng::Component {
  public:
   eng::Ref<eng::UiToggle> toggle;
   void Update() override {
-    auto* rect = GetComponent<eng::UiRect>();
     auto* image = GetComponent<eng::UiImage>();
-    if (!toggle || !rect || !image) return;
-    bool on = toggle->isOn();
-    rect->Place({on ? 1.0f : 0.0f, 0.5f}, {44, 44}, {on ? -30.0f : 30.0f, 0});
-    image->color = on ? eng::Color::Rgb(0x3FB950) : eng::Color::Rgb(0x767C90);
+    if (toggle && image) image->sprite = toggle->isOn() ? "ToggleOn" : "ToggleOff";
   }
 };
 
 eng::UiToggle& Switch(eng::World& world, eng::SceneObject& panel, const char* name, float y,
                       Brivel::PauseDialog& dialog) {
-  eng::SceneObject& row = ui::Rect(world, name, panel, kCentre, {320, 56}, {0, y});
-  ui::Image(row, "ToggleTrack", eng::Color::Rgb(0x3A3F55), true);
+  eng::SceneObject& row = ui::Rect(world, name, panel, kCentre, kSwitchSize, {0, y});
+  ui::Image(row, "ToggleOn", eng::Color::White(), true);
   auto& toggle = row.AddComponent<eng::UiToggle>();
-  eng::SceneObject& knob = ui::Rect(world, "Knob", row, {1, 0.5f}, {44, 44}, {-30, 0});
-  ui::Image(knob, "RoundedPanel", eng::Color::Rgb(0x3FB950), false);
-  knob.AddComponent<SwitchKnob>().toggle = &toggle;
+  row.AddComponent<SwitchLook>().toggle = &toggle;
   toggle.onValueChanged.AddListener([target = eng::Ref<Brivel::PauseDialog>(&dialog)](bool) {
     if (target) target->OnToggleChanged();
   });
@@ -133,13 +130,14 @@ eng::UiToggle& Switch(eng::World& world, eng::SceneObject& panel, const char* na
 }
 
 eng::SceneObject& PauseDialogTemplate(eng::World& world) {
-  constexpr Vec2 kSize{440, 560};
+  constexpr Vec2 kSize{440, 660};
   Shell shell{};
   auto& dialog = MakeDialog<Brivel::PauseDialog>(world, kPauseDialog, "Paused", kSize, shell);
   dialog.title = shell.title;
-  dialog.music = &Switch(world, *shell.panel, "Music", 124, dialog);
-  dialog.sound = &Switch(world, *shell.panel, "Sound", 58, dialog);
-  dialog.vibro = &Switch(world, *shell.panel, "Vibration", -8, dialog);
+  dialog.music = &Switch(world, *shell.panel, "Music", 162, dialog);
+  dialog.sound = &Switch(world, *shell.panel, "Sound", 86, dialog);
+  dialog.vibro = &Switch(world, *shell.panel, "Vibration", 10, dialog);
+  dialog.aimGuide = &Switch(world, *shell.panel, "Aim guide", -66, dialog);
   // No close button: only continue and finish give the game its time back.
   ui::Button(world, "Continue", *shell.panel, {0.5f, 0}, {180, 64}, {-100, 60}, "Continue",
              Calls(dialog, [](Brivel::PauseDialog& d) { d.ContinueClick(); }));
@@ -241,8 +239,8 @@ eng::SceneObject& CloseButton(eng::World& world, Brivel::Dialog& dialog, eng::Sc
 
 template <class T>
 T& SwitchButton(eng::World& world, eng::SceneObject& panel, const char* name, float y) {
-  eng::SceneObject& row = ui::Rect(world, name, panel, kCentre, {320, 64}, {0, y});
-  ui::Image(row, "ToggleOn", eng::Color::Rgb(0x3A3F55), true);
+  eng::SceneObject& row = ui::Rect(world, name, panel, kCentre, kSwitchSize, {0, y});
+  ui::Image(row, "ToggleOn", eng::Color::White(), true);
   row.AddComponent<eng::UiButton>();
   auto& toggle = row.AddComponent<T>();
   toggle.on = "ToggleOn";
@@ -253,9 +251,10 @@ T& SwitchButton(eng::World& world, eng::SceneObject& panel, const char* name, fl
 
 eng::SceneObject& SettingsDialogTemplate(eng::World& world) {
   Shell shell{};
-  auto& dialog = MakeDialog<Brivel::Dialog>(world, kSettingsDialog, "Settings", {440, 360}, shell);
-  SwitchButton<Brivel::ButtonMusicToggle>(world, *shell.panel, "Music", 40);
-  SwitchButton<Brivel::ButtonSoundToggle>(world, *shell.panel, "Sound", -40);
+  auto& dialog = MakeDialog<Brivel::Dialog>(world, kSettingsDialog, "Settings", {440, 420}, shell);
+  SwitchButton<Brivel::ButtonMusicToggle>(world, *shell.panel, "Music", 60);
+  SwitchButton<Brivel::ButtonSoundToggle>(world, *shell.panel, "Sound", -14);
+  SwitchButton<Brivel::ButtonAimGuideToggle>(world, *shell.panel, "Aim guide", -88);
   CloseButton(world, dialog, *shell.panel);
   return *shell.root;
 }

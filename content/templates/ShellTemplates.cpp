@@ -103,12 +103,13 @@ struct Page {
   const char* text;
 };
 
-constexpr std::array<Page, 4> kPages{{
-    {"Aim", "Touch the board: the cannon turns towards your finger."},
+constexpr std::array<Page, 5> kPages{{
+    {"Aim", "Point at the board: a dotted guide shows the ball your shot would join."},
     {"Fire", "Keep your finger down to fire. Three balls of one colour explode."},
     {"Swap", "Tap the cannon to swap the loaded ball with the next one."},
     {"Boosters",
      "The buttons at the bottom help in a match: bombs, time, rain, colour, joker. The map's shop sells more."},
+    {"Keys", "Space or right click: swap. P: pause. Escape: back. F11 or Alt+Enter: full screen."},
 }};
 
 eng::SceneObject& TutorialTemplate(eng::World& world) {

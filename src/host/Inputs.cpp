@@ -28,6 +28,7 @@ void Feed(eng::Input& input, InputEvent::Kind kind, eng::Vec2 screen) {
 
 void Inputs::DeliverToScreen(eng::HeadlessDriver& driver) {
   eng::Input& input = driver.world().input();
+  if (over_) input.SetPointerOver(*over_);
   for (const Pending& pending : pending_) {
     const InputEvent& event = pending.event;
     if (pending.screen || event.kind == InputEvent::Kind::Back) {
@@ -41,6 +42,7 @@ void Inputs::DeliverToScreen(eng::HeadlessDriver& driver) {
 
 void Inputs::DeliverToMatch(eng::HeadlessDriver& driver, std::uint64_t frame, std::vector<InputEvent>& delivered) {
   eng::Input& input = driver.world().input();
+  if (over_) input.SetPointerOver(*over_);
   for (const Pending& pending : pending_) {
     InputEvent event = pending.event;
     if (pending.stamp) event.frame = frame;

@@ -5,6 +5,7 @@
 // within that step. In a match the pointer is kept in world space, as records keep it, and the world is handed
 // the screen point of that world point, so that a replay of the record hands it exactly the same.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "host/InputEvent.h"
@@ -24,6 +25,8 @@ class Inputs {
   void PointerMove(eng::Vec2 screen) { Screen(InputEvent::Kind::Move, screen); }
   void PointerUp(eng::Vec2 screen) { Screen(InputEvent::Kind::Up, screen); }
   void Back() { pending_.push_back({{0, InputEvent::Kind::Back}, true, false}); }
+  // Whether a window's pointer is over the board (eng::Input::pointerOver); never recorded.
+  void PointerOver(bool over) { over_ = over; }
   // A bot's or a record's input, its pointer in world space; it keeps its own frame.
   void Add(const InputEvent& event) { pending_.push_back({event, false, false}); }
 
@@ -46,6 +49,7 @@ class Inputs {
   void Screen(InputEvent::Kind kind, eng::Vec2 at) { pending_.push_back({{0, kind, at.x, at.y}, true, true}); }
 
   std::vector<Pending> pending_;
+  std::optional<bool> over_;
 };
 
 }  // namespace host

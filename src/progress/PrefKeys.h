@@ -48,6 +48,8 @@ struct PrefKeys {
   static constexpr std::string_view MUSIC_ENABLED = "music_enabled";
   static constexpr std::string_view SOUND_ENABLED = "sound_enabled";
   static constexpr std::string_view VIBRO = "VIBRO";
+  // AimGuide: the player's switch for the aim guide.
+  static constexpr std::string_view AIM_GUIDE = "aim_guide";
 
   // ui::TutorialContainer: set (plain) once the tutorial has opened by itself the first time.
   static constexpr std::string_view FIRST_TUTORIAL = "FIRSTTUTORR";

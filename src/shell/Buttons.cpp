@@ -8,6 +8,7 @@
 #include "shell/DialogController.h"
 #include "shell/Music.h"
 #include "shell/Sound.h"
+#include "shooter/AimGuide.h"
 
 namespace Brivel {
 namespace {
@@ -91,5 +92,13 @@ void ButtonSoundToggle::Start() {
 }
 
 void ButtonSoundToggle::OnChanged() { Sound::SetEnabled(isOn); }
+
+void ButtonAimGuideToggle::Start() {
+  TButton::Start();
+  isOn = AimGuide::IsEnabled();
+  UpdateImage();
+}
+
+void ButtonAimGuideToggle::OnChanged() { AimGuide::SetEnabled(isOn); }
 
 }  // namespace Brivel

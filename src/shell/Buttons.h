@@ -99,4 +99,12 @@ class ButtonSoundToggle : public TButton {
   void OnChanged() override;
 };
 
+class ButtonAimGuideToggle : public TButton {
+ public:
+  void Start() override;
+
+ protected:
+  void OnChanged() override;
+};
+
 }  // namespace Brivel

@@ -6,6 +6,7 @@
 #include "shell/Music.h"
 #include "shell/Sound.h"
 #include "shell/Vibration.h"
+#include "shooter/AimGuide.h"
 #include "ui/TutorialContainer.h"
 
 namespace Brivel {
@@ -15,6 +16,7 @@ void PauseDialog::Start() {
   if (music) music->SetIsOnWithoutNotify(Music::IsEnabled());
   if (sound) sound->SetIsOnWithoutNotify(Sound::IsEnabled());
   if (vibro) vibro->SetIsOnWithoutNotify(vibration::ToggleShowsOn());
+  if (aimGuide) aimGuide->SetIsOnWithoutNotify(AimGuide::IsEnabled());
   eng::Time::SetTimeScale(0);
 }
 
@@ -49,6 +51,8 @@ void PauseDialog::SaveSettings() {
   if (music) Music::SetEnabled(music->isOn(), true);
   if (sound) Sound::SetEnabled(sound->isOn());
   if (vibro) vibration::SetOn(vibro->isOn());
+  // Written only when changed: the guide's drawing reads the switch again after each write.
+  if (aimGuide && aimGuide->isOn() != AimGuide::IsEnabled()) AimGuide::SetEnabled(aimGuide->isOn());
 }
 
 }  // namespace Brivel

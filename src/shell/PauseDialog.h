@@ -1,6 +1,6 @@
 #pragma once
-// The pause dialog: holds the match still (time scale 0) while open, offers the music, sound and
-// vibration switches, and lets the player continue or finish the match.
+// The pause dialog: holds the match still (time scale 0) while open, offers the music, sound, vibration
+// and aim guide switches, and lets the player continue or finish the match.
 #include <string_view>
 
 #include "platform/engine/Object.h"
@@ -14,6 +14,7 @@ class PauseDialog : public YesNoDialog {
   eng::Ref<eng::UiToggle> music;
   eng::Ref<eng::UiToggle> sound;
   eng::Ref<eng::UiToggle> vibro;
+  eng::Ref<eng::UiToggle> aimGuide;
 
   void Start() override;
 

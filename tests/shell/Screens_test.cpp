@@ -206,7 +206,7 @@ TEST_F(ScreensTest, PauseAndItsTutorialHoldTheGameInTurn) {
   ASSERT_NE(tutorials, nullptr);
   EXPECT_TRUE(tutorials->IsOpen());
   EXPECT_EQ(eng::Time::timeScale(), 0);
-  for (int page = 0; page < 4; ++page) Click("Next");  // aim, fire, swap, boosters
+  for (int page = 0; page < 5; ++page) Click("Next");  // aim, fire, swap, boosters, keys
   EXPECT_FALSE(tutorials->IsOpen());
   EXPECT_EQ(eng::Time::timeScale(), 1);
   driver.StepSeconds(0.5f);

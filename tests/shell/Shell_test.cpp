@@ -11,6 +11,7 @@
 #include "shell/MyButton.h"
 #include "shell/PauseDialog.h"
 #include "shell/Sound.h"
+#include "shooter/AimGuide.h"
 #include "tests/match/GameSceneFixture.h"
 
 namespace Brivel {
@@ -38,7 +39,9 @@ TEST_F(ShellTest, ThePauseDialogHoldsTheGameUntilContinueAndSavesTheSwitches) {
   EXPECT_FALSE(pause.music->isOn());
   EXPECT_TRUE(pause.sound->isOn());
   EXPECT_TRUE(pause.vibro->isOn());  // nothing stored yet
+  EXPECT_TRUE(pause.aimGuide->isOn());
   pause.vibro->SetIsOn(false);
+  pause.aimGuide->SetIsOn(false);
   pause.sound->SetIsOn(false);
   EXPECT_EQ(CProtectedPrefs::Store().GetInt("VIBRO", 1), 0);
   EXPECT_TRUE(Sound::instance->audioSource->mute);
@@ -47,9 +50,35 @@ TEST_F(ShellTest, ThePauseDialogHoldsTheGameUntilContinueAndSavesTheSwitches) {
   EXPECT_EQ(eng::Time::timeScale(), 1);
   EXPECT_TRUE(Music::IsEnabled());
   EXPECT_FALSE(Sound::IsEnabled());
+  EXPECT_FALSE(AimGuide::IsEnabled());
   driver.StepSeconds(0.5f);
   EXPECT_FALSE(dialogs().IsDialogShowing());
   EXPECT_EQ(match().status, MainController::Status::Playing);
+}
+
+// Each pause switch is drawn whole by its row, with the menu's switch sprites, so that its knob lies
+// inside its track in both states; no part of it reaches outside the row.
+TEST_F(ShellTest, ThePauseSwitchesLookLikeTheMenusInBothStates) {
+  PauseDialog& pause = Pause();
+  for (bool on : {true, false}) {
+    for (eng::UiToggle* toggle : {pause.music.get(), pause.sound.get(), pause.vibro.get(), pause.aimGuide.get()}) {
+      toggle->SetIsOnWithoutNotify(on);
+      driver.Step();
+      SCOPED_TRACE(toggle->gameObject().name() + (on ? " on" : " off"));
+      const auto* look = toggle->GetComponent<eng::UiImage>();
+      ASSERT_NE(look, nullptr);
+      EXPECT_EQ(look->sprite, on ? "ToggleOn" : "ToggleOff");
+      eng::ScreenRect row = toggle->GetComponent<eng::UiRect>()->screenRect();
+      const eng::Transform& self = toggle->transform();
+      for (int i = 0; i < self.childCount(); ++i) {
+        const eng::SceneObject& part = self.GetChild(i)->gameObject();
+        const auto* rect = part.GetComponent<eng::UiRect>();
+        if (!part.GetComponent<eng::UiImage>() || !rect) continue;
+        eng::ScreenRect r = rect->screenRect();
+        EXPECT_TRUE(row.Contains({r.x, r.y}) && row.Contains({r.x + r.width, r.y + r.height})) << part.name();
+      }
+    }
+  }
 }
 
 TEST_F(ShellTest, FinishingFromThePauseDialogEndsTheMatchWithTheOutcomeOfThatMoment) {

@@ -63,7 +63,7 @@ TEST_F(WidgetsTest, TheTutorialOpensByItselfOnlyTheFirstTime) {
   driver.Step();
   auto* tutorial = world().FindObjectOfType<ui::Tutorial>();
   ASSERT_NE(tutorial, nullptr);
-  ASSERT_EQ(tutorial->pages.size(), 4u);
+  ASSERT_EQ(tutorial->pages.size(), 5u);
   EXPECT_TRUE(tutorial->pages[0]->activeSelf());
   EXPECT_FALSE(tutorial->pages[1]->activeSelf());
   Click("Next");

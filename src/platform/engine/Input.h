@@ -34,6 +34,9 @@ struct InputState {
   Vec2 pointerPosition{};     // screen pixels, origin bottom-left
   bool backKey = false;       // pressed since the last frame; the same as Key::Escape
   std::vector<Key> keysDown;  // bound keys pressed since the last frame
+  // The pointer is over the screen, held or not (a mouse inside the window); what only a display shows
+  // follows it, no rule does, and no record keeps it.
+  bool pointerOver = false;
 };
 
 class Input {
@@ -47,6 +50,7 @@ class Input {
   void PointerUp(Vec2 position);
   void PressKey(Key key);
   void PressBack() { PressKey(Key::Escape); }
+  void SetPointerOver(bool over) { next_.pointerOver = over; }
 
   // Frame step 2: takes the fed state as this frame's snapshot.
   void BeginFrame();
@@ -54,6 +58,7 @@ class Input {
   bool pointerHeld() const { return current_.pointerHeld; }
   bool pointerPressed() const { return current_.pointerHeld && !previousHeld_; }
   bool pointerReleased() const { return !current_.pointerHeld && previousHeld_; }
+  bool pointerOver() const { return current_.pointerOver; }
   Vec2 pointerPosition() const { return current_.pointerPosition; }
   // Movement since the previous frame's snapshot.
   Vec2 pointerDelta() const { return current_.pointerPosition - previousPosition_; }

@@ -22,7 +22,6 @@ Color SampleTint(std::string_view name) {
   if (name == "PointSpark") return Color::Rgb(0xFFE27A);
   if (name == "CountFallBadge") return Color::Rgb(0xD93A3A);
   if (name == "RoundedPanel") return Color::Rgb(0x3A7BEF);
-  if (name == "ToggleTrack") return Color::Rgb(0x3A3F55);
   if (name == "BarTrack") return Color::Rgb(0x2B3147);
   if (name == "BarFill" || name == "ItemCoin") return Color::Rgb(0xF5C542);
   if (name == "Star") return Color::Rgb(0xFFD54A);

@@ -66,6 +66,34 @@ TEST(SpriteTest, ThemedFieldsAreOpaqueAndEachHasItsOwnColours) {
   EXPECT_EQ(centres.size(), std::size(fields));
 }
 
+// A field wide enough for a landscape window's bands paints its board part as the portrait field is
+// painted, pixel for pixel, and continues beyond it with the pattern, darker than the board's edge.
+TEST(SpriteTest, AWideFieldKeepsThePortraitBoardAndDarkensItsBands) {
+  constexpr int kBoard = 160, kHeight = 285, kWide = 3 * kBoard;  // 160 x 285 is the board's own shape
+  for (std::string_view field : {"FieldMeadow", "FieldNight"}) {
+    SCOPED_TRACE(std::string(field));
+    auto portrait = PaintSprite(field, kBoard, kHeight), wide = PaintSprite(field, kWide, kHeight);
+    ASSERT_TRUE(portrait && wide);
+    int differing = CountPixels(wide->image, [&](const std::uint8_t* p, int x, int y) {
+      if (x < kBoard || x >= 2 * kBoard) return false;
+      const std::uint8_t* q = testing::PixelAt(portrait->image, x - kBoard, y);
+      return p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
+    });
+    EXPECT_EQ(differing, 0);
+    auto brightness = [&](int x0, int x1) {
+      long sum = 0;
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = x0; x < x1; ++x) sum += testing::PixelAt(wide->image, x, y)[1];
+      return static_cast<double>(sum) / ((x1 - x0) * kHeight);
+    };
+    double edge = brightness(kBoard, kBoard + 8), band = brightness(0, kBoard), farEdge = brightness(0, 8);
+    EXPECT_LT(band, edge);
+    EXPECT_LT(farEdge, band);
+    EXPECT_GT(farEdge, 0.4 * edge) << "the band's far edge is black";
+    EXPECT_NEAR(brightness(kWide - kBoard, kWide), band, 0.02 * band) << "the bands are not alike";
+  }
+}
+
 // A panel is drawn at many sizes: its corners keep their radius in pixels rather than growing with it.
 TEST(SpriteTest, RoundedPanelCornersKeepTheirSizeInPixels) {
   auto cornerGap = [](int width, int height) {

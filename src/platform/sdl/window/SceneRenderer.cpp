@@ -201,10 +201,9 @@ bool SceneRenderer::DrawBackground(World& world, const Camera& camera, std::size
   if (signature != background_->signature) {
     SDL_Texture* previous = SDL_GetRenderTarget(renderer);
     if (SDL_SetRenderTarget(renderer, background_->texture) != 0) return false;
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    Vec2 board = camera.screenSize();
-    painter_.Fill(ToWindow(ScreenRect{0, 0, board.x, board.y}), camera.backgroundColor.WithAlpha(1));
+    // The camera's colour fills the bands beside the board too, so that a window of another shape
+    // shows the scene's own ground around it, not black.
+    painter_.Fill({0, 0, static_cast<float>(width), static_cast<float>(height)}, camera.backgroundColor.WithAlpha(1));
     for (std::size_t i = 0; i < count; ++i) DrawComponent(world, camera, *drawables_[i].component);
     SDL_SetRenderTarget(renderer, previous);
     background_->signature = signature;
@@ -354,6 +353,12 @@ void SceneRenderer::UpdateTrails(World& world) {
   std::erase_if(trails_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
 }
 
+PixelRect SceneRenderer::WholeOutput() const {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(painter_.renderer(), &width, &height);
+  return {0, 0, static_cast<float>(width), static_cast<float>(height)};
+}
+
 void SceneRenderer::DrawUi(World& world) {
   for (UiCanvas* canvas : world.display().canvasesInDrawOrder()) {
     const SceneObject& object = canvas->gameObject();
@@ -386,6 +391,10 @@ void SceneRenderer::DrawUiObject(const SceneObject& object, const UiFrame& frame
           image->sprite.empty() ? nullptr : painter_.Sprite(image->sprite, drawn.width, drawn.height);
       if (!texture) {
         PixelRect filled = drawn;
+        // A plain cover of the whole board (a dialog's dimming, a fade) covers the bands beside it too.
+        if (image->fill == ImageFill::None &&
+            frame.screenRect() == ScreenRect{0, 0, letterbox_.board.x, letterbox_.board.y})
+          filled = WholeOutput();
         if (image->fill == ImageFill::Horizontal) filled.width *= std::clamp(image->fillAmount, 0.0f, 1.0f);
         if (image->fill != ImageFill::None && image->fill != ImageFill::Horizontal) {
           float kept = drawn.height * std::clamp(image->fillAmount, 0.0f, 1.0f);

@@ -60,6 +60,8 @@ class SceneRenderer {
   Vec2 ToWindow(const Camera& camera, Vec3 world) const;
   float PixelsPerUnit(const Camera& camera) const;
   PixelRect ToWindow(const ScreenRect& rect) const;
+  // The whole window, bands and all.
+  PixelRect WholeOutput() const;
 
   Painter& painter_;
   const Letterbox& letterbox_;

@@ -117,6 +117,32 @@ void WindowEvents::FeedTo(Input& input) const {
     if (action.kind == PointerAction::Kind::Up) input.PointerUp(action.position);
   }
   if (back) input.PressBack();
+  if (pointerOver) input.SetPointerOver(*pointerOver);
+}
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+// Full screen at the desktop's size: no mode change, and the board is fitted to it again. Back in a
+// window, the window takes its size from before, which not every window manager gives back.
+void Window::ToggleFullscreen() {
+  if (fullscreen()) {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, windowedSize_[0], windowedSize_[1]);
+  } else {
+    SDL_GetWindowSize(window_, &windowedSize_[0], &windowedSize_[1]);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  Refit();
+}
+
+void Window::OnKey(const SDL_KeyboardEvent& key, WindowEvents& events) {
+  SDL_Keycode code = key.keysym.sym;
+  if (code == SDLK_ESCAPE || code == SDLK_AC_BACK) events.back = true;
+  if (key.repeat) return;  // a held key acts once
+  bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  if (code == SDLK_F11 || (alt && (code == SDLK_RETURN || code == SDLK_KP_ENTER))) ToggleFullscreen();
+  if (code == SDLK_SPACE && !leftHeld_) events.swap = true;
+  if (code == SDLK_p) events.pause = true;
 }
 
 WindowEvents Window::Poll() {
@@ -131,20 +157,28 @@ WindowEvents Window::Poll() {
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Refit();
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.focusLost = true;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) events.focusGained = true;
+        if (event.window.event == SDL_WINDOWEVENT_ENTER) events.pointerOver = true;
+        if (event.window.event == SDL_WINDOWEVENT_LEAVE) events.pointerOver = false;
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT)
+        if (event.button.button == SDL_BUTTON_LEFT) {
+          leftHeld_ = true;
           events.pointer.push_back({PointerAction::Kind::Down, PointerOf(event.button.x, event.button.y)});
+        }
+        if (event.button.button == SDL_BUTTON_RIGHT && !leftHeld_) events.swap = true;
         break;
       case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT)
+        if (event.button.button == SDL_BUTTON_LEFT) {
+          leftHeld_ = false;
           events.pointer.push_back({PointerAction::Kind::Up, PointerOf(event.button.x, event.button.y)});
+        }
         break;
       case SDL_MOUSEMOTION:
+        events.pointerOver = true;
         events.pointer.push_back({PointerAction::Kind::Move, PointerOf(event.motion.x, event.motion.y)});
         break;
       case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) events.back = true;
+        OnKey(event.key, events);
         break;
       default:
         break;

@@ -1,8 +1,11 @@
 #pragma once
 // The desktop window: a resizable portrait window whose board keeps the world's screen size, letterboxed;
-// the mouse is the finger, Escape the back key, focus the application's pause.
+// the mouse is the finger, Escape the back key, focus the application's pause; F11 and Alt+Enter switch
+// full screen, space and the right button ask for the cannon's swap, P for the match's pause.
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "platform/engine/Math.h"
 
 struct SDL_Window;
+struct SDL_KeyboardEvent;
 struct SDL_Renderer;
 
 namespace eng::sdl {
@@ -56,6 +60,9 @@ struct WindowEvents {
   bool focusLost = false;
   bool focusGained = false;
   bool back = false;
+  bool swap = false;                // space or the right button, while the left one is up
+  bool pause = false;               // P
+  std::optional<bool> pointerOver;  // the mouse came into the window or left it
   std::vector<PointerAction> pointer;
   // Hands the pointer and the back key to the world's input as they came.
   void FeedTo(Input& input) const;
@@ -72,6 +79,8 @@ class Window {
   SDL_Renderer* renderer() const { return renderer_; }
   const Letterbox& letterbox() const { return letterbox_; }
   Vec2 boardSize() const { return settings_.boardSize; }
+  bool fullscreen() const;
+  void ToggleFullscreen();
   // Shows what was drawn since the last present (waits for the display's refresh with vsync).
   void Present();
   // What is drawn now (before Present), as the bytes of a PNG file; throws WindowError.
@@ -82,11 +91,14 @@ class Window {
  private:
   void Refit();
   Vec2 PointerOf(int x, int y) const;
+  void OnKey(const SDL_KeyboardEvent& key, WindowEvents& events);
 
   WindowSettings settings_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   Letterbox letterbox_;
+  bool leftHeld_ = false;
+  std::array<int, 2> windowedSize_{};
 };
 
 }  // namespace eng::sdl

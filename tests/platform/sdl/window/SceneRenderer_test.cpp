@@ -254,4 +254,50 @@ TEST_F(SceneRendererTest, BetweenTwoStepsADrawableStandsThatFarFromWhereItWasToW
   }
 }
 
+// The same board in a landscape window, 192 x 108: the board is 61 pixels wide in the middle, with a band
+// of about 66 pixels on each side.
+class LandscapeSceneRendererTest : public SceneRendererTest {
+ protected:
+  LandscapeSceneRendererTest() {
+    renderer_.reset();
+    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, 192, 108, 32, SDL_PIXELFORMAT_ABGR8888));
+    renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+    letterbox_ = eng::sdl::Letterbox::Fit(eng::kDefaultScreenSize, {192, 108});
+  }
+  // Window pixels, origin top-left.
+  Color InWindow(int x, int y) const {
+    const Uint8* px = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+    return {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, 1};
+  }
+};
+
+TEST_F(LandscapeSceneRendererTest, TheBandsShowTheCamerasColourAndTheWorldReachingIntoThem) {
+  Plain({0, 2}, {30, 1}, kRed, eng::kBackgroundSortingOrder);  // a wide field, held in the background layer
+  Plain({0, -2}, {30, 1}, kGreen, 0);                          // a wide sprite drawn every frame
+  Draw();
+  for (int x : {4, 187}) {
+    SCOPED_TRACE(x);
+    ExpectNear(InWindow(x, 54), kSky);
+    ExpectNear(InWindow(x, static_cast<int>(54 - 2 * letterbox_.scale * 96)), kRed);
+    ExpectNear(InWindow(x, static_cast<int>(54 + 2 * letterbox_.scale * 96)), kGreen);
+  }
+}
+
+// A plain cover of the whole board (a dialog's dimming, a fade) reaches over the bands; a panel does not.
+TEST_F(LandscapeSceneRendererTest, ACoverOfTheWholeBoardCoversTheBandsToo) {
+  eng::SceneObject& canvas = Canvas();
+  eng::SceneObject& cover = world_.CreateObject("Cover", &canvas.transform());
+  cover.AddComponent<eng::UiRect>().Stretch();
+  cover.AddComponent<eng::UiImage>().color = kRed;
+  eng::SceneObject& upper = Canvas();
+  upper.GetComponent<eng::UiCanvas>()->sortingOrder = 1;
+  Panel(upper, {0.5f, 0.5f}, {540, 200}, kBlue);  // as wide as the board: it stays on it
+  Draw();
+  for (int x : {4, 187}) {
+    ExpectNear(InWindow(x, 10), kRed);
+    ExpectNear(InWindow(x, 54), kRed);
+  }
+  ExpectNear(InWindow(96, 54), kBlue);
+}
+
 }  // namespace
