@@ -18,8 +18,13 @@ Sphere* LoadedBall() { return BallShooter::instance ? BallShooter::instance->slo
 }  // namespace
 
 void FooterBooster::Awake() {
+  listed_.push_back(this);
   if (CUtils::BoostersForMatch < static_cast<int>(boosterID) && image) image->SetActive(false);
 }
+
+void FooterBooster::OnDestroy() { std::erase(listed_, this); }
+
+FooterBooster::~FooterBooster() { std::erase(listed_, this); }
 
 bool FooterBooster::IsOffered() const { return image && image->activeSelf(); }
 

@@ -1,6 +1,8 @@
 #pragma once
 // One booster button of the game screen: offered or hidden at the match start by the match's booster
 // allowance, usable once per match, spending one from its stored count when its action takes place.
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 
@@ -21,12 +23,19 @@ class FooterBooster : public eng::Component {
   eng::Ref<BoosterNumber> boosterNumber;
 
   void Awake() override;
+  void OnDestroy() override;
+  ~FooterBooster() override;
   void OnClick();
 
   // Offered and not yet spent: the face is showing.
   bool IsOffered() const;
 
+  // Every awake button not yet destroyed, in the order they woke (inactive ones too), so that a player
+  // looking for them every frame needs no search through the world.
+  static const std::vector<FooterBooster*>& Listed() { return listed_; }
+
  private:
+  static inline std::vector<FooterBooster*> listed_;
   bool ChangesLoadedBall() const;
   // The kind's action when its condition holds; true when it acted.
   bool Act();

@@ -147,7 +147,13 @@ void World::Register(Component& component) {
 void World::EndBuild() {
   if (--building_ > 0) return;
   // Awake runs once the whole tree exists, in creation order; inactive ones wait for activation.
+  // An Awake that builds ends its build inside this loop, so each level walks a buffer of its own,
+  // taken from spares that keep their capacity: spawning allocates no list here.
   std::vector<Component*> waiting;
+  if (!spareAwakeLists_.empty()) {
+    waiting.swap(spareAwakeLists_.back());
+    spareAwakeLists_.pop_back();
+  }
   waiting.swap(pendingAwake_);
   for (Component* component : waiting) {
     if (!component->IsAlive()) continue;
@@ -156,6 +162,8 @@ void World::EndBuild() {
     else
       pendingAwake_.push_back(component);
   }
+  waiting.clear();
+  spareAwakeLists_.push_back(std::move(waiting));
 }
 
 void World::Awaken(Component& component) {
