@@ -57,15 +57,12 @@ const BoardView& BoardWatcher::Observe(const eng::World& world) {
   view.playing = view.ready = view.motionKnown = false;
   view.cannon = {};
   view.loaded = view.next = std::nullopt;
-  for (PathView& path : view.paths) path.balls.clear();
+  SetPathsAside();
   view.boosters.clear();
   view.overInterface = [](eng::Vec3) { return false; };
   const Brivel::MainController* match = Brivel::MainController::instance;
   const Brivel::BallShooter* shooter = Brivel::BallShooter::instance;
-  if (!match || !shooter || match->status != Brivel::MainController::Status::Playing) {
-    view.paths.clear();
-    return view;
-  }
+  if (!match || !shooter || match->status != Brivel::MainController::Status::Playing) return view;
   const eng::Transform* cannon = shooter->transform().parent();
   view.playing = true;
   view.cannon = cannon ? cannon->position() : shooter->transform().position();
@@ -73,7 +70,6 @@ const BoardView& BoardWatcher::Observe(const eng::World& world) {
   view.next = SlotType(*shooter, 1);
   view.ready = CannonReady(*shooter);
   if (!view.ready) {
-    view.paths.clear();
     previous_.clear();
     return view;
   }
@@ -92,10 +88,14 @@ const BoardView& BoardWatcher::Observe(const eng::World& world) {
 void BoardWatcher::LookAtBalls(const eng::World& world) {
   seen_.clear();
   float step = world.unscaledDeltaTime();
-  std::size_t paths = 0;
   for (const Brivel::SphereController* controller : Brivel::SphereController::All()) {
-    if (paths == view_.paths.size()) view_.paths.emplace_back();
-    std::vector<BallView>& balls = view_.paths[paths++].balls;
+    if (sparePaths_.empty()) {
+      view_.paths.emplace_back();
+    } else {
+      view_.paths.push_back(std::move(sparePaths_.back()));
+      sparePaths_.pop_back();
+    }
+    std::vector<BallView>& balls = view_.paths.back().balls;
     const std::vector<eng::Vec3>& waypoints = controller->Waypoints();
     for (const eng::Ref<Brivel::Sphere>& ref : controller->spheres) {
       const Brivel::Sphere* ball = ref.get();
@@ -113,13 +113,20 @@ void BoardWatcher::LookAtBalls(const eng::World& world) {
       balls.push_back(seenBall);
     }
   }
-  view_.paths.resize(paths);
   // A ball listed twice keeps the place it was seen at last, as a map written in turn would.
   std::sort(seen_.begin(), seen_.end(),
             [](const Seen& a, const Seen& b) { return a.id != b.id ? a.id < b.id : a.order > b.order; });
   seen_.erase(std::unique(seen_.begin(), seen_.end(), [](const Seen& a, const Seen& b) { return a.id == b.id; }),
               seen_.end());
   previous_.swap(seen_);
+}
+
+void BoardWatcher::SetPathsAside() {
+  for (PathView& path : view_.paths) {
+    path.balls.clear();
+    sparePaths_.push_back(std::move(path));
+  }
+  view_.paths.clear();
 }
 
 const eng::Vec3* BoardWatcher::PreviousPosition(std::uint64_t id) const {

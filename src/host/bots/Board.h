@@ -62,9 +62,11 @@ class BoardWatcher {
     eng::Vec3 position;
   };
   void LookAtBalls(const eng::World& world);
+  void SetPathsAside();
   const eng::Vec3* PreviousPosition(std::uint64_t id) const;
 
   BoardView view_;
+  std::vector<PathView> sparePaths_;   // emptied paths that keep their lists' capacity
   std::vector<Seen> previous_, seen_;  // sorted by id
 };
 

@@ -33,6 +33,8 @@ void SceneObject::SetActive(bool active) {
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& attached = *component;
   attached.owner_ = this;
+  // Most objects hold a handful of components: one allocation for the list instead of one per doubling.
+  if (components_.empty()) components_.reserve(kUsualComponents);
   components_.push_back(std::move(component));
   world_.Register(attached);
   return attached;
