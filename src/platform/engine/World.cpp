@@ -443,8 +443,6 @@ void World::RunUpdates() {
   bool anyIdle = false;
   for (std::size_t i = 0; i < updaters_.size(); ++i) {
     Component* component = updaters_[i];
-    // Components lie apart in memory, mostly out of the cache: ask for a later one while this one runs.
-    if (i + 8 < updaters_.size()) __builtin_prefetch(updaters_[i + 8]);
     if (component->started_ && component->enabled_ && component->IsAlive() && component->owner_->activeInHierarchy())
       component->Update();
     anyIdle |= !component->updates_;
