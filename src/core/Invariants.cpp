@@ -51,7 +51,8 @@ struct Board {
   int pendingReversals = 0;
   int headsBackward = 0;
 
-  explicit Board(const eng::World& world) : controllers(SphereController::All()) {
+  explicit Board(const eng::World& world) {
+    for (SphereController* controller : SphereController::All()) controllers.push_back(controller);
     for (Sphere* ball : world.FindObjectsOfType<Sphere>()) {
       if (ball->status == Status::Flying) ++flying;
       if (ball->status == Status::Joining) ++joining;

@@ -82,6 +82,18 @@ void Sphere::CopyArgs(const Sphere& sphere) {
   pushing = sphere.pushing;
 }
 
+void Sphere::Awake() {
+  // Balls are made in creation order almost always, so the place is found from the back.
+  const std::uint64_t sequence = gameObject().sequence();
+  auto at = listed_.end();
+  while (at != listed_.begin() && (*(at - 1))->gameObject().sequence() > sequence) --at;
+  listed_.insert(at, this);
+}
+
+void Sphere::OnDestroy() { std::erase(listed_, this); }
+
+Sphere::~Sphere() { std::erase(listed_, this); }
+
 void Sphere::Start() {
   if (Utils::IsNormalBall(*this) || type == Type::MultiColor) CreateShadow();
   if (iceLayer != 0) CreateIceCover();

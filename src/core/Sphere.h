@@ -89,7 +89,14 @@ class Sphere : public eng::Component {
   // --- set-up
   void Init(SphereController& owner);
   void CopyArgs(const Sphere& sphere);
+  void Awake() override;
   void Start() override;
+  void OnDestroy() override;
+  ~Sphere() override;
+
+  // Every awake ball not yet destroyed, in the order their objects were created, so that a look over
+  // the whole board needs no search through the world's objects. Inactive ones are listed too.
+  static const std::vector<Sphere*>& Listed() { return listed_; }
 
   // --- walks along the links and the list
   eng::Ref<Sphere> GetHead() { return GetHead(*this); }
@@ -179,6 +186,8 @@ class Sphere : public eng::Component {
   void SwitchOffTrigger();
   void ShowFallCount();
   SphereController& Controller() const { return *controller; }
+
+  static inline std::vector<Sphere*> listed_;  // see Listed
 };
 
 }  // namespace Brivel

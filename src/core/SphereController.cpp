@@ -48,13 +48,6 @@ WaveShuffle& SphereController::GetWaveShuffle() {
 
 eng::RandomSource& SphereController::Draws() const { return MatchDraws::Chain(index); }
 
-std::vector<SphereController*> SphereController::All() {
-  std::vector<SphereController*> live;
-  for (const auto& controller : all_)
-    if (controller) live.push_back(controller.get());
-  return live;
-}
-
 int SphereController::TotalBalls() {
   int total = 0;
   for (const auto& controller : all_)

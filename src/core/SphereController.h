@@ -60,8 +60,8 @@ class SphereController : public eng::Component {
   // This path's stream of chance (MatchDraws::Chain).
   eng::RandomSource& Draws() const;
 
-  // Every live controller, in creation order.
-  static std::vector<SphereController*> All();
+  // Every live controller, in creation order; walked in place, so no controller may wake or go meanwhile.
+  static eng::LiveTargets<SphereController> All() { return eng::LiveTargets<SphereController>(all_); }
   static int TotalBalls();
 
   // --- life

@@ -53,9 +53,14 @@ void StateChecksum::Fold(const eng::World& world, std::uint64_t frame) {
         hash_.I32(-1);
     }
   }
-  // The balls on no path: in the cannon, in flight, exploding, and the runners.
-  for (const eng::SceneObject* object : world.FindObjectsWithTag("Sphere"))
-    if (const auto* ball = object->GetComponent<Brivel::Sphere>(); ball && OffThePaths(*ball)) FoldBall(hash_, *ball);
+  // The balls on no path: in the cannon, in flight, exploding, and the runners; those of the active
+  // objects tagged as balls, as a search by tag would find them (a ball's object holds one ball).
+  for (const Brivel::Sphere* ball : Brivel::Sphere::Listed()) {
+    const eng::SceneObject& object = ball->gameObject();
+    if (ball->IsAlive() && object.IsAlive() && object.activeInHierarchy() && &object.world() == &world &&
+        object.CompareTag("Sphere") && OffThePaths(*ball))
+      FoldBall(hash_, *ball);
+  }
 }
 
 std::string StateChecksum::Hex() const {

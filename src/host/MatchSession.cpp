@@ -196,7 +196,7 @@ class InputSource {
       for (std::size_t taken = 0; taken < kReplayBatch && Waiting(frame); ++taken) out.Add((*replay_)[next_++]);
       return Waiting(frame);
     }
-    BoardView board = watcher_.Observe(world);
+    const BoardView& board = watcher_.Observe(world);
     if (!bot_) return false;
     acts_.clear();
     bot_->Act(board, frame, acts_);

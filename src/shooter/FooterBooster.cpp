@@ -21,6 +21,7 @@ Sphere* LoadedBall() { return BallShooter::instance ? BallShooter::instance->slo
 }  // namespace
 
 void FooterBooster::Awake() {
+  listed_.push_back(this);
   if (!MatchBoosters::SpendsOwned() && CUtils::BoostersForMatch < static_cast<int>(boosterID) && image)
     image->SetActive(false);
 }
@@ -34,7 +35,12 @@ void FooterBooster::Start() {
   ShowOwned();
 }
 
-void FooterBooster::OnDestroy() { Utils::onBoosterNumberChanged.RemoveListener(subscription_); }
+void FooterBooster::OnDestroy() {
+  Utils::onBoosterNumberChanged.RemoveListener(subscription_);
+  std::erase(listed_, this);
+}
+
+FooterBooster::~FooterBooster() { std::erase(listed_, this); }
 
 int FooterBooster::CountId() const { return boosterNumber ? boosterNumber->boosterID : static_cast<int>(boosterID); }
 

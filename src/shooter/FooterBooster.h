@@ -3,6 +3,7 @@
 // match's booster allowance and usable once; in a match from the map all five are offered and each use
 // spends one the player owns, as long as any are left. Either way only an action that takes place spends.
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
@@ -30,6 +31,7 @@ class FooterBooster : public eng::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  ~FooterBooster() override;
   void OnClick();
 
   // Offered and not yet spent: the face is showing.
@@ -37,7 +39,12 @@ class FooterBooster : public eng::Component {
   // What a tap on a booster the player has none of says.
   static std::string EmptyMessage(int boosterId);
 
+  // Every awake button not yet destroyed, in the order they woke (inactive ones too), so that a player
+  // looking for them every frame needs no search through the world.
+  static const std::vector<FooterBooster*>& Listed() { return listed_; }
+
  private:
+  static inline std::vector<FooterBooster*> listed_;
   int CountId() const;
   void UseOwned();
   // Dims the face while none are owned.

@@ -198,6 +198,23 @@ TEST_F(ChainTest, DestroyedNeighboursReadAsNone) {
   EXPECT_EQ(chain[0]->GetPrevious(1), nullptr);
 }
 
+// The balls' own list reads as a search of the world's objects would: creation order, also for a ball
+// that woke late on an object activated later, and no destroyed ball.
+TEST_F(ChainTest, ListedBallsKeepCreationOrderAndDropDestroyedOnes) {
+  eng::SceneObject& holder = world.CreateObject("Holder");
+  holder.SetActive(false);
+  Sphere& late = *world.Instantiate(TemplateOf('R'), &holder.transform()).GetComponent<Sphere>();
+  auto chain = Chain("Y G B");
+  auto listed = [] { return std::vector<Sphere*>(Sphere::Listed().begin(), Sphere::Listed().end()); };
+  EXPECT_EQ(listed(), (std::vector<Sphere*>{chain[0], chain[1], chain[2]})) << "a ball that never woke is listed";
+  holder.SetActive(true);
+  EXPECT_EQ(listed(), (std::vector<Sphere*>{&late, chain[0], chain[1], chain[2]}));
+  world.DestroyNow(chain[1]->gameObject());
+  world.Destroy(*chain[2]);
+  world.Step();
+  EXPECT_EQ(listed(), (std::vector<Sphere*>{&late, chain[0]}));
+}
+
 // ---------------------------------------------------------------- groups
 
 TEST_F(ChainTest, TheSamesIsTheLinkedRunOfTheBallsType) {

@@ -69,6 +69,25 @@ TEST(BestShot, NeverHoldsTheFingerOverTheInterfaceAndKeepsTheLineOfFire) {
   EXPECT_FALSE(BestShot(board, Type::Sphere2));
 }
 
+// Two runs the fired ball completes alike: the one nearer the hole is chosen, unless the finger cannot be
+// held on its line, when the other is.
+TEST(BestShot, FallsBackToTheNextBestShotWhenTheBestCannotBeHeld) {
+  BoardView board = Chain({Type::Sphere2, Type::Sphere2, Type::Sphere3, Type::Sphere3, Type::Sphere4, Type::Sphere2,
+                           Type::Sphere2, Type::Sphere5});
+  std::optional<ShotPlan> best = BestShot(board, Type::Sphere2);
+  ASSERT_TRUE(best);
+  EXPECT_LE(InsertedAt(*best), 2);
+  std::vector<ShotPlan> plans;  // the caller's buffer gives the same answers, also when used again
+  board.overInterface = [](Vec3 point) { return point.x > 0; };
+  for (int round = 0; round < 2; ++round) {
+    std::optional<ShotPlan> other = BestShot(board, Type::Sphere2, plans);
+    ASSERT_TRUE(other) << "round " << round;
+    EXPECT_EQ(other->run, 3);
+    EXPECT_GE(InsertedAt(*other), 5) << "round " << round;
+    EXPECT_LE(other->aim.x, 0) << "round " << round;
+  }
+}
+
 TEST(BestShot, SkipsBallsAFiredBallWouldMeetAtThePathStart) {
   BoardView board = Chain({Type::Sphere2, Type::Sphere2});
   for (BallView& ball : board.paths[0].balls) ball.distanceToStart = 0.3f;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 
 #include "core/GameState.h"
@@ -64,7 +65,12 @@ class SpecialsTest : public GameSceneTest {
   eng::Transform& Cannon() { return *shooter().transform().parent(); }
   Sphere* Loaded() { return shooter().slots[0].sphere.get(); }
   Sphere* Next() { return shooter().slots[1].sphere.get(); }
-  SphereController& Chain(int path = 0) { return *SphereController::All().at(static_cast<std::size_t>(path)); }
+  SphereController& Chain(int path = 0) {
+    int index = 0;
+    for (SphereController* chain : SphereController::All())
+      if (index++ == path) return *chain;
+    throw std::out_of_range("no chain on path " + std::to_string(path));
+  }
 
   // Replaces a slot's ball by a new one of the type.
   void Load(int slot, Sphere::Type type) {

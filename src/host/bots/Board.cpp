@@ -34,11 +34,13 @@ bool CannonReady(const Brivel::BallShooter& shooter) {
 }
 
 // The buttons a player could tap, at the world points of their faces.
-std::vector<BoosterView> OfferedBoosters(const eng::World& world) {
-  std::vector<BoosterView> offered;
+void OfferedBoosters(const eng::World& world, std::vector<BoosterView>& offered) {
+  offered.clear();
   const eng::Camera* camera = eng::Camera::main();
-  if (!camera) return offered;
-  for (const Brivel::FooterBooster* button : world.FindObjectsOfType<Brivel::FooterBooster>()) {
+  if (!camera) return;
+  for (const Brivel::FooterBooster* button : Brivel::FooterBooster::Listed()) {
+    const eng::SceneObject& object = button->gameObject();
+    if (!button->IsAlive() || !object.IsAlive() || !object.activeInHierarchy() || &object.world() != &world) continue;
     if (!button->IsOffered()) continue;
     const auto* rect = button->image->GetComponent<eng::UiRect>();
     if (!rect) continue;
@@ -46,13 +48,18 @@ std::vector<BoosterView> OfferedBoosters(const eng::World& world) {
     offered.push_back({static_cast<int>(button->boosterID), {at.x, at.y, 0}});
   }
   std::sort(offered.begin(), offered.end(), [](const BoosterView& a, const BoosterView& b) { return a.id < b.id; });
-  return offered;
 }
 
 }  // namespace
 
-BoardView BoardWatcher::Observe(const eng::World& world) {
-  BoardView view;
+const BoardView& BoardWatcher::Observe(const eng::World& world) {
+  BoardView& view = view_;
+  view.playing = view.ready = view.motionKnown = false;
+  view.cannon = {};
+  view.loaded = view.next = std::nullopt;
+  SetPathsAside();
+  view.boosters.clear();
+  view.overInterface = [](eng::Vec3) { return false; };
   const Brivel::MainController* match = Brivel::MainController::instance;
   const Brivel::BallShooter* shooter = Brivel::BallShooter::instance;
   if (!match || !shooter || match->status != Brivel::MainController::Status::Playing) return view;
@@ -67,18 +74,28 @@ BoardView BoardWatcher::Observe(const eng::World& world) {
     return view;
   }
   view.motionKnown = !previous_.empty();
-  view.boosters = OfferedBoosters(world);
+  OfferedBoosters(world, view.boosters);
   view.overInterface = [&world](eng::Vec3 point) {
     const eng::Camera* camera = eng::Camera::main();
     if (!camera) return false;
     eng::Vec3 screen = camera->WorldToScreenPoint(point);
     return world.pointerEvents().RaycastUi({screen.x, screen.y}) != nullptr;
   };
+  LookAtBalls(world);
+  return view;
+}
 
-  std::map<std::uint64_t, eng::Vec3> seen;
+void BoardWatcher::LookAtBalls(const eng::World& world) {
+  seen_.clear();
   float step = world.unscaledDeltaTime();
   for (const Brivel::SphereController* controller : Brivel::SphereController::All()) {
-    PathView& path = view.paths.emplace_back();
+    if (sparePaths_.empty()) {
+      view_.paths.emplace_back();
+    } else {
+      view_.paths.push_back(std::move(sparePaths_.back()));
+      sparePaths_.pop_back();
+    }
+    std::vector<BallView>& balls = view_.paths.back().balls;
     const std::vector<eng::Vec3>& waypoints = controller->Waypoints();
     for (const eng::Ref<Brivel::Sphere>& ref : controller->spheres) {
       const Brivel::Sphere* ball = ref.get();
@@ -87,18 +104,35 @@ BoardView BoardWatcher::Observe(const eng::World& world) {
       seenBall.type = ball->type;
       seenBall.position = ball->transform().position();
       std::uint64_t id = IdOf(*ball);
-      if (auto before = previous_.find(id); before != previous_.end())
-        seenBall.velocity = (seenBall.position - before->second) / step;
-      seen[id] = seenBall.position;
+      if (const eng::Vec3* before = PreviousPosition(id)) seenBall.velocity = (seenBall.position - *before) / step;
+      seen_.push_back({id, static_cast<std::uint32_t>(seen_.size()), seenBall.position});
       if (!waypoints.empty()) seenBall.distanceToStart = eng::Distance(seenBall.position, waypoints.front());
-      if (!path.balls.empty())
+      if (!balls.empty())
         seenBall.touchesFront =
-            eng::Distance(seenBall.position, path.balls.back().position) <= kContactDistance + kTouchSlack;
-      path.balls.push_back(seenBall);
+            eng::Distance(seenBall.position, balls.back().position) <= kContactDistance + kTouchSlack;
+      balls.push_back(seenBall);
     }
   }
-  previous_ = std::move(seen);
-  return view;
+  // A ball listed twice keeps the place it was seen at last, as a map written in turn would.
+  std::sort(seen_.begin(), seen_.end(),
+            [](const Seen& a, const Seen& b) { return a.id != b.id ? a.id < b.id : a.order > b.order; });
+  seen_.erase(std::unique(seen_.begin(), seen_.end(), [](const Seen& a, const Seen& b) { return a.id == b.id; }),
+              seen_.end());
+  previous_.swap(seen_);
+}
+
+void BoardWatcher::SetPathsAside() {
+  for (PathView& path : view_.paths) {
+    path.balls.clear();
+    sparePaths_.push_back(std::move(path));
+  }
+  view_.paths.clear();
+}
+
+const eng::Vec3* BoardWatcher::PreviousPosition(std::uint64_t id) const {
+  auto at = std::lower_bound(previous_.begin(), previous_.end(), id,
+                             [](const Seen& s, std::uint64_t key) { return s.id < key; });
+  return at != previous_.end() && at->id == id ? &at->position : nullptr;
 }
 
 }  // namespace host

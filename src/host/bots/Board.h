@@ -3,7 +3,6 @@
 // cannon with its loaded and next ball, and whether the cannon would fire now.
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -49,13 +48,26 @@ struct BoardView {
   std::function<bool(eng::Vec3)> overInterface = [](eng::Vec3) { return false; };
 };
 
-// Watches the board frame after frame; motion comes from the change since the previous look.
+// Watches the board frame after frame; motion comes from the change since the previous look. The view
+// is kept and filled again on each look, so that looking every frame allocates nothing once it has grown.
 class BoardWatcher {
  public:
-  BoardView Observe(const eng::World& world);
+  // Valid until the next look.
+  const BoardView& Observe(const eng::World& world);
 
  private:
-  std::map<std::uint64_t, eng::Vec3> previous_;  // by the ball's object id (slot and generation)
+  struct Seen {
+    std::uint64_t id;     // the ball's object id (slot and generation)
+    std::uint32_t order;  // of the look
+    eng::Vec3 position;
+  };
+  void LookAtBalls(const eng::World& world);
+  void SetPathsAside();
+  const eng::Vec3* PreviousPosition(std::uint64_t id) const;
+
+  BoardView view_;
+  std::vector<PathView> sparePaths_;   // emptied paths that keep their lists' capacity
+  std::vector<Seen> previous_, seen_;  // sorted by id
 };
 
 inline constexpr float kContactDistance = 2 * Brivel::Sphere::RADIUS;

@@ -192,6 +192,11 @@ std::unique_ptr<Bot> MakeBot(BotKind kind, std::uint64_t seed) {
 
 std::optional<ShotPlan> BestShot(const BoardView& board, Type type) {
   std::vector<ShotPlan> plans;
+  return BestShot(board, type, plans);
+}
+
+std::optional<ShotPlan> BestShot(const BoardView& board, Type type, std::vector<ShotPlan>& plans) {
+  plans.clear();
   for (const PathView& path : board.paths) {
     for (const BallView& ball : path.balls) {
       if (ball.type == Type::Pusher) continue;
@@ -203,8 +208,14 @@ std::optional<ShotPlan> BestShot(const BoardView& board, Type type) {
     }
   }
   // Best first (the first found among equals); asking the interface is dear, so only until one is free.
-  std::stable_sort(plans.begin(), plans.end(), [](const ShotPlan& a, const ShotPlan& b) { return a.value > b.value; });
-  for (ShotPlan& plan : plans) {
+  // The first plan is mostly free already: picking the best of those left beats sorting them all.
+  for (std::size_t tried = 0; tried < plans.size(); ++tried) {
+    auto best = plans.begin() + static_cast<std::ptrdiff_t>(tried);
+    for (auto plan = best + 1; plan != plans.end(); ++plan)
+      if (plan->value > best->value) best = plan;
+    // The rest keep their order, so that the first found still wins among equals.
+    std::rotate(plans.begin() + static_cast<std::ptrdiff_t>(tried), best, best + 1);
+    ShotPlan& plan = plans[tried];
     Vec3 line = plan.aim - board.cannon;
     if (std::optional<Vec3> press = PressPoint(board, line.Normalized(), line.Length())) {
       plan.aim = *press;
@@ -234,7 +245,7 @@ void GreedyBot::Act(const BoardView& board, std::uint64_t frame, std::vector<Inp
     return;
   }
   if (!board.motionKnown) return;  // one more look shows where the chain is going
-  std::optional<ShotPlan> shot = BestShot(board, *board.loaded);
+  std::optional<ShotPlan> shot = BestShot(board, *board.loaded, plans_);
   if (WantsSwap(board, shot)) {
     PressCannon(board, frame, out);
     return;
@@ -254,10 +265,10 @@ void GreedyBot::Act(const BoardView& board, std::uint64_t frame, std::vector<Inp
 }
 
 // Once per shot: swap when only the next ball would make an explosion.
-bool GreedyBot::WantsSwap(const BoardView& board, const std::optional<ShotPlan>& shot) const {
+bool GreedyBot::WantsSwap(const BoardView& board, const std::optional<ShotPlan>& shot) {
   if (swappedSinceShot_ || !board.next || *board.next == *board.loaded) return false;
   if (shot && shot->value >= kExplodes) return false;
-  std::optional<ShotPlan> other = BestShot(board, *board.next);
+  std::optional<ShotPlan> other = BestShot(board, *board.next, plans_);
   return other && other->value >= kExplodes;
 }
 

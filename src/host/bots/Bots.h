@@ -43,6 +43,8 @@ inline constexpr float kExplodes = 100;
 
 // The best shot for a ball of this type on this board, or none when no shot reaches a chain ball.
 std::optional<ShotPlan> BestShot(const BoardView& board, Brivel::Sphere::Type type);
+// The same with a caller's buffer for the plans weighed, so that a shot every frame allocates nothing.
+std::optional<ShotPlan> BestShot(const BoardView& board, Brivel::Sphere::Type type, std::vector<ShotPlan>& plans);
 
 // The finger: turns "hold here" and "let go" into presses, moves and releases.
 class Finger {
@@ -61,13 +63,14 @@ class GreedyBot final : public Bot {
   void Act(const BoardView& board, std::uint64_t frame, std::vector<InputEvent>& out) override;
 
  private:
-  bool WantsSwap(const BoardView& board, const std::optional<ShotPlan>& shot) const;
+  bool WantsSwap(const BoardView& board, const std::optional<ShotPlan>& shot);
   void PressCannon(const BoardView& board, std::uint64_t frame, std::vector<InputEvent>& out);
   // Taps a booster button (press now, release on the next frame); false when none is worth it.
   bool TapBooster(const BoardView& board, const std::optional<ShotPlan>& shot, std::uint64_t frame,
                   std::vector<InputEvent>& out);
 
   Finger finger_;
+  std::vector<ShotPlan> plans_;
   bool swappedSinceShot_ = false;
   bool onCannon_ = false;
   bool onButton_ = false;

@@ -90,4 +90,36 @@ class Ref {
   std::uint32_t generation_ = 0;
 };
 
+// The live targets of a list of refs, walked in place: no copy of the list is made, so the list must
+// not change while it is walked.
+template <class T>
+class LiveTargets {
+ public:
+  class Iterator {
+   public:
+    Iterator(const Ref<T>* at, const Ref<T>* end) : at_(at), end_(end) { SkipDead(); }
+    T* operator*() const { return at_->get(); }
+    Iterator& operator++() {
+      ++at_;
+      SkipDead();
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+   private:
+    void SkipDead() {
+      while (at_ != end_ && !*at_) ++at_;
+    }
+    const Ref<T>* at_;
+    const Ref<T>* end_;
+  };
+  explicit LiveTargets(const std::vector<Ref<T>>& refs) : refs_(refs) {}
+  Iterator begin() const { return {refs_.data(), refs_.data() + refs_.size()}; }
+  Iterator end() const { return {refs_.data() + refs_.size(), refs_.data() + refs_.size()}; }
+  bool empty() const { return begin() == end(); }
+
+ private:
+  const std::vector<Ref<T>>& refs_;
+};
+
 }  // namespace eng

@@ -145,7 +145,8 @@ void PointerEvents::PressCollider(const PointerEvent& event) {
   Vec2 point = camera->ScreenToWorldPoint(event.position).xy();
   // The nearest volume to the camera that has a handler; among equals the newest, drawn on top.
   TriggerVolume* best = nullptr;
-  for (TriggerVolume* volume : world_.triggers().OverlapPoint(point)) {
+  world_.triggers().OverlapCircle(point, 0, pressedVolumes_);
+  for (TriggerVolume* volume : pressedVolumes_) {
     if (!HasPointerHandler(volume->gameObject())) continue;
     float z = volume->WorldCenter().z;
     if (!best || z < best->WorldCenter().z || (z == best->WorldCenter().z && volume->sequence() > best->sequence()))

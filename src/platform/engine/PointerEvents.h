@@ -17,6 +17,7 @@ namespace eng {
 
 class Component;
 class SceneObject;
+class TriggerVolume;
 class UiScrollView;
 class World;
 
@@ -84,6 +85,7 @@ class PointerEvents {
   Vec2 scrollStart_{};  // the content's anchored position then
   bool clickEligible_ = false;
   std::vector<KeyListener> keyListeners_;
+  std::vector<TriggerVolume*> pressedVolumes_;  // kept between presses, so that a press allocates nothing
 };
 
 }  // namespace eng

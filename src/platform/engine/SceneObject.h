@@ -182,6 +182,7 @@ class SceneObject : public Object {
   friend class World;
   friend class Transform;
   Component& Attach(std::unique_ptr<Component> component);
+  static constexpr std::size_t kUsualComponents = 4;
 
   // The flags and the transform right after the object's header, which holds its alive flag: the
   // frame reads these of every object and the rest seldom.

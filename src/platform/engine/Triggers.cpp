@@ -34,8 +34,8 @@ std::uint32_t Ordered(float value) {
 // A negative or NaN radius is a point.
 float UsableRadius(float radius) { return radius > 0 ? radius : 0; }
 
-// The common unparented case without a call; inline, as every volume is measured every step.
-[[gnu::always_inline]] inline Vec3 CentreOf(const TriggerVolume& volume, const Transform& transform) {
+// The common unparented case without a call: every volume is measured every step.
+inline Vec3 CentreOf(const TriggerVolume& volume, const Transform& transform) {
   return (transform.parent() ? transform.position() : transform.localPosition()) + volume.center;
 }
 
@@ -177,12 +177,6 @@ void TriggerSystem::RefreshBounds() {
   Entry* all = sweep_.data();
   const std::size_t count = sweep_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    // Volumes and their transforms lie apart in memory, mostly out of the cache: ask a few ahead.
-    if (i + 8 < count) {
-      __builtin_prefetch(all[i + 8].volume);
-      __builtin_prefetch(all[i + 8].transform);
-      __builtin_prefetch(reinterpret_cast<const char*>(all[i + 8].transform) + 64);
-    }
     Measure(all[i], rows);
     if (all[i].key != kOutOfSweep) {
       largest.Offer(all[i].r);

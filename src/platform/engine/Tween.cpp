@@ -202,7 +202,13 @@ TweenSystem::TweenSystem() = default;
 TweenSystem::~TweenSystem() = default;
 
 Tween TweenSystem::Add(SceneObject& owner, Kind kind, TweenParams params) {
-  auto record = std::make_unique<Record>();
+  std::unique_ptr<Record> record;
+  if (spareRecords_.empty()) {
+    record = std::make_unique<Record>();
+  } else {
+    record = std::move(spareRecords_.back());
+    spareRecords_.pop_back();
+  }
   record->id = nextId_++;
   record->owner = Ref<SceneObject>(&owner);
   record->startFrame = owner.world().frameCount();
@@ -434,7 +440,18 @@ void TweenSystem::Put(Record& record, Vec3 value) {
 void TweenSystem::Compact() {
   if (!anyDead_ || advancing_) return;
   anyDead_ = false;
-  std::erase_if(records_, [](const std::unique_ptr<Record>& record) { return record->dead; });
+  // Ended records are emptied (letting go of what their callbacks hold) and kept for the next tweens.
+  std::size_t kept = 0;
+  for (std::unique_ptr<Record>& record : records_) {
+    if (record->dead) {
+      *record = Record{};
+      spareRecords_.push_back(std::move(record));
+    } else {
+      if (&records_[kept] != &record) records_[kept] = std::move(record);
+      ++kept;
+    }
+  }
+  records_.resize(kept);
 }
 
 }  // namespace eng

@@ -167,7 +167,8 @@ class TweenSystem {
   void Put(Record& record, Vec3 value);
   void Compact();
 
-  std::vector<std::unique_ptr<Record>> records_;  // start order, so ids ascend
+  std::vector<std::unique_ptr<Record>> records_;       // start order, so ids ascend
+  std::vector<std::unique_ptr<Record>> spareRecords_;  // ended, emptied, for the next tweens
   TweenId nextId_ = 1;
   bool advancing_ = false;
   bool anyDead_ = false;

@@ -33,6 +33,8 @@ void SceneObject::SetActive(bool active) {
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& attached = *component;
   attached.owner_ = this;
+  // Most objects hold a handful of components: one allocation for the list instead of one per doubling.
+  if (components_.empty()) components_.reserve(kUsualComponents);
   components_.push_back(std::move(component));
   world_.Register(attached);
   return attached;
@@ -147,7 +149,13 @@ void World::Register(Component& component) {
 void World::EndBuild() {
   if (--building_ > 0) return;
   // Awake runs once the whole tree exists, in creation order; inactive ones wait for activation.
+  // An Awake that builds ends its build inside this loop, so each level walks a buffer of its own,
+  // taken from spares that keep their capacity: spawning allocates no list here.
   std::vector<Component*> waiting;
+  if (!spareAwakeLists_.empty()) {
+    waiting.swap(spareAwakeLists_.back());
+    spareAwakeLists_.pop_back();
+  }
   waiting.swap(pendingAwake_);
   for (Component* component : waiting) {
     if (!component->IsAlive()) continue;
@@ -156,6 +164,8 @@ void World::EndBuild() {
     else
       pendingAwake_.push_back(component);
   }
+  waiting.clear();
+  spareAwakeLists_.push_back(std::move(waiting));
 }
 
 void World::Awaken(Component& component) {
@@ -433,8 +443,6 @@ void World::RunUpdates() {
   bool anyIdle = false;
   for (std::size_t i = 0; i < updaters_.size(); ++i) {
     Component* component = updaters_[i];
-    // Components lie apart in memory, mostly out of the cache: ask for a later one while this one runs.
-    if (i + 8 < updaters_.size()) __builtin_prefetch(updaters_[i + 8]);
     if (component->started_ && component->enabled_ && component->IsAlive() && component->owner_->activeInHierarchy())
       component->Update();
     anyIdle |= !component->updates_;

@@ -179,6 +179,7 @@ class World {
   std::vector<Component*> updaters_;    // those of components_ not yet known to have no Update
   std::vector<Component*> pendingStart_;
   std::vector<Component*> pendingAwake_;
+  std::vector<std::vector<Component*>> spareAwakeLists_;  // see EndBuild
   std::vector<Ref<Object>> endOfFrameDestroys_;
   std::vector<Ref<Object>> destroyingNow_;
   std::vector<DelayedDestroy> delayedDestroys_;

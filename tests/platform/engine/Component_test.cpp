@@ -96,5 +96,32 @@ TEST(ComponentLookUp, FindObjectsOfTypeKeepsObjectThenComponentOrder) {
   EXPECT_EQ(world.FindObjectOfType<Round>(), &a2);
 }
 
+// Walking a list of refs in place: dead ones at the front, in the middle and at the end are passed over.
+TEST(LiveTargets, WalksOnlyTheLiveOnesInListOrder) {
+  World world;
+  std::vector<Ball*> balls;
+  std::vector<Ref<Ball>> refs;
+  for (int i = 0; i < 5; ++i) {
+    balls.push_back(&world.CreateObject().AddComponent<Ball>());
+    refs.emplace_back(balls.back());
+  }
+  refs.insert(refs.begin() + 2, Ref<Ball>());  // never set
+  auto walk = [&] {
+    std::vector<Ball*> seen;
+    for (Ball* ball : LiveTargets<Ball>(refs)) seen.push_back(ball);
+    return seen;
+  };
+  EXPECT_EQ(walk(), balls);
+  world.DestroyNow(*balls[0]);
+  world.DestroyNow(*balls[2]);
+  world.DestroyNow(balls[4]->gameObject());
+  EXPECT_EQ(walk(), (std::vector<Ball*>{balls[1], balls[3]}));
+  EXPECT_FALSE(LiveTargets<Ball>(refs).empty());
+  world.DestroyNow(*balls[1]);
+  world.DestroyNow(*balls[3]);
+  EXPECT_TRUE(walk().empty());
+  EXPECT_TRUE(LiveTargets<Ball>(refs).empty());
+}
+
 }  // namespace
 }  // namespace eng

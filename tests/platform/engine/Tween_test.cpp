@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -312,6 +313,37 @@ TEST_F(TweenTest, LoopsRestartOrPingPongAndCompleteEveryCycle) {
   EXPECT_NEAR(pingPong[3], 2.0f / 3, 1e-5f);
   EXPECT_EQ(pingPong[5], 0);
   EXPECT_NEAR(pingPong[6], 1.0f / 3, 1e-5f);
+}
+
+// Ended tweens hand their records on to later ones: nothing of the old tween may show in the new one,
+// and what the old one's callbacks held is let go when it ends, not when a record is next used.
+TEST_F(TweenTest, ALaterTweenStartsFreshAfterEndedOnes) {
+  auto held = std::make_shared<int>(0);
+  int oldUpdates = 0, oldCompletions = 0;
+  tweens.ValueTo(
+      ball, 0, 1, [&, held](float) { ++oldUpdates; },
+      {.time = 0.05f, .delay = 0.02f, .loop = LoopType::PingPong, .onComplete = [&, held] { ++oldCompletions; }});
+  tweens.MoveAlong(ball, std::vector<Vec3>{{0, 0, 0}, {4, 4, 0}, {8, 0, 0}}, {.time = 0.05f});
+  world.Step(4);
+  tweens.KillTweensOf(ball);
+  world.Step();
+  EXPECT_EQ(held.use_count(), 1) << "the ended tween still holds its callbacks' captures";
+  const int updatesBefore = oldUpdates, completionsBefore = oldCompletions;
+
+  for (int round = 0; round < 2; ++round) {
+    ball.transform().SetPosition({});
+    int completions = 0;
+    tweens.MoveTo(ball, kTarget, {.time = 0.1f, .onComplete = [&] { ++completions; }});
+    tweens.ScaleTo(ball, {2, 2, 2}, {.time = 0.1f});
+    const std::uint64_t start = world.frameCount();
+    EXPECT_EQ(RunOut() - start, 6u) << "no delay left over, round " << round;
+    EXPECT_EQ(ball.transform().position(), kTarget) << "a straight move, not the old path";
+    EXPECT_EQ(ball.transform().localScale(), (Vec3{2, 2, 2}));
+    EXPECT_EQ(completions, 1) << "one completion, no loops left over";
+    ball.transform().SetLocalScale({1, 1, 1});
+  }
+  EXPECT_EQ(oldUpdates, updatesBefore);
+  EXPECT_EQ(oldCompletions, completionsBefore);
 }
 
 // ---------------------------------------------------------------- eases
