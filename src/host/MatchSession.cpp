@@ -369,6 +369,7 @@ bool MatchSession::State::Step() {
   }
   driver.Step();
   checksum.Fold(world, frame);
+  if (frame % kCheckpointFrames == 0) run.record.checkpoints.push_back({frame, checksum.value()});
   tally.AfterFrame();
   run.report.frames = frame;
   if (settings.checkInvariants && LevelStarted()) {
@@ -396,6 +397,8 @@ MatchRun MatchSession::State::Result(MatchRun result) const {
   result.report.checksum = checksum.value();
   result.ledgerFailure = platform.LedgerFailure();
   result.record.frames = frame;
+  result.record.result = FormatReport(result.report);
+  result.draws = platform.LastResult() && reported ? platform.LastResult()->draws : platform.MatchDraws();
   return result;
 }
 
