@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
@@ -31,9 +34,28 @@ void WriteAll(int fd, const std::string& text) {
   }
 }
 
-// In the child: tasks first, first + stride, ... each as "index json".
-[[noreturn]] void Work(const std::vector<Task>& tasks, std::size_t first, std::size_t stride, int output) {
-  for (std::size_t i = first; i < tasks.size(); i += stride)
+// The next task to take, shared by the workers, so that one held up by long matches takes fewer.
+class SharedCounter {
+ public:
+  SharedCounter() {
+    void* memory =
+        ::mmap(nullptr, sizeof(std::atomic<std::size_t>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) throw std::runtime_error(std::string("mmap: ") + std::strerror(errno));
+    next_ = new (memory) std::atomic<std::size_t>(0);
+  }
+  ~SharedCounter() { ::munmap(next_, sizeof *next_); }
+  SharedCounter(const SharedCounter&) = delete;
+  SharedCounter& operator=(const SharedCounter&) = delete;
+  std::size_t Take() { return next_->fetch_add(1); }
+
+ private:
+  std::atomic<std::size_t>* next_;
+};
+static_assert(std::atomic<std::size_t>::is_always_lock_free, "the counter is shared between processes");
+
+// In the child: tasks as they come free, each answered as "index json".
+[[noreturn]] void Work(const std::vector<Task>& tasks, SharedCounter& counter, int output) {
+  for (std::size_t i; (i = counter.Take()) < tasks.size();)
     WriteAll(output, std::to_string(i) + " " + CheckToJson(CheckEntry(tasks[i].ledger, *tasks[i].entry)) + "\n");
   ::close(output);
   ::_exit(0);  // leaves the parent's buffers and exit handlers alone
@@ -91,6 +113,7 @@ std::vector<EntryCheck> RunChecks(const std::vector<Task>& tasks, std::size_t jo
     return checks;
   }
   std::vector<Worker> workers(jobs);
+  SharedCounter counter;
   for (std::size_t k = 0; k < jobs; ++k) {
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
@@ -99,7 +122,7 @@ std::vector<EntryCheck> RunChecks(const std::vector<Task>& tasks, std::size_t jo
     if (pid == 0) {
       ::close(pipeEnds[0]);
       for (std::size_t earlier = 0; earlier < k; ++earlier) ::close(workers[earlier].output);
-      Work(tasks, k, jobs, pipeEnds[1]);
+      Work(tasks, counter, pipeEnds[1]);
     }
     ::close(pipeEnds[1]);
     workers[k] = {pid, pipeEnds[0], {}};
@@ -127,12 +150,12 @@ std::vector<EntryCheck> RunChecks(const std::vector<Task>& tasks, std::size_t jo
       --left;
     }
   }
-  std::vector<std::string> endings(workers.size());
-  for (std::size_t k = 0; k < workers.size(); ++k) {
+  std::string endings;
+  for (const Worker& worker : workers) {
     int status = 0;
-    while (::waitpid(workers[k].pid, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
     }
-    endings[k] = HowItEnded(status);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) endings += (endings.empty() ? "" : ", ") + HowItEnded(status);
   }
   for (std::size_t i = 0; i < tasks.size(); ++i) {
     if (results[i]) {
@@ -141,7 +164,7 @@ std::vector<EntryCheck> RunChecks(const std::vector<Task>& tasks, std::size_t jo
     }
     EntryCheck lost;
     lost.status = Status::Unverifiable;
-    lost.reasons.push_back("the worker verifying it stopped: " + endings[i % jobs]);
+    lost.reasons.push_back("the worker verifying it stopped (" + (endings.empty() ? "no answer" : endings) + ")");
     checks.push_back(std::move(lost));
   }
   return checks;
