@@ -123,6 +123,7 @@ void PrintJson(const Item& item, std::ostream& out) {
     line["matchId"] = item.entry->match.matchId;
     line["seed"] = item.entry->match.seed;
     line["score"] = item.entry->score;
+    if (const auto& link = item.entry->link) line["chain"] = link->hash;
     if (const auto& evidence = item.entry->evidence) {
       line["checksum"] = evidence->checksum;
       line["frames"] = evidence->frames;

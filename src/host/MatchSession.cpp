@@ -289,8 +289,9 @@ std::string FileNameOf(std::string_view matchId) {
 // <ledger folder>/records/<match id>-<n>.rec with the first n not taken: a match replayed into the same
 // ledger keeps its own record.
 std::filesystem::path FreeRecordPath(const std::filesystem::path& ledger, std::string_view matchId, std::string& name) {
-  std::filesystem::path folder = ledger.parent_path() / "records";
-  ::mkdir(folder.c_str(), 0700);  // private as the ledger's own folder; one already there is left alone
+  // Private as the ledger's own folders (which come after, with the ledger's line); those there are left alone.
+  std::filesystem::path folder;
+  for (const auto& part : ledger.parent_path() / "records") ::mkdir((folder /= part).c_str(), 0700);
   std::error_code error;
   for (int n = 1;; ++n) {
     name = "records/" + FileNameOf(matchId) + "-" + std::to_string(n) + ".rec";
