@@ -94,6 +94,7 @@ class ChainReader {
       }
     }
     std::vector<std::uint64_t> numbers;
+    numbers.reserve(order.size());
     for (std::size_t i : order) numbers.push_back(Link(i).number);
     std::vector<std::size_t> inPlace = LongestIncreasing(numbers);
     std::set<std::uint64_t> moved;

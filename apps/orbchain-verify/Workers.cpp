@@ -129,6 +129,7 @@ std::vector<EntryCheck> RunChecks(const std::vector<Task>& tasks, std::size_t jo
   }
   std::vector<std::optional<EntryCheck>> results(tasks.size());
   std::vector<pollfd> open;
+  open.reserve(workers.size());
   for (const Worker& worker : workers) open.push_back({worker.output, POLLIN, 0});
   char buffer[1 << 16];
   for (std::size_t left = workers.size(); left > 0;) {

@@ -30,6 +30,7 @@ std::optional<std::string> Output(const std::filesystem::path& verifier, const s
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   std::vector<std::string> args = {verifier.string(), "--json", "--jobs", "2", ledger.string()};
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   pid_t pid = -1;
