@@ -11,6 +11,7 @@
 #include "host/MatchSession.h"
 #include "host/ReplayCheck.h"
 #include "host/Store.h"
+#include "match/MatchEntry.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tournament/LocalPlatform.h"
@@ -60,6 +61,18 @@ std::string RecordBytes(const std::filesystem::path& ledger, const std::string& 
   return bytes;
 }
 
+// The line's game parameters as the game reads them ("04" is 4), against the record's.
+bool SameParameters(const host::MatchRecord& record, const eng::LedgerEntry& entry) {
+  try {
+    const auto& params = entry.match.gameParams;
+    return Brivel::ReadGameParameter(params, "minLevel") == record.minLevel &&
+           Brivel::ReadGameParameter(params, "maxLevel") == record.maxLevel &&
+           Brivel::ReadGameParameter(params, "boosters") == record.boosters;
+  } catch (const Brivel::MatchParameterError&) {
+    return false;
+  }
+}
+
 // What a replay may trust of the record before it is played.
 void CheckRecord(const host::MatchRecord& record, const eng::LedgerEntry& entry) {
   if (record.program != host::kProgramVersion)
@@ -72,10 +85,7 @@ void CheckRecord(const host::MatchRecord& record, const eng::LedgerEntry& entry)
     throw Unverifiable{"refused: the record's shuffle seed " + std::to_string(record.shuffleSeed) +
                        " does not follow from its match id " + record.matchId};
   if (!record.result) throw Unverifiable{"the record holds no result line to compare (an older format)"};
-  std::map<std::string, std::string> params = {{"minLevel", std::to_string(record.minLevel)},
-                                               {"maxLevel", std::to_string(record.maxLevel)},
-                                               {"boosters", std::to_string(record.boosters)}};
-  if (record.matchId != entry.match.matchId || record.seed != entry.match.seed || params != entry.match.gameParams)
+  if (record.matchId != entry.match.matchId || record.seed != entry.match.seed || !SameParameters(record, entry))
     throw Unverifiable{"the record is of match " + record.matchId + " seed " + std::to_string(record.seed) +
                            ", the line of match " + entry.match.matchId + " seed " + std::to_string(entry.match.seed),
                        Status::Mismatch};

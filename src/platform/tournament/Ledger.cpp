@@ -308,7 +308,8 @@ TailStart FindTail(LedgerReader& reader, std::size_t size, std::size_t lastLines
 
 struct LedgerLine {
   std::size_t index;  // 1-based, among the lines read
-  std::string text;
+  std::string text;   // at most the limit's length
+  bool overLong = false;
 };
 
 // Forwards from `start` to `size`, line by line (each within the limit): the lines that are not blank,
@@ -317,10 +318,13 @@ std::vector<LedgerLine> ReadLines(LedgerReader& reader, std::size_t start, std::
   std::vector<LedgerLine> lines;
   count = 0;
   std::string current;
+  bool overLong = false;
   auto endLine = [&] {
     ++count;
-    if (current.find_first_not_of(" \t\r") != std::string::npos) lines.push_back({count, std::move(current)});
+    if (overLong || current.find_first_not_of(" \t\r") != std::string::npos)
+      lines.push_back({count, std::move(current), overLong});
     current.clear();
+    overLong = false;
   };
   for (std::size_t position = start; position < size;) {
     std::size_t length = std::min(reader.blockSize(), size - position);
@@ -329,7 +333,10 @@ std::vector<LedgerLine> ReadLines(LedgerReader& reader, std::size_t start, std::
     for (std::size_t i = 0; i < length;) {
       const char* newline = static_cast<const char*>(std::memchr(block + i, '\n', length - i));
       std::size_t piece = (newline ? static_cast<std::size_t>(newline - block) : length) - i;
-      current.append(block + i, piece);
+      // A line longer than the limit is held no further than the limit.
+      std::size_t room = kMaxLedgerLineBytes + 1 - std::min(current.size(), kMaxLedgerLineBytes + 1);
+      current.append(block + i, std::min(piece, room));
+      overLong = overLong || current.size() > kMaxLedgerLineBytes;
       i += piece;
       if (newline) {
         endLine();
@@ -356,7 +363,8 @@ LedgerContents ReadLedger(const std::filesystem::path& path, std::size_t lastLin
   const auto size = static_cast<std::size_t>(info.st_size);  // lines appended from now on are not read
 
   LedgerReader reader(path, file.get());
-  TailStart tail = FindTail(reader, size, lastLines);
+  // The whole ledger is read line by line, an over-long line skipped like any other bad one.
+  TailStart tail = lastLines == kWholeLedger ? TailStart{} : FindTail(reader, size, lastLines);
   contents.partial = tail.offset > 0;
   std::size_t count = 0;
   std::vector<LedgerLine> lines = ReadLines(reader, tail.offset, size, count);
@@ -372,7 +380,10 @@ LedgerContents ReadLedger(const std::filesystem::path& path, std::size_t lastLin
     std::size_t number = contents.partial ? count + 1 - line.index : line.index;
     LedgerEntry entry;
     entry.line = number;
-    if (auto fault = ReadEntry(line.text, entry))
+    if (line.overLong)
+      contents.problems.push_back(
+          {number, where(number) + ": longer than " + std::to_string(kMaxLedgerLineBytes) + " bytes"});
+    else if (auto fault = ReadEntry(line.text, entry))
       contents.problems.push_back({number, where(number) + ": " + *fault});
     else
       contents.entries.push_back(std::move(entry));

@@ -250,6 +250,15 @@ TEST_F(VerifyTest, EveryTamperingIsFoundAndNamed) {
          Write(t.ledger(), JoinLines(t.lines));
        },
        {":3 unverifiable: line 3: not a ledger line (not valid JSON)\n", ":4 local-0000000000000003 verified\n"}},
+      // Longer than a reader holds: skipped and named, and the lines around it still read.
+      {"an over-long line",
+       [](VerifyTest& t) {
+         t.lines.insert(t.lines.begin() + 1, std::string(20000, 'x'));
+         Write(t.ledger(), JoinLines(t.lines));
+       },
+       {":1 local-0000000000000001 verified\n",
+        ":2 unverifiable: line 2: not a ledger line (longer than 16384 bytes)\n",
+        ":3 local-0000000000000002 verified\n"}},
   };
   for (const Tamper& c : cases) {
     SCOPED_TRACE(c.what);
