@@ -82,6 +82,15 @@ class ChainReader {
   }
 
   void ReadSegment(std::vector<std::size_t> order) {
+    // A line copied, as a score reported twice would be: the copy is named and left out of the order.
+    std::map<std::string, std::size_t> seen;
+    std::erase_if(order, [&](std::size_t i) {
+      auto [first, fresh] = seen.emplace(Link(i).hash, i);
+      if (!fresh)
+        Add(Line(i), true,
+            "line " + std::to_string(Line(i)) + ": a copy of line " + std::to_string(Line(first->second)));
+      return !fresh;
+    });
     // Two neighbours in each other's place.
     for (std::size_t k = 0; k + 1 < order.size(); ++k) {
       std::size_t a = order[k], b = order[k + 1];

@@ -244,6 +244,13 @@ TEST_F(VerifyTest, EveryTamperingIsFoundAndNamed) {
        },
        {":2 local-0000000000000003 verified\n",
         ":4 local-0000000000000002 unverifiable: line 4: out of place; it was written after what is now line 1\n"}},
+      // The same match reported twice, for twice its score.
+      {"a line copied",
+       [](VerifyTest& t) {
+         t.lines.push_back(t.lines[1]);
+         Write(t.ledger(), JoinLines(t.lines));
+       },
+       {":2 local-0000000000000002 verified\n", ":5 local-0000000000000002 unverifiable: line 5: a copy of line 2\n"}},
       {"a garbage line",
        [](VerifyTest& t) {
          t.lines.insert(t.lines.begin() + 2, "{\"matchId\": \"local-00000000000000ff\", \"score\": 1000000");
