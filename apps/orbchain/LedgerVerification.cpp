@@ -90,6 +90,11 @@ VerifiedLines LedgerVerification::Latest() const {
   return latest_;
 }
 
+std::uint64_t LedgerVerification::Runs() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return latest_.runs;
+}
+
 void LedgerVerification::Loop() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {

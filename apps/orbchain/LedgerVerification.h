@@ -30,6 +30,8 @@ class LedgerVerification {
   // Runs the verifier, now or after the run under way.
   void Request();
   VerifiedLines Latest() const;
+  // Latest().runs without copying what was said: cheap enough for every frame.
+  std::uint64_t Runs() const;
 
  private:
   void Loop();

@@ -118,7 +118,7 @@ void PlatformScreen::Update() {
   }
   if (!wanted) return;
   // The verifier's answer arrives while the screen shows.
-  std::uint64_t runs = verification_->Latest().runs;
+  std::uint64_t runs = verification_->Runs();
   if (runs != shownRuns_) {
     shownRuns_ = runs;
     Refresh();
@@ -170,6 +170,7 @@ void PlatformScreen::Refresh() {
     if (!contents.problems.empty())
       lines += (lines.empty() ? "" : "\n") + std::to_string(contents.problems.size()) +
                " line(s) not readable: not verified";
+    if (!verified.failure.empty()) lines += (lines.empty() ? "" : "\n") + ("cannot verify: " + verified.failure);
     if (lines.empty()) lines = "(no scores yet)";
   } catch (const std::exception& error) {
     lines = error.what();
