@@ -7,6 +7,7 @@
 
 #include "host/MatchRecord.h"
 #include "host/MatchSession.h"
+#include "host/ReplayCheck.h"
 #include "host/Store.h"
 #include "orbchain-sim/SimOptions.h"
 #include "platform/store/KeyValueStore.h"
@@ -88,7 +89,15 @@ int Play(const SimOptions& options, std::ostream& out, std::ostream& err) {
     err << kPrefix << "chain invariant broken: " << run.violation->ToString() << '\n';
     return kExitInvariant;
   }
-  return host::ReportRun(run, options.record, out, err, kPrefix, KeptOff(options)) ? kExitPlayed : kExitFileError;
+  if (!host::ReportRun(run, options.record, out, err, kPrefix, KeptOff(options))) return kExitFileError;
+  // A replay held to another limit plays another length; there is nothing to compare it with.
+  if (options.replay && !options.maxSeconds) {
+    if (auto difference = host::CompareReplay(replayed, run)) {
+      err << kPrefix << "replay differs from the record: " << difference->Describe() << '\n';
+      return kExitReplayDiffers;
+    }
+  }
+  return kExitPlayed;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ enum ExitCode : int {
   kExitUsage = 2,
   kExitRefused = 3,  // the game refused the level or a game parameter
   kExitInvariant = 4,
+  kExitReplayDiffers = 5,  // a replay came to another result or checksum than its record holds
 };
 
 // `args` are the arguments after the program name.

@@ -107,17 +107,19 @@ std::string UsageText() {
          "score is reported.\n"
          "  --bot           who plays: greedy (default), random, or none (nobody shoots)\n"
          "  --record FILE   writes the match's inputs and parameters for --replay\n"
-         "  --replay FILE   plays a recorded match again (its parameters and seeds come from the record)\n"
+         "  --replay FILE   plays a recorded match again (its parameters and seeds come from the record) and\n"
+         "                  holds it to the record's result line and checksum every 60 frames\n"
          "  --max-seconds T simulated seconds before the match is left \"unfinished\" (default and most 3600)\n"
          "  --store FILE    the saved progress in this store file (default: a fresh store in memory)\n"
-         "  --ledger FILE   appends the reported score to this ledger\n"
+         "  --ledger FILE   appends the reported score to this ledger, with the match's record beside it\n"
+         "                  (records/) and what orbchain-verify needs to re-simulate it\n"
          "  --check-invariants  checks the chain's bookkeeping after every frame\n"
          "  --events        prints a line per explosion group and compliment before the JSON line\n"
          "  --spawns        prints a line per ball entering a path (frame, path, list index, type, ice) and\n"
          "                  per cannon refill (refill number, shots fired, type), and each value a stream\n"
          "                  of chance gives (chain0, chain1, cannon, specials: how many so far, the value)\n"
          "Exit codes: 0 played, 1 a file could not be used, 2 bad arguments, 3 level or parameter refused,\n"
-         "4 an invariant broke.\n";
+         "4 an invariant broke, 5 a replay differs from its record (the first differing field is named).\n";
 }
 
 }  // namespace sim

@@ -20,23 +20,37 @@ eng::UiText& TextRow(eng::World& world, eng::SceneObject& panel, const std::stri
   return content::ui::Label(row, "", size, bold);
 }
 
-std::string LedgerLine(const eng::LedgerEntry& entry) {
+// What the verifier said of a line, in a word; a line it cannot be asked about is not verified.
+std::string Verdict(const eng::LedgerEntry& entry, const VerifiedLines& verified) {
+  if (!entry.link || !entry.evidence) return "not verified";
+  if (!entry.link->intact) return "not verified";
+  auto said = verified.said.find(entry.link->hash);
+  if (said == verified.said.end()) return verified.running || verified.runs == 0 ? "checking" : "not verified";
+  if (said->second == "verified") return "verified";
+  return said->second.rfind("mismatch", 0) == 0 ? "mismatch" : "not verified";
+}
+
+std::string LedgerLine(const eng::LedgerEntry& entry, const VerifiedLines& verified) {
   auto param = [&](const char* name) {
     auto found = entry.match.gameParams.find(name);
     return found == entry.match.gameParams.end() ? std::string("?") : found->second;
   };
-  return entry.time + "  levels " + param("minLevel") + "-" + param("maxLevel") + "  score " +
-         std::to_string(entry.score);
+  // The time of day: the date would leave no room for the verdict.
+  std::string time = entry.time.size() > 11 ? entry.time.substr(11) : entry.time;
+  return time + "  levels " + param("minLevel") + "-" + param("maxLevel") + "  score " + std::to_string(entry.score) +
+         "  " + Verdict(entry, verified);
 }
 
 }  // namespace
 
-PlatformScreen& PlatformScreen::Build(eng::World& world, eng::LocalPlatform& platform, std::filesystem::path ledger) {
+PlatformScreen& PlatformScreen::Build(eng::World& world, eng::LocalPlatform& platform, std::filesystem::path ledger,
+                                      std::filesystem::path verifier) {
   eng::SceneObject& canvas = content::AddCanvas(world, "LocalPlatform", kScreenOrder);
   world.DontDestroyOnLoad(canvas);
   auto& screen = canvas.AddComponent<PlatformScreen>();
   screen.platform_ = &platform;
   screen.ledger_ = std::move(ledger);
+  screen.verification_ = std::make_unique<LedgerVerification>(std::move(verifier), screen.ledger_);
   while (world.FindAsset("Level_" + std::to_string(screen.levelCount + 1), ".json")) ++screen.levelCount;
 
   eng::SceneObject& panel = content::ui::Fill(world, "PlatformPanel", canvas);
@@ -75,7 +89,7 @@ PlatformScreen& PlatformScreen::Build(eng::World& world, eng::LocalPlatform& pla
   button("Close", {0, -590}, {320, 64}, "Close", [](PlatformScreen& s) { s.Close(); });
   screen.status_ = &TextRow(world, panel, "Status", -675, 70, 24, true);
   TextRow(world, panel, "LedgerTitle", -735, 40, 22, true).text = "Ledger (latest first)";
-  screen.ledgerText_ = &TextRow(world, panel, "Ledger", -800, 100, 17);
+  screen.ledgerText_ = &TextRow(world, panel, "Ledger", -815, 130, 17);
   panel.SetActive(false);
   return screen;
 }
@@ -99,7 +113,15 @@ void PlatformScreen::Update() {
     shown_ = wanted;
     shownResults_ = results;
     if (panel_) panel_->SetActive(wanted);
+    if (wanted) verification_->Request();
     if (wanted) Refresh();
+  }
+  if (!wanted) return;
+  // The verifier's answer arrives while the screen shows.
+  std::uint64_t runs = verification_->Runs();
+  if (runs != shownRuns_) {
+    shownRuns_ = runs;
+    Refresh();
   }
 }
 
@@ -140,10 +162,16 @@ void PlatformScreen::Refresh() {
   std::string lines;
   try {
     eng::LedgerContents contents = eng::ReadLedger(ledger_);
+    VerifiedLines verified = verification_->Latest();
     std::size_t from = contents.entries.size() > kLedgerLines ? contents.entries.size() - kLedgerLines : 0;
     for (std::size_t i = contents.entries.size(); i-- > from;)
-      lines += (lines.empty() ? "" : "\n") + LedgerLine(contents.entries[i]);
-    if (contents.entries.empty()) lines = "(no scores yet)";
+      lines += (lines.empty() ? "" : "\n") + LedgerLine(contents.entries[i], verified);
+    // A line that is not a ledger line is not dropped without a word.
+    if (!contents.problems.empty())
+      lines += (lines.empty() ? "" : "\n") + std::to_string(contents.problems.size()) +
+               " line(s) not readable: not verified";
+    if (!verified.failure.empty()) lines += (lines.empty() ? "" : "\n") + ("cannot verify: " + verified.failure);
+    if (lines.empty()) lines = "(no scores yet)";
   } catch (const std::exception& error) {
     lines = error.what();
   }

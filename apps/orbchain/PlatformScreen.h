@@ -1,11 +1,14 @@
 #pragma once
 // The local platform's own screen, standing in for the hosting tournament platform's: shown while the
 // platform is open and no match runs. The player picks the match's parameters and seed and starts it;
-// the screen shows the last reported score and the latest lines of the ledger.
+// the screen shows the last reported score and the latest lines of the ledger, each with whether
+// orbchain-verify, run in the background after each match, found it verified.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "orbchain/LedgerVerification.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Ui.h"
@@ -17,7 +20,9 @@ namespace desktop {
 class PlatformScreen : public eng::Component {
  public:
   // Builds the screen as a keep-alive canvas over every scene.
-  static PlatformScreen& Build(eng::World& world, eng::LocalPlatform& platform, std::filesystem::path ledger);
+  // `verifier` is the orbchain-verify program that checks the ledger's lines.
+  static PlatformScreen& Build(eng::World& world, eng::LocalPlatform& platform, std::filesystem::path ledger,
+                               std::filesystem::path verifier = VerifierBesideThisProgram());
 
   void Update() override;
   // Starts a match with the chosen parameters; a refused parameter shows its message and starts nothing.
@@ -40,6 +45,8 @@ class PlatformScreen : public eng::Component {
   std::string error_;
   bool shown_ = false;
   std::uint64_t shownResults_ = ~0ull;
+  std::unique_ptr<LedgerVerification> verification_;
+  std::uint64_t shownRuns_ = 0;
 };
 
 }  // namespace desktop

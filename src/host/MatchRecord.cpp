@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -184,8 +185,8 @@ InputEvent ParseInput(Lines& lines, std::uint64_t previousFrame) {
   return event;
 }
 
-bool IsVisible(std::string_view text, bool blanksInside) {
-  if (text.empty() || text.size() > 200 || text.front() == ' ' || text.back() == ' ') return false;
+bool IsVisible(std::string_view text, bool blanksInside, std::size_t longest = 200) {
+  if (text.empty() || text.size() > longest || text.front() == ' ' || text.back() == ' ') return false;
   for (char c : text)
     if (c < ' ' || c == 0x7f || (c == ' ' && !blanksInside)) return false;
   return true;
@@ -211,9 +212,16 @@ RecordError::RecordError(const std::filesystem::path& file, std::size_t line, co
     : std::runtime_error("record " + file.string() + (line ? ":" + std::to_string(line) : std::string()) + ": " +
                          fault) {}
 
+namespace {
+int FormatOf(const MatchRecord& record) {
+  if (!record.frames) return 2;
+  return record.result ? 4 : 3;
+}
+}  // namespace
+
 std::string FormatRecord(const MatchRecord& record) {
   std::ostringstream out;
-  out << kRecordHeader << (record.frames ? kRecordFormat : 2) << '\n'
+  out << kRecordHeader << FormatOf(record) << '\n'
       << "program " << record.program << '\n'
       << "minLevel " << record.minLevel << '\n'
       << "maxLevel " << record.maxLevel << '\n'
@@ -229,27 +237,68 @@ std::string FormatRecord(const MatchRecord& record) {
     if (event.kind != InputEvent::Kind::Back) out << ' ' << Text(event.x) << ' ' << Text(event.y);
     out << '\n';
   }
+  if (FormatOf(record) == 4) {
+    out << "checkpoints " << record.checkpoints.size() << '\n';
+    char checksum[17];
+    for (const Checkpoint& mark : record.checkpoints) {
+      std::snprintf(checksum, sizeof checksum, "%016llx", static_cast<unsigned long long>(mark.checksum));
+      out << mark.frame << ' ' << checksum << '\n';
+    }
+    out << "result " << *record.result << '\n';
+  }
   out << "end\n";
   return out.str();
 }
 
 namespace {
 
+Checkpoint ParseCheckpoint(Lines& lines, std::uint64_t previousFrame) {
+  std::string_view line = lines.Next("a checkpoint line");
+  std::vector<std::string_view> words = Words(line);
+  std::optional<std::uint64_t> frame = ParseNumber<std::uint64_t>(words[0]);
+  auto fail = [&](const std::string& fault) { lines.Fail(lines.line(), "checkpoint " + Quoted(line) + ": " + fault); };
+  if (!frame || *frame <= previousFrame || *frame > kMaxFrame)
+    fail("the frame is not a number after the previous checkpoint's, up to " + Text(kMaxFrame));
+  std::uint64_t checksum = 0;
+  bool hex = words.size() == 2 && words[1].size() == 16 &&
+             std::from_chars(words[1].data(), words[1].data() + 16, checksum, 16).ptr == words[1].data() + 16;
+  if (!hex) fail("expected the frame and a checksum of 16 hex digits");
+  return {*frame, checksum};
+}
+
+// Format 4's checkpoints and result line, after the inputs.
+void ParseOutcome(Lines& lines, std::uint64_t size, MatchRecord& record) {
+  std::uint64_t count = lines.NumberField<std::uint64_t>("checkpoints", 0, kMaxFrame / kCheckpointFrames);
+  std::uint64_t room = size > lines.consumed() ? (size - lines.consumed()) / kShortestInputBytes : 0;
+  record.checkpoints.reserve(static_cast<std::size_t>(std::min(count, room)));
+  std::uint64_t previous = 0;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    record.checkpoints.push_back(ParseCheckpoint(lines, previous));
+    previous = record.checkpoints.back().frame;
+  }
+  record.result = std::string(lines.Field("result"));
+  if (!IsVisible(*record.result, false, kMaxLineBytes))
+    lines.Fail(lines.line(), "field \"result\" must be visible characters without blanks");
+}
+
 // `size` is the whole record's, in bytes.
 MatchRecord Parse(Lines& lines, std::uint64_t size) {
   std::string_view magic = lines.Next("the header");
-  std::string expected = std::string(kRecordHeader) + std::to_string(kRecordFormat);
-  const std::string formats = "(" + std::to_string(kRecordFormat) + " or 2)";
-  // Format 2 is format 3 without "frames".
-  bool format2 = magic == std::string(kRecordHeader) + "2";
+  const std::string formats = "(" + std::to_string(kRecordFormat) + ", 3 or 2)";
+  int format = 0;
+  for (int known : {kRecordFormat, 3, 2})
+    if (magic == std::string(kRecordHeader) + std::to_string(known)) format = known;
   if (magic == std::string(kRecordHeader) + "1")
     lines.Fail(1, "format \"1\" is not a format this program reads " + formats +
                       ": it was recorded when every draw came from the one shared sequence in play order, "
                       "and would replay to another match");
-  if (magic.rfind(kRecordHeader, 0) == 0 && magic != expected && !format2)
+  if (magic.rfind(kRecordHeader, 0) == 0 && format == 0)
     lines.Fail(
         1, "format " + Quoted(magic.substr(kRecordHeader.size())) + " is not a format this program reads " + formats);
-  if (magic != expected && !format2) lines.Fail(1, "not an orbchain-sim record (expected \"" + expected + "\")");
+  if (format == 0)
+    lines.Fail(1, "not an orbchain-sim record (expected \"" + std::string(kRecordHeader) +
+                      std::to_string(kRecordFormat) + "\")");
+  bool format2 = format == 2;
   MatchRecord record;
   record.program = std::string(lines.Field("program"));
   // Control characters would not survive being written again (a line's last carriage return is dropped).
@@ -276,6 +325,7 @@ MatchRecord Parse(Lines& lines, std::uint64_t size) {
     record.inputs.push_back(ParseInput(lines, previous));
     previous = record.inputs.back().frame;
   }
+  if (format == 4) ParseOutcome(lines, size, record);
   std::string_view end = lines.Next("\"end\"");
   if (end != "end")
     lines.Fail(lines.line(), "expected \"end\" after " + std::to_string(count) + " inputs, found " + Quoted(end));

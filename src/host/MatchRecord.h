@@ -15,10 +15,17 @@
 //   inputs 2
 //   31 down 0.25 1.5
 //   32 up 0.25 1.5
+//   checkpoints 29
+//   60 5f0c3a2e9b1d4477
+//   ...
+//   result {"level":1,"seed":42,...}
 //   end
 //
 // An input line is the match frame that sees it, then down, move or up with the world-space pointer,
-// or back (the back key).
+// or back (the back key). A checkpoint is the state checksum after every 60th frame, and the result is
+// the report's JSON line the match ended with: a replay that strays is caught at the first mark it
+// passes differently, and one that ends elsewhere by the field that differs. Format 4 added both; a
+// format 3 record holds neither and replays without the comparison.
 //
 // "frames" is where the match ended: its report, its time limit, or a window closed mid-way; the replay
 // stops there. Format 3 added it; a format 2 record, the same without it, is still read and plays to its
@@ -38,11 +45,20 @@
 
 namespace host {
 
-inline constexpr int kRecordFormat = 3;
+inline constexpr int kRecordFormat = 4;
+// A checkpoint every this many frames.
+inline constexpr std::uint64_t kCheckpointFrames = 60;
 // The longest limit a match may be given, in a record or on a command line, in simulated seconds.
 inline constexpr double kLongestMatchSeconds = 3600;
 // How every record begins, before its format number.
 inline constexpr std::string_view kRecordHeader = "orbchain-sim record ";
+
+struct Checkpoint {
+  std::uint64_t frame = 0;
+  std::uint64_t checksum = 0;  // the state checksum after that frame
+
+  friend bool operator==(const Checkpoint&, const Checkpoint&) = default;
+};
 
 struct MatchRecord {
   std::string program{kProgramVersion};
@@ -53,6 +69,8 @@ struct MatchRecord {
   double maxSeconds = 0;                // the limit the match ran under
   std::optional<std::uint64_t> frames;  // the frames it played; none in a format 2 record
   std::vector<InputEvent> inputs;
+  std::vector<Checkpoint> checkpoints;  // none before format 4
+  std::optional<std::string> result;    // the report's JSON line; none before format 4
 
   friend bool operator==(const MatchRecord&, const MatchRecord&) = default;
 };
@@ -63,7 +81,7 @@ class RecordError : public std::runtime_error {
   RecordError(const std::filesystem::path& file, std::size_t line, const std::string& fault);
 };
 
-// Format 3, or format 2 for a record without frames.
+// Format 4; format 3 for a record without a result, format 2 for one without frames either.
 std::string FormatRecord(const MatchRecord& record);
 // `source` names the text in errors.
 MatchRecord ParseRecord(std::string_view text, const std::filesystem::path& source);

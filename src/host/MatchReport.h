@@ -37,7 +37,8 @@ std::string FormatReport(const MatchReport& report);
 
 struct MatchRun {
   MatchReport report;
-  MatchRecord record;  // what a replay of this match needs; a replay's holds no inputs (they are its record's)
+  MatchRecord record;       // what a replay of this match needs; a replay's holds no inputs (they are its record's)
+  std::uint64_t draws = 0;  // values the match drew from the platform's shared sequence
   std::optional<Brivel::ChainViolation> violation;
   std::optional<std::string> ledgerFailure;
   std::optional<std::string> storeFailure;  // the match's changes to the store may not be saved

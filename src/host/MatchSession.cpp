@@ -1,6 +1,9 @@
 #include "host/MatchSession.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -23,6 +26,7 @@
 #include "match/MatchEntry.h"
 #include "match/ScoreNumber.h"
 #include "match/TournamentController.h"
+#include "platform/crypto/Crypto.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/store/KeyValueStore.h"
@@ -274,6 +278,28 @@ MatchRecord RecordOf(const MatchSettings& settings, const eng::MatchInfo& match)
   return record;
 }
 
+// A match id as a file name: what is not a letter, a digit, '-' or '.' becomes '_'.
+std::string FileNameOf(std::string_view matchId) {
+  std::string name(matchId.substr(0, 100));
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.') c = '_';
+  return name.empty() || name.front() == '.' ? "_" + name : name;
+}
+
+// <ledger folder>/records/<match id>-<n>.rec with the first n not taken: a match replayed into the same
+// ledger keeps its own record.
+std::filesystem::path FreeRecordPath(const std::filesystem::path& ledger, std::string_view matchId, std::string& name) {
+  // Private as the ledger's own folders (which come after, with the ledger's line); those there are left alone.
+  std::filesystem::path folder;
+  for (const auto& part : ledger.parent_path() / "records") ::mkdir((folder /= part).c_str(), 0700);
+  std::error_code error;
+  for (int n = 1;; ++n) {
+    name = "records/" + FileNameOf(matchId) + "-" + std::to_string(n) + ".rec";
+    std::filesystem::path file = ledger.parent_path() / name;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) return file;
+  }
+}
+
 }  // namespace
 
 struct MatchSession::State {
@@ -281,7 +307,8 @@ struct MatchSession::State {
       : settings(settings),
         driver(driver),
         platform({.ledgerPath = settings.ledger.value_or(std::filesystem::path{}),
-                  .writeLedger = settings.ledger.has_value()}),
+                  .writeLedger = settings.ledger.has_value(),
+                  .awaitEvidence = settings.ledger.has_value()}),
         reporting(platform, *settings.store),
         registered(Register(driver.world(), settings)),
         tally(driver.world(), settings.onEvent, settings.onSpawn),
@@ -297,6 +324,7 @@ struct MatchSession::State {
 
   void Enter();
   bool Step();
+  void FileEvidence();
   MatchRun Result() const { return Result(run); }
   MatchRun Result(MatchRun base) const;
 
@@ -319,7 +347,27 @@ struct MatchSession::State {
   bool ended = false;
   Inputs inputs;
   std::vector<InputEvent> replayed;  // a replay's inputs of this frame
+  std::optional<std::string> evidenceFailure;
 };
+
+// Once the frame of the report has ended: the record beside the ledger, and the ledger's line with what
+// verifying it needs. A record that cannot be written leaves the line without it, and says so.
+void MatchSession::State::FileEvidence() {
+  MatchRun now = Result();
+  if (settings.replay) now.record.inputs = *settings.replay;
+  std::string name;
+  try {
+    std::filesystem::path file = FreeRecordPath(settings.ledger.value(), now.record.matchId, name);
+    WriteRecord(file, now.record);
+  } catch (const RecordError& error) {
+    evidenceFailure = error.what();
+    eng::Log::Error(std::string("the match's record beside the ledger: ") + error.what());
+    platform.CompleteReport(std::nullopt);
+    return;
+  }
+  platform.CompleteReport(eng::MatchEvidence{name, eng::crypto::ToHex(eng::crypto::Sha256(FormatRecord(now.record))),
+                                             checksum.Hex(), now.report.frames, now.draws, now.record.program});
+}
 
 void MatchSession::State::Enter() {
   eng::World& world = driver.world();
@@ -369,6 +417,7 @@ bool MatchSession::State::Step() {
   }
   driver.Step();
   checksum.Fold(world, frame);
+  if (frame % kCheckpointFrames == 0) run.record.checkpoints.push_back({frame, checksum.value()});
   tally.AfterFrame();
   run.report.frames = frame;
   if (settings.checkInvariants && LevelStarted()) {
@@ -378,6 +427,7 @@ bool MatchSession::State::Step() {
     }
   }
   if (!platform.CurrentMatch() && platform.LastResult()) reported = ended = true;
+  if (platform.ReportWaiting()) FileEvidence();
   if (reporting.failure()) ended = true;
   if (frame >= maxFrames) ended = true;
   return !ended;
@@ -394,8 +444,10 @@ MatchRun MatchSession::State::Result(MatchRun result) const {
   result.report.longestReaction = tally.longestReaction;
   result.report.boostersUsed = tally.boostersUsed;
   result.report.checksum = checksum.value();
-  result.ledgerFailure = platform.LedgerFailure();
+  result.ledgerFailure = evidenceFailure ? evidenceFailure : platform.LedgerFailure();
   result.record.frames = frame;
+  result.record.result = FormatReport(result.report);
+  result.draws = platform.LastResult() && reported ? platform.LastResult()->draws : platform.MatchDraws();
   return result;
 }
 

@@ -44,6 +44,7 @@ struct MatchSettings {
   bool checkInvariants = false;
   std::filesystem::path levelFolder = content::DefaultLevelFolder();
   eng::KeyValueStore* store = nullptr;  // required; the program owns it
+  // The reported score's line, with the match's record beside it (records/) and what verifying it needs.
   std::optional<std::filesystem::path> ledger;
   std::function<void(std::string_view)> onEvent;  // a line per explosion group and per compliment
   std::function<void(std::string_view)> onSpawn;  // a line per ball entering a path and per cannon refill

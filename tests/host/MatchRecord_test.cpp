@@ -30,9 +30,18 @@ MatchRecord Sample() {
   return record;
 }
 
+// Format 4: the sample with its checkpoints and the result line it ended with.
+MatchRecord Finished() {
+  MatchRecord record = Sample();
+  record.checkpoints = {{60, 0x0123456789abcdefull}, {120, 0xffffffffffffffffull}};
+  record.result = R"({"level":1,"score":5,"boostersUsed":[1,2]})";
+  return record;
+}
+
 TEST(MatchRecord, ReadsBackExactlyWhatItWrote) {
   MatchRecord record = Sample();
   EXPECT_EQ(ParseRecord(FormatRecord(record), "sample"), record);
+  EXPECT_EQ(ParseRecord(FormatRecord(Finished()), "finished"), Finished());
   // Format 2, from before records said where the match ended, reads as one that plays to its limit.
   MatchRecord older = record;
   older.frames.reset();
@@ -64,9 +73,9 @@ TEST(MatchRecord, RefusesABadOrTruncatedRecordNamingTheLineAndField) {
   const Refusal cases[] = {
       {"", "rec:1: the file ends early"},
       {"orbchain-sim record 1\n",
-       "rec:1: format \"1\" is not a format this program reads (3 or 2): it was "
+       "rec:1: format \"1\" is not a format this program reads (4, 3 or 2): it was "
        "recorded when every draw came from the one shared sequence"},
-      {"orbchain-sim record 4\n", "rec:1: format \"4\" is not a format this program reads (3 or 2)"},
+      {"orbchain-sim record 5\n", "rec:1: format \"5\" is not a format this program reads (4, 3 or 2)"},
       {"something else\n", "rec:1: not an orbchain-sim record"},
       {WithLine(2, "program orbchain-sim 1.0\r\r"), "rec:2: field \"program\" must be 1 to 200 visible"},
       {WithLine(3, "minLevel"), "rec:3: expected field \"minLevel\""},
@@ -97,6 +106,29 @@ TEST(MatchRecord, RefusesABadOrTruncatedRecordNamingTheLineAndField) {
       // A count beyond what the bytes could hold reserves nothing for it and fails where the text ends.
       {WithLine(11, "inputs 50000000"), "rec:16: input \"end\""},
   };
+  // After format 4's inputs (lines 12-15): the checkpoints, then the result.
+  auto finished = [](std::size_t number, const std::string& replacement) {
+    std::string text = FormatRecord(Finished());
+    std::size_t start = 0;
+    for (std::size_t line = 1; line < number; ++line) start = text.find('\n', start) + 1;
+    return text.substr(0, start) + replacement + text.substr(text.find('\n', start));
+  };
+  const Refusal outcomes[] = {
+      {finished(16, "checkpoint 2"), "rec:16: expected field \"checkpoints\""},
+      {finished(17, "60 0123"), "rec:17: checkpoint \"60 0123\": expected the frame and a checksum of 16 hex"},
+      {finished(18, "60 ffffffffffffffff"),
+       "rec:18: checkpoint \"60 ffffffffffffffff\": the frame is not a number after"},
+      {finished(19, "result"), "rec:19: expected field \"result\""},
+      {finished(19, "result {\"a\": 1}"), "rec:19: field \"result\" must be visible characters without blanks"},
+  };
+  for (const Refusal& c : outcomes) {
+    try {
+      ParseRecord(c.text, "rec");
+      ADD_FAILURE() << "accepted, expected: " << c.says;
+    } catch (const RecordError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
+    }
+  }
   for (const Refusal& c : cases) {
     try {
       ParseRecord(c.text, "rec");

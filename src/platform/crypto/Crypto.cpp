@@ -36,6 +36,12 @@ const EVP_MD* Md5Algorithm() {
   return md;
 }
 
+const EVP_MD* Sha256Algorithm() {
+  static EVP_MD* md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+  if (!md) throw CryptoError(OpenSslFailure("fetching SHA-256"));
+  return md;
+}
+
 const EVP_CIPHER* Aes256CbcAlgorithm() {
   static EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
   if (!cipher) throw CryptoError(OpenSslFailure("fetching AES-256-CBC"));
@@ -64,6 +70,15 @@ Md5Digest Md5(ByteView data) {
   unsigned int size = 0;
   if (EVP_Digest(data.data(), data.size(), digest.data(), &size, Md5Algorithm(), nullptr) != 1 || size != digest.size())
     throw CryptoError(OpenSslFailure("MD5"));
+  return digest;
+}
+
+Sha256Digest Sha256(ByteView data) {
+  Sha256Digest digest{};
+  unsigned int size = 0;
+  if (EVP_Digest(data.data(), data.size(), digest.data(), &size, Sha256Algorithm(), nullptr) != 1 ||
+      size != digest.size())
+    throw CryptoError(OpenSslFailure("SHA-256"));
   return digest;
 }
 

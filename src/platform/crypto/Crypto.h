@@ -27,6 +27,11 @@ using Md5Digest = std::array<std::uint8_t, 16>;
 Md5Digest Md5(ByteView data);
 inline Md5Digest Md5(std::string_view text) { return Md5(AsBytes(text)); }
 
+// SHA-256 digest (32 bytes).
+using Sha256Digest = std::array<std::uint8_t, 32>;
+Sha256Digest Sha256(ByteView data);
+inline Sha256Digest Sha256(std::string_view text) { return Sha256(AsBytes(text)); }
+
 // Lowercase hexadecimal, two digits per byte in byte order.
 std::string ToHex(ByteView data);
 

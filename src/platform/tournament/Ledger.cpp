@@ -1,6 +1,7 @@
 #include "platform/tournament/Ledger.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/crypto/Crypto.h"
 #include "platform/engine/UserDataFolder.h"
 
 namespace eng {
@@ -103,14 +105,29 @@ void WriteAll(const std::filesystem::path& path, int fd, const std::string& text
   if (::fsync(fd) != 0) Fail(path, "cannot flush", errno);
 }
 
-std::string EntryLine(const LedgerEntry& entry) {
-  json line = {{"matchId", entry.match.matchId},
-               {"seed", entry.match.seed},
-               {"gameParams", entry.match.gameParams},
-               {"score", entry.score},
-               {"time", entry.time}};
-  // Invalid UTF-8 in an id or a parameter is replaced rather than failing the whole record.
-  return line.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+// Over the previous line's hash and every field of the line but its own hash, as the line holds them.
+std::string ChainHash(const std::string& previous, const json& fields) {
+  std::string dumped = fields.dump(-1, ' ', false, json::error_handler_t::replace);
+  return crypto::ToHex(crypto::Sha256(previous + "\n" + dumped));
+}
+
+std::string EntryLine(const LedgerEntry& entry, const LedgerLink& link) {
+  json line = {{"matchId", entry.match.matchId}, {"seed", entry.match.seed}, {"gameParams", entry.match.gameParams},
+               {"score", entry.score},           {"time", entry.time},       {"n", link.number},
+               {"prev", link.previous}};
+  if (const auto& evidence = entry.evidence) {
+    line["record"] = evidence->recordFile;
+    line["recordSha256"] = evidence->recordSha256;
+    line["checksum"] = evidence->checksum;
+    line["frames"] = evidence->frames;
+    line["draws"] = evidence->draws;
+    line["program"] = evidence->program;
+  }
+  // Invalid UTF-8 in an id or a parameter is replaced rather than failing the whole record; the hash is
+  // taken over the line as a reader will find it.
+  line = json::parse(line.dump(-1, ' ', false, json::error_handler_t::replace));
+  line["chain"] = ChainHash(link.previous, line);
+  return line.dump() + "\n";
 }
 
 std::optional<std::string> ReadParams(const json& value, std::map<std::string, std::string>& params) {
@@ -135,6 +152,34 @@ const json& Field(const json& line, const char* name) {
   return found == line.end() ? missing : *found;
 }
 
+bool IsText(const json& line, const char* name) { return Field(line, name).is_string(); }
+bool IsCount(const json& line, const char* name) { return Field(line, name).is_number_unsigned(); }
+
+std::optional<std::string> ReadEvidence(const json& line, LedgerEntry& entry) {
+  if (!line.contains("record")) return std::nullopt;
+  for (const char* name : {"record", "recordSha256", "checksum", "program"})
+    if (!IsText(line, name)) return "\"" + std::string(name) + "\" is missing or not a text";
+  for (const char* name : {"frames", "draws"})
+    if (!IsCount(line, name)) return "\"" + std::string(name) + "\" is missing or not an unsigned integer";
+  entry.evidence =
+      MatchEvidence{Field(line, "record").get<std::string>(),   Field(line, "recordSha256").get<std::string>(),
+                    Field(line, "checksum").get<std::string>(), Field(line, "frames").get<std::uint64_t>(),
+                    Field(line, "draws").get<std::uint64_t>(),  Field(line, "program").get<std::string>()};
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadLink(json& line, LedgerEntry& entry) {
+  if (!line.contains("chain")) return std::nullopt;
+  if (!IsText(line, "chain")) return "\"chain\" is not a text";
+  if (!IsCount(line, "n")) return "\"n\" is missing or not an unsigned integer";
+  if (!IsText(line, "prev")) return "\"prev\" is missing or not a text";
+  LedgerLink link{line["n"].get<std::uint64_t>(), line["prev"].get<std::string>(), line["chain"].get<std::string>()};
+  line.erase("chain");
+  link.intact = ChainHash(link.previous, line) == link.hash;
+  entry.link = std::move(link);
+  return std::nullopt;
+}
+
 // The fault of a line, or nothing when it is a well-formed entry.
 std::optional<std::string> ReadEntry(const std::string& text, LedgerEntry& entry) {
   json line = json::parse(text, nullptr, false);
@@ -153,7 +198,8 @@ std::optional<std::string> ReadEntry(const std::string& text, LedgerEntry& entry
   entry.match.seed = seed.get<std::uint64_t>();
   entry.score = score.get<std::int32_t>();
   entry.time = time.get<std::string>();
-  return std::nullopt;
+  if (auto fault = ReadEvidence(line, entry)) return fault;
+  return ReadLink(line, entry);
 }
 }  // namespace
 
@@ -161,6 +207,18 @@ std::filesystem::path DefaultLedgerPath() {
   std::filesystem::path folder = UserDataFolder();
   return folder.empty() ? folder : folder / "ledger.jsonl";
 }
+
+namespace {
+
+// After the last line's link; a ledger that ends in a line without one starts a new chain.
+LedgerLink NextLink(const std::filesystem::path& path) {
+  LedgerContents last = ReadLedger(path, 1);
+  if (last.entries.empty() || !last.entries.back().link) return {1, "", "", false};
+  const LedgerLink& previous = *last.entries.back().link;
+  return {previous.number + 1, previous.hash, "", false};
+}
+
+}  // namespace
 
 void AppendToLedger(const std::filesystem::path& path, const LedgerEntry& entry) {
   if (path.empty()) throw LedgerError("ledger: no path is set (neither XDG_DATA_HOME nor HOME names a folder)");
@@ -176,7 +234,10 @@ void AppendToLedger(const std::filesystem::path& path, const LedgerEntry& entry)
   }
   if (file.get() < 0) FailOpen(path, "append to", errno);
   ExpectRegularFile(path, file.get(), "append to");
-  std::string line = EntryLine(entry);
+  // Released when the file closes.
+  while (::flock(file.get(), LOCK_EX) != 0)
+    if (errno != EINTR) Fail(path, "cannot lock", errno);
+  std::string line = EntryLine(entry, NextLink(path));
   if (EndsWithoutNewline(file.get())) line.insert(line.begin(), '\n');
   WriteAll(path, file.get(), line);
 }
@@ -247,7 +308,8 @@ TailStart FindTail(LedgerReader& reader, std::size_t size, std::size_t lastLines
 
 struct LedgerLine {
   std::size_t index;  // 1-based, among the lines read
-  std::string text;
+  std::string text;   // at most the limit's length
+  bool overLong = false;
 };
 
 // Forwards from `start` to `size`, line by line (each within the limit): the lines that are not blank,
@@ -256,10 +318,13 @@ std::vector<LedgerLine> ReadLines(LedgerReader& reader, std::size_t start, std::
   std::vector<LedgerLine> lines;
   count = 0;
   std::string current;
+  bool overLong = false;
   auto endLine = [&] {
     ++count;
-    if (current.find_first_not_of(" \t\r") != std::string::npos) lines.push_back({count, std::move(current)});
+    if (overLong || current.find_first_not_of(" \t\r") != std::string::npos)
+      lines.push_back({count, std::move(current), overLong});
     current.clear();
+    overLong = false;
   };
   for (std::size_t position = start; position < size;) {
     std::size_t length = std::min(reader.blockSize(), size - position);
@@ -268,7 +333,10 @@ std::vector<LedgerLine> ReadLines(LedgerReader& reader, std::size_t start, std::
     for (std::size_t i = 0; i < length;) {
       const char* newline = static_cast<const char*>(std::memchr(block + i, '\n', length - i));
       std::size_t piece = (newline ? static_cast<std::size_t>(newline - block) : length) - i;
-      current.append(block + i, piece);
+      // A line longer than the limit is held no further than the limit.
+      std::size_t room = kMaxLedgerLineBytes + 1 - std::min(current.size(), kMaxLedgerLineBytes + 1);
+      current.append(block + i, std::min(piece, room));
+      overLong = overLong || current.size() > kMaxLedgerLineBytes;
       i += piece;
       if (newline) {
         endLine();
@@ -295,7 +363,8 @@ LedgerContents ReadLedger(const std::filesystem::path& path, std::size_t lastLin
   const auto size = static_cast<std::size_t>(info.st_size);  // lines appended from now on are not read
 
   LedgerReader reader(path, file.get());
-  TailStart tail = FindTail(reader, size, lastLines);
+  // The whole ledger is read line by line, an over-long line skipped like any other bad one.
+  TailStart tail = lastLines == kWholeLedger ? TailStart{} : FindTail(reader, size, lastLines);
   contents.partial = tail.offset > 0;
   std::size_t count = 0;
   std::vector<LedgerLine> lines = ReadLines(reader, tail.offset, size, count);
@@ -310,7 +379,11 @@ LedgerContents ReadLedger(const std::filesystem::path& path, std::size_t lastLin
   for (LedgerLine& line : lines) {
     std::size_t number = contents.partial ? count + 1 - line.index : line.index;
     LedgerEntry entry;
-    if (auto fault = ReadEntry(line.text, entry))
+    entry.line = number;
+    if (line.overLong)
+      contents.problems.push_back(
+          {number, where(number) + ": longer than " + std::to_string(kMaxLedgerLineBytes) + " bytes"});
+    else if (auto fault = ReadEntry(line.text, entry))
       contents.problems.push_back({number, where(number) + ": " + *fault});
     else
       contents.entries.push_back(std::move(entry));

@@ -23,12 +23,22 @@ std::string LocalMatchId(std::uint64_t seed) {
 LocalPlatform::LocalPlatform(LocalPlatformSettings settings)
     : settings_(std::move(settings)), ordinaryRandom_(FreshSeed()) {}
 
+LocalPlatform::~LocalPlatform() { CompleteReport(std::nullopt); }
+
+void LocalPlatform::CompleteReport(std::optional<MatchEvidence> evidence) {
+  if (!waiting_) return;
+  MatchResult result = std::move(*waiting_);
+  waiting_.reset();
+  WriteLedger(result, std::move(evidence));
+}
+
 void LocalPlatform::LaunchPlatform(std::unique_ptr<MatchDelegate> matchDelegate) {
   if (!matchDelegate) {
     Log::Error("tournament: LaunchPlatform was given no match delegate; ignored");
     return;
   }
   AbandonMatch("the platform was launched again");
+  CompleteReport(std::nullopt);
   delegate_ = std::move(matchDelegate);
 }
 
@@ -36,6 +46,7 @@ MatchInfo LocalPlatform::StartMatch(std::map<std::string, std::string> gameParam
                                     std::string matchId) {
   if (!delegate_) throw TournamentError("tournament: cannot start a match before LaunchPlatform gives a delegate");
   AbandonMatch("a new match started");
+  CompleteReport(std::nullopt);
   match_ = MatchInfo{matchId.empty() ? LocalMatchId(seed) : std::move(matchId), seed, std::move(gameParams)};
   matchRandom_ = SplitMix64(seed);
   draws_ = 0;
@@ -63,7 +74,10 @@ void LocalPlatform::ReportMatchScore(std::int32_t score) {
   MatchResult result{std::move(*match_), score, draws_};
   match_.reset();
   Log::Info("tournament: match " + result.match.matchId + " scored " + std::to_string(score));
-  if (settings_.writeLedger) WriteLedger(result);
+  if (settings_.writeLedger && settings_.awaitEvidence)
+    waiting_ = result;
+  else if (settings_.writeLedger)
+    WriteLedger(result);
   lastResult_ = std::move(result);
 }
 
@@ -83,9 +97,11 @@ void LocalPlatform::AbandonMatch(const char* reason) {
   match_.reset();
 }
 
-void LocalPlatform::WriteLedger(const MatchResult& result) {
+void LocalPlatform::WriteLedger(const MatchResult& result, std::optional<MatchEvidence> evidence) {
   try {
-    AppendToLedger(settings_.ledgerPath, {result.match, result.score, FormatUtcTime(std::chrono::system_clock::now())});
+    LedgerEntry entry{result.match, result.score, FormatUtcTime(std::chrono::system_clock::now())};
+    entry.evidence = std::move(evidence);
+    AppendToLedger(settings_.ledgerPath, entry);
     ledgerFailure_.reset();
   } catch (const LedgerError& error) {
     Log::Error(std::string("tournament: score not recorded: ") + error.what());

@@ -18,6 +18,9 @@ namespace eng {
 struct LocalPlatformSettings {
   std::filesystem::path ledgerPath = DefaultLedgerPath();
   bool writeLedger = true;
+  // A reported score's line waits for CompleteReport, which gives what a re-simulation needs: the program
+  // knows the record and the final checksum only once the frame of the report has ended.
+  bool awaitEvidence = false;
 };
 
 // A request the platform cannot carry out, such as starting a match before it is launched.
@@ -35,6 +38,10 @@ struct MatchResult {
 class LocalPlatform final : public TournamentPlatform {
  public:
   explicit LocalPlatform(LocalPlatformSettings settings = {});
+  // A line still waiting for its evidence is written without it: a score is never lost.
+  ~LocalPlatform() override;
+  LocalPlatform(const LocalPlatform&) = delete;
+  LocalPlatform& operator=(const LocalPlatform&) = delete;
 
   // Keeps the delegate until Exit or the next launch; a match still running is abandoned.
   void LaunchPlatform(std::unique_ptr<MatchDelegate> matchDelegate) override;
@@ -47,6 +54,10 @@ class LocalPlatform final : public TournamentPlatform {
   MatchInfo StartMatch(std::map<std::string, std::string> gameParams, std::uint64_t seed, std::string matchId = {});
   // Closes the platform's screens: OnPlatformExit, then the delegate is released.
   void Exit();
+  // Writes the line of the score reported last, when it waits (awaitEvidence), with the evidence given.
+  void CompleteReport(std::optional<MatchEvidence> evidence);
+  bool ReportWaiting() const { return waiting_.has_value(); }
+  const LocalPlatformSettings& settings() const { return settings_; }
 
   bool IsLaunched() const { return delegate_ != nullptr; }
   const std::optional<MatchInfo>& CurrentMatch() const { return match_; }
@@ -58,7 +69,7 @@ class LocalPlatform final : public TournamentPlatform {
 
  private:
   void AbandonMatch(const char* reason);
-  void WriteLedger(const MatchResult& result);
+  void WriteLedger(const MatchResult& result, std::optional<MatchEvidence> evidence = std::nullopt);
 
   LocalPlatformSettings settings_;
   std::shared_ptr<MatchDelegate> delegate_;
@@ -67,6 +78,7 @@ class LocalPlatform final : public TournamentPlatform {
   SplitMix64 ordinaryRandom_;
   std::uint64_t draws_ = 0;
   std::optional<MatchResult> lastResult_;
+  std::optional<MatchResult> waiting_;  // reported, its line not yet written
   std::optional<std::string> ledgerFailure_;
 };
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <regex>
@@ -184,10 +185,76 @@ TEST_F(SimTest, AReplayStopsWhereTheRecordedMatchEnded) {
   }
   ASSERT_NE(text.find("\nframes 300\n"), std::string::npos) << text;
   std::ofstream(record) << std::regex_replace(text, std::regex("\nframes 300\n"), "\nframes 120\n");
+  // The replay stops there, and says that the match it played is not the one the record ended with.
   Result replayed = Sim({"--replay", record});
-  ASSERT_EQ(replayed.code, kExitPlayed) << replayed.err;
+  ASSERT_EQ(replayed.code, kExitReplayDiffers) << replayed.err;
+  EXPECT_NE(replayed.err.find("replay differs from the record: frames 120 replayed against 300 recorded; "
+                              "checksum at frame 180 differs"),
+            std::string::npos)
+      << replayed.err;
   EXPECT_EQ(Field(replayed.out, "frames"), "120");
   EXPECT_EQ(replayed.out, Sim({"--level", "1", "--seed", "2", "--bot", "none", "--max-seconds", "2"}).out);
+}
+
+std::string Contents(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Tampering {
+  const char* what;
+  std::function<std::string(const std::string&)> edit;
+  const char* says;  // empty: the replay agrees
+};
+
+std::string Replace(const std::string& text, const std::string& from, const std::string& to) {
+  std::size_t at = text.find(from);
+  return at == std::string::npos ? text : text.substr(0, at) + to + text.substr(at + from.size());
+}
+
+TEST_F(SimTest, AReplayThatDiffersFromItsRecordNamesTheFirstFieldAndCheckpoint) {
+  std::filesystem::path record = folder / "match.rec";
+  Result played = Sim({"--level", "1", "--seed", "3", "--record", record.string()});
+  ASSERT_EQ(played.code, kExitPlayed) << played.err;
+  const std::string original = Contents(record);
+  const std::string score = Field(played.out, "score");
+  const Tampering cases[] = {
+      {"untouched", [](const std::string& text) { return text; }, ""},
+      {"score edited",
+       [&](const std::string& text) { return Replace(text, "\"score\":" + score, "\"score\":9" + score); },
+       "replay differs from the record: score "},
+      {"a checkpoint edited",
+       [](const std::string& text) {
+         std::string edited = text;
+         char& digit = edited[edited.find("\n120 ") + 5];
+         digit = digit == '0' ? '1' : '0';
+         return edited;
+       },
+       "checksum at frame 120 differs"},
+      // The last input left out, as a player would cut a shot that cost the match.
+      {"inputs cut",
+       [](const std::string& text) {
+         std::size_t checkpoints = text.find("\ncheckpoints ");
+         std::size_t lastInput = text.rfind('\n', checkpoints - 1);
+         std::size_t count = text.find("\ninputs ") + 8;
+         std::size_t countEnd = text.find('\n', count);
+         int inputs = std::stoi(text.substr(count, countEnd - count));
+         return text.substr(0, count) + std::to_string(inputs - 1) + text.substr(countEnd, lastInput - countEnd) +
+                text.substr(checkpoints);
+       },
+       "replay differs from the record: "},
+  };
+  for (const Tampering& c : cases) {
+    std::ofstream(record) << c.edit(original);
+    Result replayed = Sim({"--replay", record.string()});
+    if (std::string(c.says).empty()) {
+      EXPECT_EQ(replayed.code, kExitPlayed) << c.what << ": " << replayed.err;
+      EXPECT_EQ(replayed.out, played.out) << c.what;
+      continue;
+    }
+    EXPECT_EQ(replayed.code, kExitReplayDiffers) << c.what << ": " << replayed.err;
+    EXPECT_NE(replayed.err.find(c.says), std::string::npos) << c.what << ": " << replayed.err;
+  }
 }
 
 TEST_F(SimTest, TheStoreFileKeepsTheMatchAndTheLedgerGetsTheScore) {

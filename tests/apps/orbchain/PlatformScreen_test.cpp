@@ -4,18 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
 
 #include "content/ContentFolders.h"
 #include "content/scenes/GameContent.h"
 #include "host/Installation.h"
 #include "host/MatchSession.h"
 #include "match/TournamentController.h"
+#include "platform/engine/Log.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/tournament/LocalPlatform.h"
 #include "progress/CProtectedPrefs.h"
 #include "progress/LevelController.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -92,6 +99,56 @@ TEST_F(PlatformScreenTest, ParametersStayWithinTheShippedLevelsAndCloseExitsTheP
   EXPECT_FALSE(platform_.IsLaunched());
   driver_.Step();
   EXPECT_FALSE(shown());
+}
+
+// The screen asks orbchain-verify about its ledger in the background and shows each line's verdict; a
+// line without a record, an edited one and one that is not a ledger line are never shown as verified.
+TEST(PlatformScreenVerdicts, EachLatestLineSaysWhetherItIsVerifiedWithoutStallingTheFrame) {
+  eng::testing::TempFolder folder;
+  fs::path ledger = folder / "ledger.jsonl";
+  for (std::uint64_t seed : {3, 4}) {
+    eng::MemoryStore store;
+    host::MatchSettings settings;
+    settings.gameParams = {{"minLevel", "1"}, {"maxLevel", "1"}, {"boosters", "4"}};
+    settings.seed = seed;
+    settings.store = &store;
+    settings.ledger = ledger;
+    eng::LogCapture quiet;
+    ASSERT_FALSE(host::PlayMatch(settings).ledgerFailure);
+  }
+  eng::AppendToLedger(ledger, {{"local-0000000000000009", 9, {{"minLevel", "2"}, {"maxLevel", "2"}}}, 77, "t"});
+  std::string text = eng::testing::ReadFileBytes(ledger);
+  std::size_t second = text.find('\n') + 1;
+  text.insert(text.find("\"score\":", second) + 8, "9");  // the second match's score edited
+  std::ofstream(ledger, std::ios::trunc) << text << "garbage\n";
+
+  eng::MemoryStore store;
+  eng::LocalPlatform platform({.ledgerPath = ledger, .writeLedger = false});
+  host::Installation installation({.store = &store, .platform = &platform});
+  eng::HeadlessDriver driver;
+  content::RegisterGameContent(driver.world(), {.levelFolder = content::DefaultLevelFolder()});
+  desktop::PlatformScreen& screen = desktop::PlatformScreen::Build(driver.world(), platform, ledger, ORB_VERIFIER);
+  driver.LoadScene(content::kReturnScene);
+  platform.LaunchPlatform(std::make_unique<Brivel::TournamentController>());
+  auto ledgerText = [&] {
+    return screen.transform().Find("PlatformPanel/Ledger")->gameObject().GetComponent<eng::UiText>()->text;
+  };
+  driver.Step();
+  EXPECT_NE(ledgerText().find("score 54880  checking"), std::string::npos) << ledgerText();
+  EXPECT_NE(ledgerText().find("score 952912  not verified"), std::string::npos) << "an edited line needs no verifier";
+  for (int frame = 0; frame < 600 && ledgerText().find("checking") != std::string::npos; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    driver.Step();
+  }
+  std::vector<std::string> shown;
+  std::istringstream lines(ledgerText());
+  for (std::string line; std::getline(lines, line);)  // the time of day left out
+    shown.push_back(line.find("levels") == std::string::npos ? line : line.substr(line.find("levels")));
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"levels 2-2  score 77  not verified", "levels 1-1  score 952912  not verified",
+                                      "levels 1-1  score 54880  verified", "1 line(s) not readable: not verified"}));
+  driver.world().LoadScene(content::kMapScene);
+  driver.Step();
 }
 
 }  // namespace

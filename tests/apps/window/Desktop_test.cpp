@@ -184,6 +184,16 @@ TEST_F(DesktopWindow, ABotMatchRecordedInTheWindowReplaysHeadlessToTheSameLine) 
   EXPECT_EQ(headless.out, window.out);
 }
 
+TEST_F(DesktopWindow, AMatchPlayedInTheWindowAndReportedIsVerifiedFromItsLedger) {
+  fs::path ledger = folder_ / "scores" / "ledger.jsonl";
+  ProgramRun window = RunProgram("orbchain", "--level 1 --seed 8 --bot greedy --fast --ledger " + ledger.string());
+  ASSERT_EQ(window.exitCode, 0) << window.out;
+  ProgramRun verified = RunProgram("orbchain-verify", ledger.string());
+  EXPECT_EQ(verified.exitCode, 0) << verified.out;
+  EXPECT_NE(verified.out.find(":1 local-0000000000000008 verified\n"), std::string::npos) << verified.out;
+  EXPECT_NE(verified.out.find("1 entry: 1 verified"), std::string::npos) << verified.out;
+}
+
 TEST_F(DesktopWindow, APlayersMatchRecordedInTheWindowReplaysWithItsPauseAtTheSameFrame) {
   fs::path record = folder_ / "player.json";
   ProgramRun window =

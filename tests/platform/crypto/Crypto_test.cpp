@@ -1,4 +1,4 @@
-// Known answers from the standards (RFC 1321, RFC 6070, NIST SP 800-38A, RFC 4648) and the failure
+// Known answers from the standards (RFC 1321, FIPS 180-2, RFC 6070, NIST SP 800-38A, RFC 4648) and the failure
 // reports of decryption and Base64 decoding.
 #include "platform/crypto/Crypto.h"
 
@@ -26,6 +26,11 @@ TEST(Md5, KnownAnswers) {
   EXPECT_EQ(ToHex(Md5("abc")), "900150983cd24fb0d6963f7d28e17f72");
   EXPECT_EQ(ToHex(Md5("The quick brown fox jumps over the lazy dog")), "9e107d9d372bb6826bd81d3542a419d6");
   EXPECT_EQ(ToHex(Md5(std::string_view("a\0b", 3))), ToHex(Md5(AsBytes(std::string_view("a\0b", 3)))));
+}
+
+TEST(Sha256, KnownAnswers) {
+  EXPECT_EQ(ToHex(Sha256("")), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(ToHex(Sha256("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
 TEST(ToHex, LowercaseWithLeadingZeros) {

@@ -75,6 +75,45 @@ TEST_F(LedgerTest, AppendsAndReadsBackInOrder) {
   EXPECT_EQ(ledger.entries[1].time, "2026-12-29T23:03:09Z");
 }
 
+TEST_F(LedgerTest, EachLineCarriesItsEvidenceAndIsChainedToTheOneBefore) {
+  // A line of an older program: no evidence, no link; the chain starts after it.
+  WriteAll(path, R"({"matchId":"old","seed":1,"gameParams":{},"score":5,"time":"t"})"
+                 "\n");
+  LedgerEntry first = Entry("a", 10);
+  first.evidence = eng::MatchEvidence{"records/a-1.rec", std::string(64, 'c'), "0123456789abcdef", 1774, 41, "p 2"};
+  eng::AppendToLedger(path, first);
+  eng::AppendToLedger(path, Entry("b", 20));
+  eng::AppendToLedger(path, Entry("c", 30));
+  auto ledger = eng::ReadLedger(path);
+  ASSERT_EQ(ledger.entries.size(), 4u);
+  EXPECT_FALSE(ledger.entries[0].link);
+  EXPECT_FALSE(ledger.entries[0].evidence);
+  EXPECT_EQ(ledger.entries[1].evidence, first.evidence);
+  EXPECT_FALSE(ledger.entries[2].evidence);
+  for (std::size_t i = 1; i < 4; ++i) {
+    ASSERT_TRUE(ledger.entries[i].link) << i;
+    EXPECT_EQ(ledger.entries[i].line, i + 1);
+    EXPECT_EQ(ledger.entries[i].link->number, i);
+    EXPECT_TRUE(ledger.entries[i].link->intact) << i;
+    EXPECT_EQ(ledger.entries[i].link->previous, i == 1 ? "" : ledger.entries[i - 1].link->hash);
+  }
+
+  // Any field edited, the evidence's included, breaks that line's own hash and no other's.
+  struct Edit {
+    std::string from, to;
+    std::size_t entry;
+  };
+  const std::string text = ReadAll(path);
+  for (const Edit& edit : {Edit{"\"score\":20", "\"score\":21", 2}, Edit{"\"frames\":1774", "\"frames\":1775", 1}}) {
+    std::string edited = text;
+    edited.replace(edited.find(edit.from), edit.from.size(), edit.to);
+    WriteAll(path, edited);
+    auto read = eng::ReadLedger(path);
+    ASSERT_EQ(read.entries.size(), 4u);
+    for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(read.entries[i].link->intact, i != edit.entry) << edit.to << " " << i;
+  }
+}
+
 TEST_F(LedgerTest, KeepsExistingContentAndStartsANewLineAfterACutOffOne) {
   WriteAll(path, "{\"matchId\":\"old\"");
   eng::AppendToLedger(path, Entry("new", 1));

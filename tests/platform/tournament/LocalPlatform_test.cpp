@@ -188,6 +188,29 @@ TEST_F(LocalPlatformTest, LedgerCanBeSwitchedOff) {
   EXPECT_FALSE(std::filesystem::exists(LedgerPath()));
 }
 
+TEST_F(LocalPlatformTest, AScoreAwaitingEvidenceIsWrittenWithItOrWithoutItButNeverLost) {
+  eng::MatchEvidence evidence{"records/m-1.rec", std::string(64, 'a'), "00000000000000ff", 60, 3, "p"};
+  {
+    LocalPlatform awaiting{{LedgerPath(), true, true}};
+    awaiting.LaunchPlatform(std::make_unique<RecordingDelegate>(awaiting, events));
+    awaiting.StartMatch(kParams, 1);
+    awaiting.ReportMatchScore(10);
+    EXPECT_EQ(awaiting.LastResult()->score, 10);
+    EXPECT_TRUE(eng::ReadLedger(LedgerPath()).entries.empty());  // the frame of the report still runs
+    awaiting.CompleteReport(evidence);
+    awaiting.StartMatch(kParams, 2);
+    awaiting.ReportMatchScore(20);
+    awaiting.StartMatch(kParams, 3);  // the next match writes the one before it without evidence
+    awaiting.ReportMatchScore(30);
+  }  // and so does the platform's end
+  auto ledger = eng::ReadLedger(LedgerPath());
+  ASSERT_EQ(ledger.entries.size(), 3u);
+  EXPECT_EQ(ledger.entries[0].evidence, evidence);
+  EXPECT_EQ(ledger.entries[1].score, 20);
+  EXPECT_FALSE(ledger.entries[1].evidence);
+  EXPECT_EQ(ledger.entries[2].score, 30);
+}
+
 TEST_F(LocalPlatformTest, LedgerFailureIsReportedAndTheMatchStillEnds) {
   std::filesystem::path blocker = folder.Path() / "not-a-folder";
   std::ofstream(blocker) << "x";
