@@ -106,6 +106,7 @@ TEST_F(PlatformScreenTest, ParametersStayWithinTheShippedLevelsAndCloseExitsTheP
 TEST(PlatformScreenVerdicts, EachLatestLineSaysWhetherItIsVerifiedWithoutStallingTheFrame) {
   eng::testing::TempFolder folder;
   fs::path ledger = folder / "ledger.jsonl";
+  std::vector<int> scores;
   for (std::uint64_t seed : {3, 4}) {
     eng::MemoryStore store;
     host::MatchSettings settings;
@@ -114,8 +115,12 @@ TEST(PlatformScreenVerdicts, EachLatestLineSaysWhetherItIsVerifiedWithoutStallin
     settings.store = &store;
     settings.ledger = ledger;
     eng::LogCapture quiet;
-    ASSERT_FALSE(host::PlayMatch(settings).ledgerFailure);
+    host::MatchRun run = host::PlayMatch(settings);
+    ASSERT_FALSE(run.ledgerFailure);
+    scores.push_back(run.report.score);
   }
+  const std::string honest = "score " + std::to_string(scores[0]);
+  const std::string edited = "score 9" + std::to_string(scores[1]);
   eng::AppendToLedger(ledger, {{"local-0000000000000009", 9, {{"minLevel", "2"}, {"maxLevel", "2"}}}, 77, "t"});
   std::string text = eng::testing::ReadFileBytes(ledger);
   std::size_t second = text.find('\n') + 1;
@@ -134,8 +139,8 @@ TEST(PlatformScreenVerdicts, EachLatestLineSaysWhetherItIsVerifiedWithoutStallin
     return screen.transform().Find("PlatformPanel/Ledger")->gameObject().GetComponent<eng::UiText>()->text;
   };
   driver.Step();
-  EXPECT_NE(ledgerText().find("score 54880  checking"), std::string::npos) << ledgerText();
-  EXPECT_NE(ledgerText().find("score 952912  not verified"), std::string::npos) << "an edited line needs no verifier";
+  EXPECT_NE(ledgerText().find(honest + "  checking"), std::string::npos) << ledgerText();
+  EXPECT_NE(ledgerText().find(edited + "  not verified"), std::string::npos) << "an edited line needs no verifier";
   for (int frame = 0; frame < 600 && ledgerText().find("checking") != std::string::npos; ++frame) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     driver.Step();
@@ -145,8 +150,8 @@ TEST(PlatformScreenVerdicts, EachLatestLineSaysWhetherItIsVerifiedWithoutStallin
   for (std::string line; std::getline(lines, line);)  // the time of day left out
     shown.push_back(line.find("levels") == std::string::npos ? line : line.substr(line.find("levels")));
   EXPECT_EQ(shown,
-            (std::vector<std::string>{"levels 2-2  score 77  not verified", "levels 1-1  score 952912  not verified",
-                                      "levels 1-1  score 54880  verified", "1 line(s) not readable: not verified"}));
+            (std::vector<std::string>{"levels 2-2  score 77  not verified", "levels 1-1  " + edited + "  not verified",
+                                      "levels 1-1  " + honest + "  verified", "1 line(s) not readable: not verified"}));
   driver.world().LoadScene(content::kMapScene);
   driver.Step();
 }
