@@ -57,7 +57,8 @@ art::Image Extruded(const art::Image& image, int gutter) {
   return out;
 }
 
-Atlas::Atlas(SDL_Renderer* renderer, int pageSize) : renderer_(renderer), pageSize_(pageSize) {
+Atlas::Atlas(SDL_Renderer* renderer, int pageSize, int maxPages)
+    : renderer_(renderer), pageSize_(pageSize), maxPages_(maxPages) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
     pageSize_ = std::min({pageSize_, info.max_texture_width, info.max_texture_height});
@@ -79,20 +80,32 @@ bool Atlas::OpenPage() {
   return true;
 }
 
-std::optional<AtlasPlace> Atlas::Add(const art::Image& image) {
+bool Atlas::Takes(const art::Image& image) const {
   // A picture bigger than a quarter page side (a play field) would leave most of a page unused.
-  if (image.width <= 0 || image.height <= 0 || image.width > pageSize_ / 4 || image.height > pageSize_ / 4)
-    return std::nullopt;
-  std::optional<ShelfPacker::Spot> spot =
-      pages_.empty() ? std::nullopt : pages_.back().packer.Place(image.width, image.height);
+  return image.width > 0 && image.height > 0 && image.width <= pageSize_ / 4 && image.height <= pageSize_ / 4;
+}
+
+void Atlas::Clear() {
+  for (Page& page : pages_) page.packer = ShelfPacker(pageSize_, pageSize_, kGutter);
+  filling_ = 0;
+}
+
+std::optional<AtlasPlace> Atlas::Add(const art::Image& image) {
+  if (!Takes(image)) return std::nullopt;
+  std::optional<ShelfPacker::Spot> spot;
+  for (; filling_ < pages_.size() && !spot; ++filling_) {
+    spot = pages_[filling_].packer.Place(image.width, image.height);
+    if (spot) break;
+  }
   if (!spot) {
-    if (!OpenPage()) return std::nullopt;
-    spot = pages_.back().packer.Place(image.width, image.height);
+    if ((maxPages_ > 0 && pages() >= maxPages_) || !OpenPage()) return std::nullopt;
+    filling_ = pages_.size() - 1;
+    spot = pages_[filling_].packer.Place(image.width, image.height);
     if (!spot) return std::nullopt;
   }
   art::Image padded = Extruded(image, kGutter);
   SDL_Rect target{spot->x - kGutter, spot->y - kGutter, padded.width, padded.height};
-  SDL_Texture* page = pages_.back().texture;
+  SDL_Texture* page = pages_[filling_].texture;
   if (SDL_UpdateTexture(page, &target, padded.rgba.data(), padded.width * 4) != 0) return std::nullopt;
   return AtlasPlace{page, spot->x, spot->y};
 }

@@ -38,15 +38,21 @@ struct AtlasPlace {
 
 class Atlas {
  public:
-  // Pages are square, `pageSize` pixels or the renderer's largest texture if that is smaller.
-  explicit Atlas(SDL_Renderer* renderer, int pageSize = 2048);
+  // Pages are square, `pageSize` pixels or the renderer's largest texture if that is smaller; at most
+  // `maxPages` of them (0: as many as the pictures need).
+  explicit Atlas(SDL_Renderer* renderer, int pageSize = 2048, int maxPages = 0);
   ~Atlas();
   Atlas(const Atlas&) = delete;
   Atlas& operator=(const Atlas&) = delete;
 
-  // Copies the image into a page (opening a new page when the last is full); none for an image too big
-  // to share a page, which then keeps a texture of its own.
+  // Copies the image into a page (going on to the next page when one is full); none for an image too big
+  // to share a page (see Takes), which then keeps a texture of its own, or when the last page is full.
   std::optional<AtlasPlace> Add(const art::Image& image);
+  // Whether an image of this size goes into the atlas at all.
+  bool Takes(const art::Image& image) const;
+  // Forgets every picture: the pages are filled again from the first. What was drawn from them must
+  // have been handed to SDL before.
+  void Clear();
   int pages() const { return static_cast<int>(pages_.size()); }
 
  private:
@@ -58,7 +64,9 @@ class Atlas {
 
   SDL_Renderer* renderer_;
   int pageSize_;
+  int maxPages_;
   std::vector<Page> pages_;
+  std::size_t filling_ = 0;  // the page pictures go to
 };
 
 // The pixels [x0, x1) x [y0, y1) that hold every one not fully clear, grown by `margin` within the

@@ -98,6 +98,7 @@ Painter::Painter(SDL_Renderer* renderer, const ArtSource& art, PainterSettings s
       art_(art),
       settings_(std::move(settings)),
       atlas_(renderer),
+      textAtlas_(renderer, 1024, 2),
       batch_(std::make_unique<Batch>()) {
   if (!TTF_WasInit() && TTF_Init() != 0) {
     fontsMissing_ = true;
@@ -110,7 +111,7 @@ Painter::~Painter() {
   for (auto& [key, ball] : balls_)
     for (Texture* part : {&ball.body, &ball.turning}) Release(*part);
   for (auto& [key, texture] : shapes_) Release(texture);
-  for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture.texture);
+  for (auto& [key, text] : texts_) Release(text.texture);
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   if (TTF_WasInit()) TTF_Quit();
 }
@@ -136,7 +137,7 @@ void Painter::Release(Texture& texture) {
 }
 
 // Into the atlas when it takes the picture, else a texture of its own.
-Texture Painter::Upload(const art::Image& image, bool tinted) {
+Texture Painter::Upload(const art::Image& image, bool tinted, Atlas& atlas) {
   Texture result{nullptr, image.width, image.height, tinted};
   if (image.width <= 0 || image.height <= 0) return result;
   PixelBox shown = ShownBox(image, 2);
@@ -145,7 +146,7 @@ Texture Painter::Upload(const art::Image& image, bool tinted) {
   result.top = static_cast<float>(shown.y0) / height;
   result.right = static_cast<float>(shown.x1) / width;
   result.bottom = static_cast<float>(shown.y1) / height;
-  if (std::optional<AtlasPlace> place = atlas_.Add(image)) {
+  if (std::optional<AtlasPlace> place = atlas.Add(image)) {
     int pageWidth = 0, pageHeight = 0;
     SDL_QueryTexture(place->page, nullptr, nullptr, &pageWidth, &pageHeight);
     result.texture = place->page;
@@ -174,7 +175,7 @@ const Texture* Painter::Sprite(std::string_view name, float width, float height)
   if (auto found = sprites_.find(key); found != sprites_.end()) return found->second.texture ? &found->second : nullptr;
   std::optional<art::Sprite> painted = art_.PaintSprite(name, w, h);
   if (!painted) WarnOnce("no sprite \"" + std::string(name) + "\"");
-  Texture texture = painted ? Upload(painted->image, painted->tinted) : Texture{};
+  Texture texture = painted ? Upload(painted->image, painted->tinted, atlas_) : Texture{};
   auto [at, inserted] = sprites_.emplace(std::move(key), texture);
   return at->second.texture ? &at->second : nullptr;
 }
@@ -187,7 +188,7 @@ const BallTextures* Painter::Ball(const Material& material, float pixels) {
   std::optional<art::BallLook> look = art_.PaintBall(material.name, material.color, size, settings_.colourSymbols);
   if (!look) WarnOnce("no ball material \"" + material.name + "\"");
   BallTextures textures;
-  if (look) textures = {Upload(Over(look->body, look->gloss), false), Upload(look->turning, false)};
+  if (look) textures = {Upload(Over(look->body, look->gloss), false, atlas_), Upload(look->turning, false, atlas_)};
   auto [at, inserted] = balls_.emplace(std::move(key), textures);
   return at->second.body.texture ? &at->second : nullptr;
 }
@@ -196,7 +197,7 @@ const Texture* Painter::Shape(art::Shape shape, float pixels) {
   int size = Quantize(pixels);
   auto key = std::make_pair(static_cast<int>(shape), size);
   if (auto found = shapes_.find(key); found != shapes_.end()) return &found->second;
-  return &shapes_.emplace(key, Upload(art::PaintShape(shape, size), true)).first->second;
+  return &shapes_.emplace(key, Upload(art::PaintShape(shape, size), true, atlas_)).first->second;
 }
 
 TTF_Font* Painter::Font(int pixels, bool bold) {
@@ -210,6 +211,25 @@ TTF_Font* Painter::Font(int pixels, bool bold) {
   }
   fonts_.emplace(key, font);
   return font;
+}
+
+// Text in white and its alpha, as the font engine drew it, into the text atlas when it fits.
+Texture Painter::UploadText(SDL_Surface* surface) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+  if (!rgba) return {};
+  art::Image image{rgba->w, rgba->h, std::vector<std::uint8_t>(static_cast<std::size_t>(rgba->w) * rgba->h * 4)};
+  for (int y = 0; y < rgba->h; ++y)
+    std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+                rgba->w * 4, image.rgba.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
+  SDL_FreeSurface(rgba);
+  Texture texture = Upload(image, true, textAtlas_);
+  if (texture.packed || !textAtlas_.Takes(image)) return texture;
+  // The atlas is full: what is queued is drawn first, then the texts in it are forgotten and made anew.
+  Release(texture);
+  Flush();
+  std::erase_if(texts_, [](const auto& entry) { return entry.second.texture.packed; });
+  textAtlas_.Clear();
+  return Upload(image, true, textAtlas_);
 }
 
 const Texture* Painter::Text(std::string_view text, float pixels, bool bold, int wrapWidth) {
@@ -228,7 +248,7 @@ const Texture* Painter::Text(std::string_view text, float pixels, bool bold, int
     SDL_Surface* surface = wrapped ? TTF_RenderUTF8_Blended_Wrapped(font, line.c_str(), {255, 255, 255, 255}, wrapWidth)
                                    : TTF_RenderUTF8_Blended(font, line.c_str(), {255, 255, 255, 255});
     if (surface) {
-      texture = {SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h, true};
+      texture = UploadText(surface);
       SDL_FreeSurface(surface);
     }
   }
@@ -388,7 +408,7 @@ void Painter::EndFrame() {
   ++frame_;
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (frame_ - it->second.lastUsed > kTextFrames) {
-      SDL_DestroyTexture(it->second.texture.texture);
+      Release(it->second.texture);
       it = texts_.erase(it);
     } else {
       ++it;

@@ -19,6 +19,7 @@
 #include "platform/sdl/window/Atlas.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf names its font so
@@ -104,7 +105,8 @@ class Painter {
   const DrawCounts& lastFrame() const { return lastFrame_; }
 
  private:
-  Texture Upload(const art::Image& image, bool tinted);
+  Texture Upload(const art::Image& image, bool tinted, Atlas& atlas);
+  Texture UploadText(SDL_Surface* surface);
   void Release(Texture& texture);
   // Queues triangles over the texture (none: plain colour) with the blending; runs of the same go as one.
   void Queue(SDL_Texture* texture, int blendMode, const SDL_Vertex* vertices, int count, const int* indices,
@@ -128,6 +130,7 @@ class Painter {
   std::uint64_t frame_ = 0;
   bool fontsMissing_ = false;
   Atlas atlas_;
+  Atlas textAtlas_;  // texts come and go: when it is full it starts again, and the texts in it are made anew
   struct Batch;
   std::unique_ptr<Batch> batch_;
   DrawCounts counts_, lastFrame_;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,10 +79,11 @@ struct Difference {
   double meanPerChannel = 0;  // of 255
   double shareOver = 0;       // pixels with a channel differing by more than the threshold
 };
-Difference Compare(const Canvas& a, const Canvas& b, int threshold) {
+// Over the top `rows` of the canvases.
+Difference Compare(const Canvas& a, const Canvas& b, int threshold, int rows = kSide) {
   double sum = 0;
   int over = 0;
-  for (int y = 0; y < kSide; ++y)
+  for (int y = 0; y < rows; ++y)
     for (int x = 0; x < kSide; ++x) {
       int most = 0;
       for (int c = 0; c < 3; ++c) {
@@ -91,7 +93,7 @@ Difference Compare(const Canvas& a, const Canvas& b, int threshold) {
       }
       over += most > threshold ? 1 : 0;
     }
-  return {sum / (3.0 * kSide * kSide), static_cast<double>(over) / (kSide * kSide)};
+  return {sum / (3.0 * kSide * rows), static_cast<double>(over) / (kSide * rows)};
 }
 
 SDL_Color ToSdl(Color color) {
@@ -246,6 +248,38 @@ TEST_F(PainterTest, RunsOfOneTextureGoAsOneCallAndWhatComesLaterLiesOver) {
   EXPECT_LT(picture.g, 0.05f);
   painter.EndFrame();
   EXPECT_EQ(painter.lastFrame().calls, 0);  // each frame counts its own
+}
+
+// The text atlas fills as numbers change and starts again: texts made before and after show as a fresh
+// painter draws them (in the top half; the many numbers pile up in the bottom half).
+TEST_F(PainterTest, TextsOutlastTheirAtlasFillingUp) {
+  eng::sdl::PainterSettings settings;
+  if (!std::filesystem::exists(settings.boldFont)) GTEST_SKIP() << "no font at " << settings.boldFont;
+  Canvas canvas, alone;
+  auto draw = [](eng::sdl::Painter& painter, std::string_view text, Vec2 center) {
+    const eng::sdl::Texture* texture = painter.Text(text, 40, true);
+    ASSERT_NE(texture, nullptr);
+    painter.Draw(*texture, center, {static_cast<float>(texture->width), static_cast<float>(texture->height)}, 0,
+                 Color::White());
+  };
+  {
+    eng::sdl::Painter painter(canvas.renderer.get(), art_, settings);
+    draw(painter, "8", {30, 40});
+    for (int i = 0; i < 1200; ++i) draw(painter, std::to_string(1000 + i), {110, 120});
+    draw(painter, "42", {110, 40});
+    draw(painter, "8", {30, 40});  // made before the atlas started again: made anew
+    painter.EndFrame();
+  }
+  {
+    eng::sdl::Painter painter(alone.renderer.get(), art_, settings);
+    draw(painter, "8", {30, 40});
+    draw(painter, "42", {110, 40});
+    draw(painter, "8", {30, 40});
+    painter.EndFrame();
+  }
+  Difference difference = Compare(canvas, alone, 8, kSide / 2);
+  EXPECT_LT(difference.meanPerChannel, 0.1);
+  EXPECT_EQ(difference.shareOver, 0);
 }
 
 }  // namespace
