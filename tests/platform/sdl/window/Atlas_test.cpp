@@ -121,7 +121,7 @@ TEST(Extruded, RepeatsEachEdgePixelIntoTheGutterRoundIt) {
   EXPECT_EQ(out.rgba[(5 * 6 + 5) * 4 + 3], 0);  // the clear corner stays clear
 }
 
-TEST(Atlas, OpensAPageWhenTheLastIsFullAndLeavesBigPicturesOut) {
+TEST(Atlas, OpensAPageWhenTheLastIsFullUpToItsLimitAndLeavesBigPicturesOut) {
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
       SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ABGR8888), SDL_FreeSurface);
   std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(SDL_CreateSoftwareRenderer(surface.get()),
@@ -138,6 +138,17 @@ TEST(Atlas, OpensAPageWhenTheLastIsFullAndLeavesBigPicturesOut) {
   EXPECT_EQ(atlas.pages(), 3);
   EXPECT_EQ(pages[0], pages[8]);
   EXPECT_NE(pages[8], pages[9]);
+
+  // With a limit it refuses once full, and after Clear fills its pages again from the first.
+  eng::sdl::Atlas limited(renderer.get(), 64, 2);
+  std::vector<SDL_Texture*> first;
+  for (int i = 0; i < 18; ++i) first.push_back(limited.Add(Clear(16, 16)).value().page);
+  EXPECT_FALSE(limited.Add(Clear(16, 16)).has_value());
+  limited.Clear();
+  auto again = limited.Add(Clear(16, 16));
+  ASSERT_TRUE(again.has_value());
+  EXPECT_EQ(again->page, first[0]);
+  EXPECT_EQ(limited.pages(), 2);
 }
 
 }  // namespace
