@@ -199,7 +199,8 @@ double Percentile(std::vector<double> values, double fraction) {
 // The benchmark: the frames shown after the warm-up, split into simulation and drawing.
 class Bench final : public FrameWatcher {
  public:
-  Bench(const DesktopOptions& options, Clock::time_point launched) : options_(options), launched_(launched) {}
+  Bench(const DesktopOptions& options, Clock::time_point launched, const eng::sdl::Painter& painter)
+      : options_(options), launched_(launched), painter_(painter) {}
 
   bool Shown(int shown, Clock::time_point start, Clock::time_point drawStart) override {
     if (!startup_) startup_ = MillisecondsSince(launched_);
@@ -207,20 +208,25 @@ class Bench final : public FrameWatcher {
     simulation_.push_back(std::chrono::duration<double, std::milli>(drawStart - start).count());
     drawing_.push_back(MillisecondsSince(drawStart));
     total_.push_back(MillisecondsSince(start));
+    calls_.push_back(painter_.lastFrame().calls);
+    pieces_.push_back(painter_.lastFrame().pieces);
     return shown < options_.frames + options_.benchFrames;
   }
 
   void Print(std::ostream& out) const {
     out << "frames " << total_.size() << ": median " << Percentile(total_, 0.5) << " ms, p99 "
         << Percentile(total_, 0.99) << " ms (simulation median " << Percentile(simulation_, 0.5)
-        << " ms, drawing median " << Percentile(drawing_, 0.5) << " ms); first frame drawn " << startup_.value_or(0)
-        << " ms after launch\n";
+        << " ms, drawing median " << Percentile(drawing_, 0.5) << " ms, min " << Percentile(drawing_, 0) << " ms, max "
+        << Percentile(drawing_, 1) << " ms); first frame drawn " << startup_.value_or(0)
+        << " ms after launch; draw calls a frame: median " << Percentile(calls_, 0.5) << " for "
+        << Percentile(pieces_, 0.5) << " pieces\n";
   }
 
  private:
   const DesktopOptions& options_;
   Clock::time_point launched_;
-  std::vector<double> total_, simulation_, drawing_;
+  const eng::sdl::Painter& painter_;
+  std::vector<double> total_, simulation_, drawing_, calls_, pieces_;
   std::optional<double> startup_;
 };
 
@@ -306,7 +312,7 @@ int Play(const DesktopOptions& options, std::ostream& out, std::ostream& err, Cl
     return kExitRefused;
   }
 
-  Bench bench(options, launched);
+  Bench bench(options, launched, painter);
   Screenshot screenshot(options, *window, err);
   std::vector<FrameWatcher*> watchers;
   if (options.benchFrames > 0) watchers.push_back(&bench);

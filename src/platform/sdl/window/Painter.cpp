@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/engine/Log.h"
 
@@ -30,12 +31,16 @@ SDL_Color ToSdl(Color color) {
   return {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
 }
 
-void Tint(SDL_Texture* texture, const Texture& info, Color tint) {
-  SDL_Color c = ToSdl(info.tinted ? tint : Color{1, 1, 1, tint.a});
-  if (info.opaque) SDL_SetTextureBlendMode(texture, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(texture, c.a);
+// The colour a texture's vertices carry: its tint, or only the tint's alpha for an untinted picture.
+SDL_Color VertexColor(const Texture& texture, Color tint) {
+  return ToSdl(texture.tinted ? tint : Color{1, 1, 1, tint.a});
 }
+
+SDL_BlendMode BlendOf(const Texture& texture, SDL_Color color) {
+  return texture.opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+}
+
+constexpr int kQuad[] = {0, 1, 2, 0, 2, 3};
 
 // `top` over `bottom`, straight alpha: the ball's gloss baked into its body, one quad fewer per ball.
 art::Image Over(art::Image bottom, const art::Image& top) {
@@ -53,6 +58,7 @@ art::Image Over(art::Image bottom, const art::Image& top) {
 }
 
 SDL_Vertex Vertex(Vec2 at, SDL_Color color) { return {{at.x, at.y}, color, {0, 0}}; }
+SDL_Vertex Vertex(Vec2 at, SDL_Color color, float u, float v) { return {{at.x, at.y}, color, {u, v}}; }
 
 // Unit normals of a polyline, each from the direction between the points about `reach` pixels behind and
 // ahead: a wide band follows the path's course, and a small wiggle of a smoothed path does not fold its edges.
@@ -79,8 +85,21 @@ std::vector<Vec2> Normals(const std::vector<Vec2>& points, float reach) {
 
 }  // namespace
 
+// Triangles waiting for the next change of texture or blending.
+struct Painter::Batch {
+  SDL_Texture* texture = nullptr;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+};
+
 Painter::Painter(SDL_Renderer* renderer, const ArtSource& art, PainterSettings settings)
-    : renderer_(renderer), art_(art), settings_(std::move(settings)) {
+    : renderer_(renderer),
+      art_(art),
+      settings_(std::move(settings)),
+      atlas_(renderer),
+      textAtlas_(renderer, 1024, 2),
+      batch_(std::make_unique<Batch>()) {
   if (!TTF_WasInit() && TTF_Init() != 0) {
     fontsMissing_ = true;
     Log::Warning(std::string("text: cannot start the font engine: ") + TTF_GetError());
@@ -88,11 +107,11 @@ Painter::Painter(SDL_Renderer* renderer, const ArtSource& art, PainterSettings s
 }
 
 Painter::~Painter() {
-  for (auto& [key, texture] : sprites_) SDL_DestroyTexture(texture.texture);
+  for (auto& [key, texture] : sprites_) Release(texture);
   for (auto& [key, ball] : balls_)
-    for (Texture* part : {&ball.body, &ball.turning}) SDL_DestroyTexture(part->texture);
-  for (auto& [key, texture] : shapes_) SDL_DestroyTexture(texture.texture);
-  for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture.texture);
+    for (Texture* part : {&ball.body, &ball.turning}) Release(*part);
+  for (auto& [key, texture] : shapes_) Release(texture);
+  for (auto& [key, text] : texts_) Release(text.texture);
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   if (TTF_WasInit()) TTF_Quit();
 }
@@ -100,8 +119,9 @@ Painter::~Painter() {
 void Painter::SetColourSymbols(bool on) {
   if (on == settings_.colourSymbols) return;
   settings_.colourSymbols = on;
+  Flush();  // the queue may draw from textures about to go
   for (auto& [key, ball] : balls_)
-    for (Texture* part : {&ball.body, &ball.turning}) SDL_DestroyTexture(part->texture);
+    for (Texture* part : {&ball.body, &ball.turning}) Release(*part);
   balls_.clear();
 }
 
@@ -111,9 +131,32 @@ void Painter::WarnOnce(const std::string& what) {
   Log::Warning("art: " + what);
 }
 
-Texture Painter::Upload(const art::Image& image, bool tinted) {
+void Painter::Release(Texture& texture) {
+  if (!texture.packed && texture.texture) SDL_DestroyTexture(texture.texture);
+  texture.texture = nullptr;
+}
+
+// Into the atlas when it takes the picture, else a texture of its own.
+Texture Painter::Upload(const art::Image& image, bool tinted, Atlas& atlas) {
   Texture result{nullptr, image.width, image.height, tinted};
   if (image.width <= 0 || image.height <= 0) return result;
+  PixelBox shown = ShownBox(image, 2);
+  auto width = static_cast<float>(image.width), height = static_cast<float>(image.height);
+  result.left = static_cast<float>(shown.x0) / width;
+  result.top = static_cast<float>(shown.y0) / height;
+  result.right = static_cast<float>(shown.x1) / width;
+  result.bottom = static_cast<float>(shown.y1) / height;
+  if (std::optional<AtlasPlace> place = atlas.Add(image)) {
+    int pageWidth = 0, pageHeight = 0;
+    SDL_QueryTexture(place->page, nullptr, nullptr, &pageWidth, &pageHeight);
+    result.texture = place->page;
+    result.packed = true;
+    result.u0 = static_cast<float>(place->x) / static_cast<float>(pageWidth);
+    result.v0 = static_cast<float>(place->y) / static_cast<float>(pageHeight);
+    result.u1 = static_cast<float>(place->x + image.width) / static_cast<float>(pageWidth);
+    result.v1 = static_cast<float>(place->y + image.height) / static_cast<float>(pageHeight);
+    return result;  // drawn blended, which leaves an opaque picture's pixels as they are
+  }
   result.texture =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
   if (!result.texture) return result;
@@ -132,7 +175,7 @@ const Texture* Painter::Sprite(std::string_view name, float width, float height)
   if (auto found = sprites_.find(key); found != sprites_.end()) return found->second.texture ? &found->second : nullptr;
   std::optional<art::Sprite> painted = art_.PaintSprite(name, w, h);
   if (!painted) WarnOnce("no sprite \"" + std::string(name) + "\"");
-  Texture texture = painted ? Upload(painted->image, painted->tinted) : Texture{};
+  Texture texture = painted ? Upload(painted->image, painted->tinted, atlas_) : Texture{};
   auto [at, inserted] = sprites_.emplace(std::move(key), texture);
   return at->second.texture ? &at->second : nullptr;
 }
@@ -145,7 +188,7 @@ const BallTextures* Painter::Ball(const Material& material, float pixels) {
   std::optional<art::BallLook> look = art_.PaintBall(material.name, material.color, size, settings_.colourSymbols);
   if (!look) WarnOnce("no ball material \"" + material.name + "\"");
   BallTextures textures;
-  if (look) textures = {Upload(Over(look->body, look->gloss), false), Upload(look->turning, false)};
+  if (look) textures = {Upload(Over(look->body, look->gloss), false, atlas_), Upload(look->turning, false, atlas_)};
   auto [at, inserted] = balls_.emplace(std::move(key), textures);
   return at->second.body.texture ? &at->second : nullptr;
 }
@@ -154,7 +197,7 @@ const Texture* Painter::Shape(art::Shape shape, float pixels) {
   int size = Quantize(pixels);
   auto key = std::make_pair(static_cast<int>(shape), size);
   if (auto found = shapes_.find(key); found != shapes_.end()) return &found->second;
-  return &shapes_.emplace(key, Upload(art::PaintShape(shape, size), true)).first->second;
+  return &shapes_.emplace(key, Upload(art::PaintShape(shape, size), true, atlas_)).first->second;
 }
 
 TTF_Font* Painter::Font(int pixels, bool bold) {
@@ -168,6 +211,25 @@ TTF_Font* Painter::Font(int pixels, bool bold) {
   }
   fonts_.emplace(key, font);
   return font;
+}
+
+// Text in white and its alpha, as the font engine drew it, into the text atlas when it fits.
+Texture Painter::UploadText(SDL_Surface* surface) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+  if (!rgba) return {};
+  art::Image image{rgba->w, rgba->h, std::vector<std::uint8_t>(static_cast<std::size_t>(rgba->w) * rgba->h * 4)};
+  for (int y = 0; y < rgba->h; ++y)
+    std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+                rgba->w * 4, image.rgba.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
+  SDL_FreeSurface(rgba);
+  Texture texture = Upload(image, true, textAtlas_);
+  if (texture.packed || !textAtlas_.Takes(image)) return texture;
+  // The atlas is full: what is queued is drawn first, then the texts in it are forgotten and made anew.
+  Release(texture);
+  Flush();
+  std::erase_if(texts_, [](const auto& entry) { return entry.second.texture.packed; });
+  textAtlas_.Clear();
+  return Upload(image, true, textAtlas_);
 }
 
 const Texture* Painter::Text(std::string_view text, float pixels, bool bold, int wrapWidth) {
@@ -186,7 +248,7 @@ const Texture* Painter::Text(std::string_view text, float pixels, bool bold, int
     SDL_Surface* surface = wrapped ? TTF_RenderUTF8_Blended_Wrapped(font, line.c_str(), {255, 255, 255, 255}, wrapWidth)
                                    : TTF_RenderUTF8_Blended(font, line.c_str(), {255, 255, 255, 255});
     if (surface) {
-      texture = {SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h, true};
+      texture = UploadText(surface);
       SDL_FreeSurface(surface);
     }
   }
@@ -195,12 +257,22 @@ const Texture* Painter::Text(std::string_view text, float pixels, bool bold, int
 }
 
 void Painter::Draw(const Texture& texture, Vec2 center, Vec2 size, float degrees, Color tint, bool flipX, bool flipY) {
-  if (!texture.texture || tint.a <= 0) return;
-  Tint(texture.texture, texture, tint);
-  SDL_FRect target{center.x - size.x / 2, center.y - size.y / 2, size.x, size.y};
-  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(renderer_, texture.texture, nullptr, &target, -degrees, nullptr,
-                    static_cast<SDL_RendererFlip>(flip));
+  if (!texture.texture || tint.a <= 0 || texture.left >= texture.right || texture.top >= texture.bottom) return;
+  ++counts_.pieces;
+  SDL_Color color = VertexColor(texture, tint);
+  // Counter-clockwise on screen, whose y grows downwards.
+  float radians = degrees * std::numbers::pi_v<float> / 180;
+  float c = std::cos(radians), s = std::sin(radians);
+  // A point of the picture, as fractions of its width and height, where it lands and what it samples.
+  auto at = [&](float across, float down) {
+    float dx = ((flipX ? 1 - across : across) - 0.5f) * size.x, dy = ((flipY ? 1 - down : down) - 0.5f) * size.y;
+    Vec2 p{center.x + dx * c + dy * s, center.y - dx * s + dy * c};
+    return Vertex(p, color, texture.u0 + (texture.u1 - texture.u0) * across,
+                  texture.v0 + (texture.v1 - texture.v0) * down);
+  };
+  const SDL_Vertex quad[] = {at(texture.left, texture.top), at(texture.right, texture.top),
+                             at(texture.right, texture.bottom), at(texture.left, texture.bottom)};
+  Queue(texture.texture, BlendOf(texture, color), quad, 4, kQuad, 6);
 }
 
 void Painter::DrawIn(const Texture& texture, const PixelRect& rect, Color tint) {
@@ -211,29 +283,33 @@ void Painter::DrawPart(const Texture& texture, const PixelRect& rect, Color tint
   if (!texture.texture || tint.a <= 0) return;
   fraction = std::clamp(fraction, 0.0f, 1.0f);
   if (fraction <= 0) return;
-  Tint(texture.texture, texture, tint);
-  SDL_Rect source{0, 0, texture.width, texture.height};
-  SDL_FRect target{rect.x, rect.y, rect.width, rect.height};
+  ++counts_.pieces;
+  // Whole source pixels, as a copy of part of the texture would take them.
+  float x0 = rect.x, y0 = rect.y, x1 = rect.x + rect.width, y1 = rect.y + rect.height;
+  float u0 = texture.u0, v0 = texture.v0, u1 = texture.u1, v1 = texture.v1;
   if (horizontal) {
-    source.w = std::max(1, static_cast<int>(std::lround(texture.width * fraction)));
-    target.w = rect.width * fraction;
+    int pixels = std::max(1, static_cast<int>(std::lround(texture.width * fraction)));
+    u1 = u0 + (texture.u1 - texture.u0) * static_cast<float>(pixels) / static_cast<float>(texture.width);
+    x1 = rect.x + rect.width * fraction;
   } else {  // fills from the bottom up
-    source.h = std::max(1, static_cast<int>(std::lround(texture.height * fraction)));
-    source.y = texture.height - source.h;
-    target.h = rect.height * fraction;
-    target.y = rect.y + rect.height - target.h;
+    int pixels = std::max(1, static_cast<int>(std::lround(texture.height * fraction)));
+    v0 = v1 - (texture.v1 - texture.v0) * static_cast<float>(pixels) / static_cast<float>(texture.height);
+    y0 = y1 - rect.height * fraction;
   }
-  SDL_RenderCopyF(renderer_, texture.texture, &source, &target);
+  SDL_Color color = VertexColor(texture, tint);
+  const SDL_Vertex quad[] = {Vertex({x0, y0}, color, u0, v0), Vertex({x1, y0}, color, u1, v0),
+                             Vertex({x1, y1}, color, u1, v1), Vertex({x0, y1}, color, u0, v1)};
+  Queue(texture.texture, BlendOf(texture, color), quad, 4, kQuad, 6);
 }
 
 void Painter::Fill(const PixelRect& rect, Color color) {
   if (color.a <= 0) return;
+  ++counts_.pieces;
   SDL_Color c = ToSdl(color);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-  SDL_FRect target{rect.x, rect.y, rect.width, rect.height};
-  if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_RenderFillRectF(renderer_, &target);
-  if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  float x1 = rect.x + rect.width, y1 = rect.y + rect.height;
+  const SDL_Vertex quad[] = {Vertex({rect.x, rect.y}, c), Vertex({x1, rect.y}, c), Vertex({x1, y1}, c),
+                             Vertex({rect.x, y1}, c)};
+  Queue(nullptr, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, quad, 4, kQuad, 6);
 }
 
 void Painter::Band(const std::vector<Vec2>& points, float from, float to, Color color) {
@@ -252,8 +328,9 @@ void Painter::Band(const std::vector<Vec2>& points, float from, float to, Color 
     int a = static_cast<int>(2 * i - 2);
     indices.insert(indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
   }
-  SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                     static_cast<int>(indices.size()));
+  ++counts_.pieces;
+  Queue(nullptr, SDL_BLENDMODE_BLEND, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+        static_cast<int>(indices.size()));
 }
 
 void Painter::Ribbon(const std::vector<Vec2>& points, float headHalfWidth, Color color) {
@@ -272,11 +349,13 @@ void Painter::Ribbon(const std::vector<Vec2>& points, float headHalfWidth, Color
     int a = static_cast<int>(2 * i - 2);
     indices.insert(indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
   }
-  SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                     static_cast<int>(indices.size()));
+  ++counts_.pieces;
+  Queue(nullptr, SDL_BLENDMODE_BLEND, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+        static_cast<int>(indices.size()));
 }
 
 void Painter::Clip(const PixelRect* rect) {
+  Flush();
   if (!rect) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
@@ -286,11 +365,50 @@ void Painter::Clip(const PixelRect* rect) {
   SDL_RenderSetClipRect(renderer_, &clip);
 }
 
+void Painter::Queue(SDL_Texture* texture, int blendMode, const SDL_Vertex* vertices, int count, const int* indices,
+                    int indexCount) {
+  auto blend = static_cast<SDL_BlendMode>(blendMode);
+  Batch& batch = *batch_;
+  if (!batch.indices.empty() && (batch.texture != texture || batch.blend != blend)) Flush();
+  batch.texture = texture;
+  batch.blend = blend;
+  int first = static_cast<int>(batch.vertices.size());
+  batch.vertices.insert(batch.vertices.end(), vertices, vertices + count);
+  for (int i = 0; i < indexCount; ++i) batch.indices.push_back(first + indices[i]);
+}
+
+void Painter::Flush() {
+  Batch& batch = *batch_;
+  if (batch.indices.empty()) return;
+  // Geometry without a texture blends as the renderer draws, with one as its texture does.
+  if (batch.texture)
+    SDL_SetTextureBlendMode(batch.texture, batch.blend);
+  else
+    SDL_SetRenderDrawBlendMode(renderer_, batch.blend);
+  SDL_RenderGeometry(renderer_, batch.texture, batch.vertices.data(), static_cast<int>(batch.vertices.size()),
+                     batch.indices.data(), static_cast<int>(batch.indices.size()));
+  if (!batch.texture && batch.blend != SDL_BLENDMODE_BLEND) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  ++counts_.calls;
+  batch.vertices.clear();
+  batch.indices.clear();
+}
+
+void Painter::Cover(SDL_Texture* texture) {
+  Flush();
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
+  ++counts_.calls;
+  ++counts_.pieces;
+}
+
 void Painter::EndFrame() {
+  Flush();
+  lastFrame_ = counts_;
+  counts_ = {};
   ++frame_;
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (frame_ - it->second.lastUsed > kTextFrames) {
-      SDL_DestroyTexture(it->second.texture.texture);
+      Release(it->second.texture);
       it = texts_.erase(it);
     } else {
       ++it;

@@ -1,6 +1,8 @@
 #pragma once
 // Drawing primitives over one SDL renderer: textures made once from the art source's pictures and from text,
-// cached by what they show and their size in pixels; quads, bands along polylines and rectangles.
+// cached by what they show and their size in pixels; quads, bands along polylines and rectangles. The art's
+// small pictures share an atlas, and what is drawn is queued and handed to SDL in one call for each run
+// of the same texture and blending, in the order it was asked for.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -14,9 +16,12 @@
 #include "platform/engine/Render.h"
 #include "platform/sdl/art/Art.h"
 #include "platform/sdl/art/ArtSource.h"
+#include "platform/sdl/window/Atlas.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Vertex;
 typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf names its font so
 
 namespace eng::sdl {
@@ -31,7 +36,19 @@ struct Texture {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
   bool tinted = true;
-  bool opaque = false;  // every pixel opaque: drawn without blending when its tint is
+  bool opaque = false;                   // every pixel opaque: drawn without blending when its tint is
+  bool packed = false;                   // lies in the atlas, whose page the painter owns
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // the picture's part of `texture`
+  // The part of the picture, as fractions of its width and height, outside which it is clear: a quad
+  // drawn over that part only shows the same for fewer pixels.
+  float left = 0, top = 0, right = 1, bottom = 1;
+};
+
+// What the last frame handed to SDL: draw calls, and the pictures, rectangles and bands they drew (each
+// of which was a call of its own before drawing was batched).
+struct DrawCounts {
+  int calls = 0;
+  int pieces = 0;
 };
 
 // A ball's lit body with its gloss, and the part that turns as it rolls.
@@ -77,12 +94,23 @@ class Painter {
   // A ribbon whose half width and alpha fall from the head (last point) to the tail (first point).
   void Ribbon(const std::vector<Vec2>& points, float headHalfWidth, Color color);
   void Clip(const PixelRect* rect);
+  // A whole texture over the whole target, unblended (a cached layer).
+  void Cover(SDL_Texture* texture);
+  // Hands what is queued to SDL: before the target changes or anything reads the pixels.
+  void Flush();
 
-  // Forgets text textures unused for a while, so that changing numbers do not pile up.
+  // Draws what is queued and forgets text textures unused for a while, so that changing numbers do not
+  // pile up.
   void EndFrame();
+  const DrawCounts& lastFrame() const { return lastFrame_; }
 
  private:
-  Texture Upload(const art::Image& image, bool tinted);
+  Texture Upload(const art::Image& image, bool tinted, Atlas& atlas);
+  Texture UploadText(SDL_Surface* surface);
+  void Release(Texture& texture);
+  // Queues triangles over the texture (none: plain colour) with the blending; runs of the same go as one.
+  void Queue(SDL_Texture* texture, int blendMode, const SDL_Vertex* vertices, int count, const int* indices,
+             int indexCount);
   TTF_Font* Font(int pixels, bool bold);
   void WarnOnce(const std::string& what);
 
@@ -101,6 +129,11 @@ class Painter {
   std::vector<std::string> warned_;
   std::uint64_t frame_ = 0;
   bool fontsMissing_ = false;
+  Atlas atlas_;
+  Atlas textAtlas_;  // texts come and go: when it is full it starts again, and the texts in it are made anew
+  struct Batch;
+  std::unique_ptr<Batch> batch_;
+  DrawCounts counts_, lastFrame_;
 };
 
 }  // namespace eng::sdl

@@ -195,21 +195,24 @@ bool SceneRenderer::DrawBackground(World& world, const Camera& camera, std::size
     background_->texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!background_->texture) return false;
+    // Copied pixel for pixel each frame: nearest sampling gives the same pixels as filtering, for less work.
+    SDL_SetTextureScaleMode(background_->texture, SDL_ScaleModeNearest);
     background_->signature = ~BackgroundSignature(camera, count);
   }
   std::uint64_t signature = BackgroundSignature(camera, count);
   if (signature != background_->signature) {
     SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    painter_.Flush();  // what is queued belongs to the target before
     if (SDL_SetRenderTarget(renderer, background_->texture) != 0) return false;
     // The camera's colour fills the bands beside the board too, so that a window of another shape
     // shows the scene's own ground around it, not black.
     painter_.Fill({0, 0, static_cast<float>(width), static_cast<float>(height)}, camera.backgroundColor.WithAlpha(1));
     for (std::size_t i = 0; i < count; ++i) DrawComponent(world, camera, *drawables_[i].component);
+    painter_.Flush();
     SDL_SetRenderTarget(renderer, previous);
     background_->signature = signature;
   }
-  SDL_SetTextureBlendMode(background_->texture, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(renderer, background_->texture, nullptr, nullptr);
+  painter_.Cover(background_->texture);
   return true;
 }
 

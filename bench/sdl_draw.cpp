@@ -1,0 +1,116 @@
+// What a full board costs to draw through the painter: 60 balls with their shadows and symbols, the
+// particles of a few bursts and the interface's panels, presented. Under a display (xvfb-run) it draws in
+// a hidden window with the renderer the game picks, else into a software surface. "OneCallEach" hands
+// every piece to SDL by itself, as drawing did before it was batched.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/art/GameArt.h"
+#include "platform/sdl/window/Painter.h"
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+constexpr float kBall = 50;  // pixels, as on the default window
+
+struct Target {
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  Target() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && !std::string(SDL_GetCurrentVideoDriver()).starts_with("dummy"))
+      window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+    if (window) {
+      for (int i = 0; i < SDL_GetNumRenderDrivers() && !renderer; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string(info.name) == "opengles2")
+          renderer = SDL_CreateRenderer(window, i, SDL_RENDERER_ACCELERATED);
+      }
+      if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    }
+    if (!renderer) {
+      surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+      renderer = SDL_CreateSoftwareRenderer(surface);
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  }
+  ~Target() {
+    SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+    if (window) SDL_DestroyWindow(window);
+  }
+};
+
+const char* const kMaterials[] = {"BallRed", "BallYellow", "BallGreen", "BallBlue", "BallPurple"};
+const eng::Color kColours[] = {eng::Color::Rgb(0xE8453C), eng::Color::Rgb(0xF5C542), eng::Color::Rgb(0x3FB950),
+                               eng::Color::Rgb(0x3A7BEF), eng::Color::Rgb(0xA35DDC)};
+
+void DrawBoard(eng::sdl::Painter& painter, int frame, bool oneCallEach) {
+  auto piece = [&] {
+    if (oneCallEach) painter.Flush();
+  };
+  painter.Fill({0, 0, kWidth, kHeight}, eng::Color::Rgb(0x1E3A2A));
+  const eng::sdl::Texture* shadow = painter.Sprite("BallShadow", kBall * 1.1f, kBall * 1.1f);
+  auto at = [](int i) {
+    float along = static_cast<float>(i) * 0.35f;
+    return eng::Vec2{kWidth / 2 + std::cos(along) * (60 + 3.0f * i), kHeight / 2 + std::sin(along) * (60 + 5.0f * i)};
+  };
+  for (int i = 0; i < 60; ++i) {
+    eng::Vec2 p = at(i);
+    if (shadow) painter.Draw(*shadow, {p.x + 4, p.y + 5}, {kBall * 1.1f, kBall * 1.1f}, 0, eng::Color::White());
+    piece();
+  }
+  for (int i = 0; i < 60; ++i) {
+    const eng::sdl::BallTextures* ball = painter.Ball({kMaterials[i % 5], kColours[i % 5]}, kBall);
+    if (!ball) continue;
+    eng::Vec2 p = at(i);
+    painter.Draw(ball->body, p, {kBall, kBall}, 0, eng::Color::White());
+    piece();
+    painter.Draw(ball->turning, p, {kBall, kBall}, static_cast<float>(frame * 3 + i * 17), eng::Color::White());
+    piece();
+  }
+  const eng::sdl::Texture* disc = painter.Shape(eng::art::Shape::Disc, 12);
+  for (int i = 0; i < 40; ++i) {
+    painter.Draw(*disc, at(i * 3 % 60), {12, 12}, 0, kColours[i % 5].WithAlpha(0.7f));
+    piece();
+  }
+  const eng::sdl::Texture* panel = painter.Sprite("RoundedPanel", 56, 56);
+  for (int i = 0; i < 5 && panel; ++i) {
+    painter.DrawIn(*panel, {100.0f + 70 * i, 880, 56, 56}, eng::Color::Rgb(0x2B4A80));
+    piece();
+  }
+  painter.EndFrame();
+}
+
+void Board(benchmark::State& state, bool oneCallEach) {
+  Target target;
+  eng::sdl::Painter painter(target.renderer, content::art::GameArt(), {});
+  int frame = 0;
+  DrawBoard(painter, frame, oneCallEach);  // paints and packs the pictures once
+  SDL_RenderPresent(target.renderer);
+  for (auto _ : state) {
+    DrawBoard(painter, ++frame, oneCallEach);
+    SDL_RenderPresent(target.renderer);
+  }
+  state.counters["calls"] = painter.lastFrame().calls;
+  state.counters["pieces"] = painter.lastFrame().pieces;
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(target.renderer, &info);
+  state.SetLabel(std::string(target.window ? SDL_GetCurrentVideoDriver() : "surface") + " " + info.name);
+}
+
+void BM_BoardBatched(benchmark::State& state) { Board(state, false); }
+BENCHMARK(BM_BoardBatched)->Unit(benchmark::kMillisecond);
+
+void BM_BoardOneCallEach(benchmark::State& state) { Board(state, true); }
+BENCHMARK(BM_BoardOneCallEach)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
