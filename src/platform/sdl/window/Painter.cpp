@@ -13,17 +13,7 @@ namespace {
 
 constexpr std::uint64_t kTextFrames = 120;  // a text texture unused this long is dropped
 
-// Pixel sizes round up to a step, so that a growing or shrinking object reuses a few textures.
-int Quantize(float pixels) {
-  int size = std::max(1, static_cast<int>(std::ceil(pixels)));
-  int step = size <= 32 ? 2 : size <= 128 ? 8 : 32;
-  return (size + step - 1) / step * step;
-}
-
-std::uint32_t Packed(Color color) {
-  auto channel = [](float value) { return static_cast<std::uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f); };
-  return channel(color.r) << 24 | channel(color.g) << 16 | channel(color.b) << 8 | channel(color.a);
-}
+SDL_Texture* Sdl(const Texture& texture) { return static_cast<SDL_Texture*>(texture.handle); }
 
 SDL_Color ToSdl(Color color) {
   auto channel = [](float value) { return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f); };
@@ -37,45 +27,7 @@ void Tint(SDL_Texture* texture, const Texture& info, Color tint) {
   SDL_SetTextureAlphaMod(texture, c.a);
 }
 
-// `top` over `bottom`, straight alpha: the ball's gloss baked into its body, one quad fewer per ball.
-art::Image Over(art::Image bottom, const art::Image& top) {
-  if (top.width != bottom.width || top.height != bottom.height) return bottom;
-  for (std::size_t i = 0; i + 3 < bottom.rgba.size(); i += 4) {
-    float ta = top.rgba[i + 3] / 255.0f, ba = bottom.rgba[i + 3] / 255.0f;
-    float a = ta + ba * (1 - ta);
-    if (a <= 0) continue;
-    for (std::size_t c = 0; c < 3; ++c)
-      bottom.rgba[i + c] =
-          static_cast<std::uint8_t>(std::lround((top.rgba[i + c] * ta + bottom.rgba[i + c] * ba * (1 - ta)) / a));
-    bottom.rgba[i + 3] = static_cast<std::uint8_t>(std::lround(a * 255));
-  }
-  return bottom;
-}
-
 SDL_Vertex Vertex(Vec2 at, SDL_Color color) { return {{at.x, at.y}, color, {0, 0}}; }
-
-// Unit normals of a polyline, each from the direction between the points about `reach` pixels behind and
-// ahead: a wide band follows the path's course, and a small wiggle of a smoothed path does not fold its edges.
-std::vector<Vec2> Normals(const std::vector<Vec2>& points, float reach) {
-  std::vector<float> along(points.size(), 0);
-  for (std::size_t i = 1; i < points.size(); ++i)
-    along[i] = along[i - 1] + std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
-  std::vector<Vec2> normals(points.size());
-  Vec2 last{0, 0};
-  std::size_t behind = 0, ahead = 0;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    while (behind < i && along[i] - along[behind + 1] >= reach) ++behind;
-    if (ahead < i) ahead = i;
-    while (ahead + 1 < points.size() && along[ahead] - along[i] < reach) ++ahead;
-    Vec2 d{points[ahead].x - points[behind].x, points[ahead].y - points[behind].y};
-    float length = std::hypot(d.x, d.y);
-    if (length > 1e-3f) last = {d.y / length, -d.x / length};
-    normals[i] = last;
-  }
-  for (std::size_t i = points.size(); i-- > 1;)
-    if (normals[i - 1].x == 0 && normals[i - 1].y == 0) normals[i - 1] = normals[i];
-  return normals;
-}
 
 }  // namespace
 
@@ -88,11 +40,11 @@ Painter::Painter(SDL_Renderer* renderer, const ArtSource& art, PainterSettings s
 }
 
 Painter::~Painter() {
-  for (auto& [key, texture] : sprites_) SDL_DestroyTexture(texture.texture);
+  for (auto& [key, texture] : sprites_) SDL_DestroyTexture(Sdl(texture));
   for (auto& [key, ball] : balls_)
-    for (Texture* part : {&ball.body, &ball.turning}) SDL_DestroyTexture(part->texture);
-  for (auto& [key, texture] : shapes_) SDL_DestroyTexture(texture.texture);
-  for (auto& [key, text] : texts_) SDL_DestroyTexture(text.texture.texture);
+    for (Texture* part : {&ball.body, &ball.turning}) SDL_DestroyTexture(Sdl(*part));
+  for (auto& [key, texture] : shapes_) SDL_DestroyTexture(Sdl(texture));
+  for (auto& [key, text] : texts_) SDL_DestroyTexture(Sdl(text.texture));
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   if (TTF_WasInit()) TTF_Quit();
 }
@@ -101,7 +53,7 @@ void Painter::SetColourSymbols(bool on) {
   if (on == settings_.colourSymbols) return;
   settings_.colourSymbols = on;
   for (auto& [key, ball] : balls_)
-    for (Texture* part : {&ball.body, &ball.turning}) SDL_DestroyTexture(part->texture);
+    for (Texture* part : {&ball.body, &ball.turning}) SDL_DestroyTexture(Sdl(*part));
   balls_.clear();
 }
 
@@ -114,44 +66,43 @@ void Painter::WarnOnce(const std::string& what) {
 Texture Painter::Upload(const art::Image& image, bool tinted) {
   Texture result{nullptr, image.width, image.height, tinted};
   if (image.width <= 0 || image.height <= 0) return result;
-  result.texture =
+  result.handle =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
-  if (!result.texture) return result;
-  SDL_UpdateTexture(result.texture, nullptr, image.rgba.data(), image.width * 4);
+  if (!result.handle) return result;
+  SDL_UpdateTexture(Sdl(result), nullptr, image.rgba.data(), image.width * 4);
   // A fully opaque image (a play field) is copied without blending, which is cheaper per pixel.
   bool opaque = true;
   for (std::size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
   result.opaque = opaque;
-  SDL_SetTextureBlendMode(result.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(Sdl(result), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   return result;
 }
 
 const Texture* Painter::Sprite(std::string_view name, float width, float height) {
-  int w = Quantize(width), h = Quantize(height);
+  int w = draw::QuantizedPixels(width), h = draw::QuantizedPixels(height);
   auto key = std::make_tuple(std::string(name), w, h);
-  if (auto found = sprites_.find(key); found != sprites_.end()) return found->second.texture ? &found->second : nullptr;
+  if (auto found = sprites_.find(key); found != sprites_.end()) return found->second.handle ? &found->second : nullptr;
   std::optional<art::Sprite> painted = art_.PaintSprite(name, w, h);
   if (!painted) WarnOnce("no sprite \"" + std::string(name) + "\"");
   Texture texture = painted ? Upload(painted->image, painted->tinted) : Texture{};
   auto [at, inserted] = sprites_.emplace(std::move(key), texture);
-  return at->second.texture ? &at->second : nullptr;
+  return at->second.handle ? &at->second : nullptr;
 }
 
 const BallTextures* Painter::Ball(const Material& material, float pixels) {
-  int size = Quantize(pixels);
-  auto key = std::make_tuple(material.name, Packed(material.color), size, settings_.colourSymbols);
-  if (auto found = balls_.find(key); found != balls_.end())
-    return found->second.body.texture ? &found->second : nullptr;
+  int size = draw::QuantizedPixels(pixels);
+  auto key = std::make_tuple(material.name, draw::PackedColor(material.color), size, settings_.colourSymbols);
+  if (auto found = balls_.find(key); found != balls_.end()) return found->second.body.handle ? &found->second : nullptr;
   std::optional<art::BallLook> look = art_.PaintBall(material.name, material.color, size, settings_.colourSymbols);
   if (!look) WarnOnce("no ball material \"" + material.name + "\"");
   BallTextures textures;
-  if (look) textures = {Upload(Over(look->body, look->gloss), false), Upload(look->turning, false)};
+  if (look) textures = {Upload(draw::Over(look->body, look->gloss), false), Upload(look->turning, false)};
   auto [at, inserted] = balls_.emplace(std::move(key), textures);
-  return at->second.body.texture ? &at->second : nullptr;
+  return at->second.body.handle ? &at->second : nullptr;
 }
 
 const Texture* Painter::Shape(art::Shape shape, float pixels) {
-  int size = Quantize(pixels);
+  int size = draw::QuantizedPixels(pixels);
   auto key = std::make_pair(static_cast<int>(shape), size);
   if (auto found = shapes_.find(key); found != shapes_.end()) return &found->second;
   return &shapes_.emplace(key, Upload(art::PaintShape(shape, size), true)).first->second;
@@ -177,7 +128,7 @@ const Texture* Painter::Text(std::string_view text, float pixels, bool bold, int
   auto key = std::make_tuple(std::string(text), size, bold, wrapWidth);
   if (auto found = texts_.find(key); found != texts_.end()) {
     found->second.lastUsed = frame_;
-    return found->second.texture.texture ? &found->second.texture : nullptr;
+    return found->second.texture.handle ? &found->second.texture : nullptr;
   }
   Texture texture;
   if (TTF_Font* font = Font(size, bold)) {
@@ -191,27 +142,22 @@ const Texture* Painter::Text(std::string_view text, float pixels, bool bold, int
     }
   }
   auto [at, inserted] = texts_.emplace(std::move(key), CachedText{texture, frame_});
-  return at->second.texture.texture ? &at->second.texture : nullptr;
+  return at->second.texture.handle ? &at->second.texture : nullptr;
 }
 
 void Painter::Draw(const Texture& texture, Vec2 center, Vec2 size, float degrees, Color tint, bool flipX, bool flipY) {
-  if (!texture.texture || tint.a <= 0) return;
-  Tint(texture.texture, texture, tint);
+  if (!texture.handle || tint.a <= 0) return;
+  Tint(Sdl(texture), texture, tint);
   SDL_FRect target{center.x - size.x / 2, center.y - size.y / 2, size.x, size.y};
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(renderer_, texture.texture, nullptr, &target, -degrees, nullptr,
-                    static_cast<SDL_RendererFlip>(flip));
-}
-
-void Painter::DrawIn(const Texture& texture, const PixelRect& rect, Color tint) {
-  Draw(texture, {rect.x + rect.width / 2, rect.y + rect.height / 2}, {rect.width, rect.height}, 0, tint);
+  SDL_RenderCopyExF(renderer_, Sdl(texture), nullptr, &target, -degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void Painter::DrawPart(const Texture& texture, const PixelRect& rect, Color tint, float fraction, bool horizontal) {
-  if (!texture.texture || tint.a <= 0) return;
+  if (!texture.handle || tint.a <= 0) return;
   fraction = std::clamp(fraction, 0.0f, 1.0f);
   if (fraction <= 0) return;
-  Tint(texture.texture, texture, tint);
+  Tint(Sdl(texture), texture, tint);
   SDL_Rect source{0, 0, texture.width, texture.height};
   SDL_FRect target{rect.x, rect.y, rect.width, rect.height};
   if (horizontal) {
@@ -223,7 +169,7 @@ void Painter::DrawPart(const Texture& texture, const PixelRect& rect, Color tint
     target.h = rect.height * fraction;
     target.y = rect.y + rect.height - target.h;
   }
-  SDL_RenderCopyF(renderer_, texture.texture, &source, &target);
+  SDL_RenderCopyF(renderer_, Sdl(texture), &source, &target);
 }
 
 void Painter::Fill(const PixelRect& rect, Color color) {
@@ -238,7 +184,7 @@ void Painter::Fill(const PixelRect& rect, Color color) {
 
 void Painter::Band(const std::vector<Vec2>& points, float from, float to, Color color) {
   if (points.size() < 2 || color.a <= 0) return;
-  std::vector<Vec2> normals = Normals(points, std::max({std::abs(from), std::abs(to), 1.0f}));
+  std::vector<Vec2> normals = draw::BandNormals(points, std::max({std::abs(from), std::abs(to), 1.0f}));
   SDL_Color c = ToSdl(color);
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
@@ -258,7 +204,7 @@ void Painter::Band(const std::vector<Vec2>& points, float from, float to, Color 
 
 void Painter::Ribbon(const std::vector<Vec2>& points, float headHalfWidth, Color color) {
   if (points.size() < 2) return;
-  std::vector<Vec2> normals = Normals(points, std::max(headHalfWidth, 1.0f));
+  std::vector<Vec2> normals = draw::BandNormals(points, std::max(headHalfWidth, 1.0f));
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -286,11 +232,45 @@ void Painter::Clip(const PixelRect* rect) {
   SDL_RenderSetClipRect(renderer_, &clip);
 }
 
+struct Painter::Layer {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+  std::uint64_t signature = 0;
+  ~Layer() {
+    if (texture) SDL_DestroyTexture(texture);
+  }
+};
+
+bool Painter::DrawCachedLayer(std::uint64_t signature, const std::function<void()>& draw) {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  if (!layer_ || layer_->width != width || layer_->height != height) {
+    layer_ = std::make_unique<Layer>();
+    layer_->width = width;
+    layer_->height = height;
+    layer_->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!layer_->texture) return false;
+    layer_->signature = ~signature;
+  }
+  if (signature != layer_->signature) {
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, layer_->texture) != 0) return false;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    draw();
+    SDL_SetRenderTarget(renderer_, previous);
+    layer_->signature = signature;
+  }
+  SDL_SetTextureBlendMode(layer_->texture, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, layer_->texture, nullptr, nullptr);
+  return true;
+}
+
 void Painter::EndFrame() {
   ++frame_;
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (frame_ - it->second.lastUsed > kTextFrames) {
-      SDL_DestroyTexture(it->second.texture.texture);
+      SDL_DestroyTexture(Sdl(it->second.texture));
       it = texts_.erase(it);
     } else {
       ++it;

@@ -1,6 +1,7 @@
 #pragma once
-// Drawing primitives over one SDL renderer: textures made once from the art source's pictures and from text,
-// cached by what they show and their size in pixels; quads, bands along polylines and rectangles.
+// The desktop's painter (draw/Painter.h) over one SDL renderer: textures made once from the art source's
+// pictures and from text, cached by what they show and their size in pixels; quads, bands along polylines,
+// rectangles, and the background layer in a render target.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -10,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/draw/Painter.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Render.h"
 #include "platform/sdl/art/Art.h"
@@ -27,59 +29,39 @@ struct PainterSettings {
   bool colourSymbols = true;  // each ball colour also carries its own symbol
 };
 
-struct Texture {
-  SDL_Texture* texture = nullptr;
-  int width = 0, height = 0;
-  bool tinted = true;
-  bool opaque = false;  // every pixel opaque: drawn without blending when its tint is
-};
+// A texture's handle is its SDL_Texture.
+using draw::BallTextures;
+using draw::PixelRect;
+using draw::Texture;
 
-// A ball's lit body with its gloss, and the part that turns as it rolls.
-struct BallTextures {
-  Texture body, turning;
-};
-
-// A rectangle in window pixels, top-left origin.
-struct PixelRect {
-  float x = 0, y = 0, width = 0, height = 0;
-};
-
-class Painter {
+class Painter final : public draw::Painter {
  public:
   // The art source outlives the painter.
   Painter(SDL_Renderer* renderer, const ArtSource& art, PainterSettings settings);
-  ~Painter();
+  ~Painter() override;
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
   const PainterSettings& settings() const { return settings_; }
   SDL_Renderer* renderer() const { return renderer_; }
-  const ArtSource& art() const { return art_; }
+  const ArtSource& art() const override { return art_; }
   void SetColourSymbols(bool on);
 
   // --- textures; null when the art does not know the name (said once)
-  const Texture* Sprite(std::string_view name, float width, float height);
-  const BallTextures* Ball(const Material& material, float pixels);
-  const Texture* Shape(art::Shape shape, float pixels);
-  // Text on one line, or wrapped to `wrapWidth` pixels when it is given; null for empty text or no font.
-  const Texture* Text(std::string_view text, float pixels, bool bold, int wrapWidth = 0);
+  const Texture* Sprite(std::string_view name, float width, float height) override;
+  const BallTextures* Ball(const Material& material, float pixels) override;
+  const Texture* Shape(art::Shape shape, float pixels) override;
+  const Texture* Text(std::string_view text, float pixels, bool bold, int wrapWidth = 0) override;
 
-  // --- drawing, window pixels
-  // A texture centred at `center`, turned `degrees` counter-clockwise, tinted when the texture is.
   void Draw(const Texture& texture, Vec2 center, Vec2 size, float degrees, Color tint, bool flipX = false,
-            bool flipY = false);
-  void DrawIn(const Texture& texture, const PixelRect& rect, Color tint);
-  // Part of a texture: the fraction [from, to] of its width or height (a filled bar).
-  void DrawPart(const Texture& texture, const PixelRect& rect, Color tint, float fraction, bool horizontal);
-  void Fill(const PixelRect& rect, Color color);
-  // The band between two offsets (pixels, left of the direction of travel positive) along a polyline.
-  void Band(const std::vector<Vec2>& points, float from, float to, Color color);
-  // A ribbon whose half width and alpha fall from the head (last point) to the tail (first point).
-  void Ribbon(const std::vector<Vec2>& points, float headHalfWidth, Color color);
-  void Clip(const PixelRect* rect);
-
-  // Forgets text textures unused for a while, so that changing numbers do not pile up.
-  void EndFrame();
+            bool flipY = false) override;
+  void DrawPart(const Texture& texture, const PixelRect& rect, Color tint, float fraction, bool horizontal) override;
+  void Fill(const PixelRect& rect, Color color) override;
+  void Band(const std::vector<Vec2>& points, float from, float to, Color color) override;
+  void Ribbon(const std::vector<Vec2>& points, float headHalfWidth, Color color) override;
+  void Clip(const PixelRect* rect) override;
+  bool DrawCachedLayer(std::uint64_t signature, const std::function<void()>& draw) override;
+  void EndFrame() override;
 
  private:
   Texture Upload(const art::Image& image, bool tinted);
@@ -101,6 +83,9 @@ class Painter {
   std::vector<std::string> warned_;
   std::uint64_t frame_ = 0;
   bool fontsMissing_ = false;
+  // The background layer: a render target of the window's size and the signature of what it shows.
+  struct Layer;
+  std::unique_ptr<Layer> layer_;
 };
 
 }  // namespace eng::sdl
