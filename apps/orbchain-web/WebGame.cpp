@@ -18,6 +18,7 @@
 #include "host/MatchSession.h"
 #include "host/SaveBeforeReport.h"
 #include "match/TournamentController.h"
+#include "orbchain-web/Probe.h"
 #include "orbchain/DesktopOptions.h"
 #include "orbchain/PlatformScreen.h"
 #include "platform/draw/SceneRenderer.h"
@@ -33,6 +34,9 @@
 
 namespace webgame {
 namespace {
+class Game;
+// The game the page's loop runs, for the page's leaving; none once it finished.
+Game* runningGame = nullptr;
 
 // Where the page keeps the player's progress (localStorage) and the ledger (the page's memory only).
 constexpr const char* kStoreName = "orbchain/prefs";
@@ -92,11 +96,14 @@ class Host {
  public:
   virtual ~Host() = default;
   virtual eng::World& world() = 0;
+  virtual eng::HeadlessDriver& driver() = 0;
   virtual void Queue(const eng::web::PageEvents& events) = 0;
   virtual void Step(bool pressBack) = 0;
   virtual bool finished() const = 0;
   // The page was hidden or shown again.
   virtual void VisibilityChanged(bool hidden) = 0;
+  // The page is going away.
+  virtual void Close() = 0;
   // Saves what there is to save and tells the page how it ended.
   virtual void Finish() = 0;
 };
@@ -128,6 +135,7 @@ class FlowHost final : public Host {
   }
 
   eng::World& world() override { return driver_.world(); }
+  eng::HeadlessDriver& driver() override { return driver_; }
   void Queue(const eng::web::PageEvents& events) override { QueuePageEvents(events, inputs_); }
   void Step(bool pressBack) override {
     if (pressBack) inputs_.Back();
@@ -135,6 +143,7 @@ class FlowHost final : public Host {
     driver_.Step();
   }
   bool finished() const override { return quit_ || reporting_.failure(); }
+  void Close() override {}
   // A page may be closed while hidden without another word: what changed is saved as it goes out of sight.
   void VisibilityChanged(bool hidden) override {
     world().SetApplicationPaused(hidden);
@@ -171,6 +180,7 @@ class MatchHost final : public Host {
   }
 
   eng::World& world() override { return driver_.world(); }
+  eng::HeadlessDriver& driver() override { return driver_; }
   void Queue(const eng::web::PageEvents& events) override {
     if (settings_.player) QueuePageEvents(events, session_->inputs());
   }
@@ -178,7 +188,10 @@ class MatchHost final : public Host {
     if (pressBack && settings_.player) session_->inputs().Back();
     session_->Step();
   }
-  bool finished() const override { return session_->ended(); }
+  bool finished() const override { return session_->ended() || closed_; }
+  // Leaving the page ends the match where it stands, as closing the desktop's window does: its record
+  // replays to the same unfinished line.
+  void Close() override { closed_ = true; }
   // A player's match pauses through the back key, which the record keeps, so that its replay pauses at
   // the same frame; a bot plays on.
   void VisibilityChanged(bool hidden) override {
@@ -191,6 +204,7 @@ class MatchHost final : public Host {
   }
 
  private:
+  bool closed_ = false;
   std::unique_ptr<eng::KeyValueStore> store_;
   host::MatchSettings settings_;
   eng::HeadlessDriver driver_;
@@ -220,6 +234,7 @@ class Game {
     else
       host_ = std::make_unique<FlowHost>(options_);
     last_ = emscripten_get_now();
+    SetProbed(&host_->driver(), &page_.letterbox());
   }
 
   // One drawn frame; false once the game has finished.
@@ -231,6 +246,7 @@ class Game {
       host_->VisibilityChanged(events.hidden);
       audio_.SetPaused(events.hidden);
     }
+    if (events.closing) host_->Close();
     int steps = measured_ ? 1 : clock_.StepsFor((start - last_) / 1000);
     last_ = start;
     for (int step = 0; step < steps && !host_->finished(); ++step) {
@@ -279,7 +295,10 @@ class Game {
 };
 
 void RunFrame(void* game) {
-  if (!static_cast<Game*>(game)->Frame()) emscripten_cancel_main_loop();
+  if (!static_cast<Game*>(game)->Frame()) {
+    emscripten_cancel_main_loop();
+    runningGame = nullptr;
+  }
 }
 
 }  // namespace
@@ -307,8 +326,8 @@ void StartWebGame() {
   try {
     desktop::DesktopOptions options = desktop::ParseDesktopArguments(args);
     // Owned by the page's loop for the page's life.
-    auto* game = new Game(std::move(options));
-    emscripten_set_main_loop_arg(RunFrame, game, 0, false);
+    runningGame = new Game(std::move(options));
+    emscripten_set_main_loop_arg(RunFrame, runningGame, 0, false);
   } catch (const desktop::UsageError& error) {
     Report("error", std::string("the address's options: ") + error.what());
   } catch (const host::MatchRefused& refused) {
@@ -319,3 +338,8 @@ void StartWebGame() {
 }
 
 }  // namespace webgame
+
+// The page is being left: one last frame takes the page's leaving (saves the store, ends a match).
+extern "C" EMSCRIPTEN_KEEPALIVE void orbchain_leave() {
+  if (webgame::runningGame) webgame::RunFrame(webgame::runningGame);
+}

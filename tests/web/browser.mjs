@@ -54,7 +54,8 @@ export async function launch() {
   return browser;
 }
 
-// A page at a phone's size, every console error and page error collected in page.faults.
+// A page at a phone's size in the browser or one of its contexts, every console error and page error
+// collected in page.faults.
 export async function phonePage(browser, width = 360, height = 640, deviceScaleFactor = 1) {
   const page = await browser.newPage();
   await page.setViewport({ width, height, deviceScaleFactor, isMobile: true, hasTouch: true });

@@ -23,7 +23,7 @@ EM_JS(void, orb_page_fullscreen, (), { globalThis.orbWeb.page.fullscreen(); });
 // clang-format on
 
 // The event kinds of orb-web.js.
-enum EventKind { DOWN = 0, MOVE = 1, UP = 2, BACK = 3, HIDDEN = 4, SHOWN = 5 };
+enum EventKind { DOWN = 0, MOVE = 1, UP = 2, BACK = 3, HIDDEN = 4, SHOWN = 5, CLOSING = 6 };
 
 }  // namespace
 
@@ -51,6 +51,7 @@ PageEvents Page::Poll() {
     if (kind == BACK) events.back = true;
     if (kind == HIDDEN) events.hidden = true;
     if (kind == SHOWN) events.shown = true;
+    if (kind == CLOSING) events.closing = true;
   }
   return events;
 }

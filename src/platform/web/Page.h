@@ -21,6 +21,7 @@ struct PageEvents {
   bool back = false;
   bool hidden = false;  // the page went out of sight (another tab, the phone locked, leaving)
   bool shown = false;
+  bool closing = false;  // the page is being left (closed, reloaded, navigated away)
 };
 
 class Page {

@@ -2,7 +2,7 @@
 // textures and drawing (CanvasPainter.cpp), the page's pointer, back key and visibility as events the
 // program polls (Page.cpp), and sound through Web Audio (WebAudio.cpp).
 globalThis.orbWeb = (() => {
-  const EVENT = { DOWN: 0, MOVE: 1, UP: 2, BACK: 3, HIDDEN: 4, SHOWN: 5 };
+  const EVENT = { DOWN: 0, MOVE: 1, UP: 2, BACK: 3, HIDDEN: 4, SHOWN: 5, CLOSING: 6 };
   const page = { canvas: null, events: [], pointerId: null };
   const css = (r, g, b, a) =>
     'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ',' + a + ')';
@@ -205,7 +205,13 @@ globalThis.orbWeb = (() => {
         history.pushState({ orbchain: true }, '');
       });
       document.addEventListener('visibilitychange', () => push(document.hidden ? EVENT.HIDDEN : EVENT.SHOWN, null));
-      window.addEventListener('pagehide', () => push(EVENT.HIDDEN, null));
+      // Leaving: the program gets one more frame now, since the page will draw none after this.
+      window.addEventListener('pagehide', () => {
+        push(EVENT.HIDDEN, null);
+        push(EVENT.CLOSING, null);
+        const program = globalThis.Module;
+        if (program && program._orbchain_leave) program._orbchain_leave();
+      });
     },
     // Sizes the canvas to its box at the device pixel ratio; [width, height] in device pixels.
     fit() {
@@ -314,6 +320,8 @@ globalThis.orbWeb = (() => {
     }
     window.dispatchEvent(new CustomEvent('orbchain', { detail: { kind, text } }));
   }
+  // Where the program draws the board's balls, paths, cannon and labels (apps/orbchain-web/Probe.cpp).
+  reports.probe = () => JSON.parse(globalThis.Module.UTF8ToString(globalThis.Module._orbchain_probe()));
   globalThis.orbchain = reports;
 
   return { canvas: canvasApi, page: pageApi, audio: audioApi, report, EVENT };
