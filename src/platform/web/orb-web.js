@@ -321,7 +321,11 @@ globalThis.orbWeb = (() => {
     window.dispatchEvent(new CustomEvent('orbchain', { detail: { kind, text } }));
   }
   // Where the program draws the board's balls, paths, cannon and labels (apps/orbchain-web/Probe.cpp).
-  reports.probe = () => JSON.parse(globalThis.Module.UTF8ToString(globalThis.Module._orbchain_probe()));
+  // Nothing is drawn before the first frame: the probe then sees an empty page.
+  reports.probe = () =>
+    reports.firstFrameMs === null
+      ? { balls: [], paths: [], texts: [] }
+      : JSON.parse(globalThis.Module.UTF8ToString(globalThis.Module._orbchain_probe()));
   globalThis.orbchain = reports;
 
   return { canvas: canvasApi, page: pageApi, audio: audioApi, report, EVENT };
