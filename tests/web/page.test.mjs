@@ -187,6 +187,17 @@ describe('a match in the page (level 5, seed 7, played by touch)', () => {
     assert.ok(fired.shots >= 1);
   });
 
+  test('Escape and the browser back button are the back key: each opens the pause dialog', async () => {
+    const paused = (p) => p.texts.some((t) => t.text === 'Paused');
+    for (const press of [() => page.keyboard.press('Escape'), () => page.evaluate(() => history.back())]) {
+      await press();
+      await waitFor(page, probe, paused, 5000, 'the pause dialog');
+      await sleep(600);  // the dialog's opening
+      await tapCaption(page, 'Continue', 2.625);
+      await waitFor(page, probe, (p) => !paused(p), 5000, 'the match going on');
+    }
+  });
+
   test('ends where it stands when the page is left, and its record replays natively to the same line', async () => {
     await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
     const { line, record } = await waitFor(page, () => globalThis.orbchain, (r) => r.line !== null, 5000, 'the line');
