@@ -215,6 +215,19 @@ describe('a match in the page (level 5, seed 7, played by touch)', () => {
 });
 
 describe('the store in the browser', () => {
+  test('refuses a stored text that is not a store, naming it, and leaves it as it was', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await phonePage(context);
+    // Planted before the page's own scripts run.
+    await page.evaluateOnNewDocument(() => localStorage.setItem('orbchain/prefs', 'someone else\'s text\n'));
+    await page.goto(server.url);
+    const errors = await waitFor(page, () => globalThis.orbchain?.errors ?? [], (e) => e.length > 0, 10000, 'an error');
+    assert.match(errors[0], /localStorage "orbchain\/prefs".*not an orbchain store/);
+    await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide')));
+    assert.equal(await page.evaluate(() => localStorage.getItem('orbchain/prefs')), "someone else's text\n");
+    await context.close();
+  });
+
   test('keeps progress and settings across a reload', async () => {
     // A context of its own: the storage the other tests' pages left does not count.
     const context = await browser.createBrowserContext();

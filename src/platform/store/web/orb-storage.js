@@ -1,11 +1,13 @@
 // The web store's storage (WebStore.cpp), as globalThis.orbStorage: localStorage in a browser, a file
 // under node, where orbchain-sim --store FILE keeps its store. read gives null for a missing name.
 globalThis.orbStorage = (() => {
-  if (typeof localStorage !== 'undefined' && localStorage !== null) {
+  if (typeof window === 'object') {
+    // Reached only when used: a browser with its storage turned off throws here, and the store then
+    // says so in its error rather than the page failing to load.
     return {
       where: (name) => 'localStorage "' + name + '"',
-      read: (name) => localStorage.getItem(name),
-      write: (name, text) => localStorage.setItem(name, text),
+      read: (name) => window.localStorage.getItem(name),
+      write: (name, text) => window.localStorage.setItem(name, text),
     };
   }
   const fs = require('fs');
