@@ -267,11 +267,13 @@ class Game {
   }
 
  private:
-  // With --bench-frames N: N frames after the first --frames W, simulation and drawing together.
+  // With --bench-frames N: N frames after the first --frames W, simulation and drawing together, the
+  // browser's rasterizing of the canvas included.
   void Measure(double start) {
     if (options_.benchFrames <= 0) return;
     ++shown_;
     if (shown_ <= options_.frames) return;
+    eng::web::Page::FinishDrawing();
     frameTimes_.push_back(emscripten_get_now() - start);
     if (static_cast<int>(frameTimes_.size()) != options_.benchFrames) return;
     std::ostringstream text;

@@ -20,6 +20,7 @@ EM_JS(void, orb_page_take, (float* out, int count), {
 });
 EM_JS(void, orb_page_clear, (), { globalThis.orbWeb.page.clear(); });
 EM_JS(void, orb_page_fullscreen, (), { globalThis.orbWeb.page.fullscreen(); });
+EM_JS(void, orb_page_finish, (), { globalThis.orbWeb.page.finish(); });
 // clang-format on
 
 // The event kinds of orb-web.js.
@@ -59,5 +60,7 @@ PageEvents Page::Poll() {
 void Page::BeginFrame() { orb_page_clear(); }
 
 void Page::RequestFullscreen() { orb_page_fullscreen(); }
+
+void Page::FinishDrawing() { orb_page_finish(); }
 
 }  // namespace eng::web

@@ -33,6 +33,8 @@ class Page {
   PageEvents Poll();
   // Clears the canvas for a new frame.
   void BeginFrame();
+  // Returns once the browser has rasterized what was drawn (for measuring; it costs a read-back).
+  static void FinishDrawing();
   const draw::Letterbox& letterbox() const { return letterbox_; }
   // Asks the browser for the whole screen (granted only during a touch or a key).
   static void RequestFullscreen();

@@ -236,6 +236,11 @@ globalThis.orbWeb = (() => {
     pending() {
       return page.events;
     },
+    // Waits for the canvas's drawing to be rasterized (reading a pixel needs it done): for a frame time
+    // that counts the browser's drawing too.
+    finish() {
+      ctx.getImageData(0, 0, 1, 1);
+    },
     take() {
       const events = page.events;
       page.events = [];
