@@ -9,12 +9,13 @@ globalThis.orbCrypto = {
   pbkdf2HmacSha1: (password, salt, iterations, length) => pbkdf2(sha1, password, salt, { c: iterations, dkLen: length }),
   // PKCS#7 padding, as OpenSSL's EVP interface pads by default.
   aes256CbcEncrypt: (key, iv, plain) => cbc(key, iv).encrypt(plain),
-  // null when the padding is wrong (a wrong key): the data, not the library, is at fault.
+  // null when the padding is wrong (a wrong key): the data, not the library, is at fault. The library
+  // says so as OpenSSL does, "bad decrypt".
   aes256CbcDecrypt: (key, iv, cipher) => {
     try {
       return cbc(key, iv).decrypt(cipher);
     } catch (error) {
-      if (/padding/i.test(String(error && error.message))) return null;
+      if (/bad decrypt/.test(String(error && error.message))) return null;
       throw error;
     }
   },
