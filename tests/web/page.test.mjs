@@ -54,7 +54,7 @@ async function tapCaption(page, caption, ratio = 1) {
 }
 
 describe('the page', () => {
-  test('draws the first scene, its menu and tutorial, with no console error', async () => {
+  test('draws the first scene, its menu and tutorial, goes full screen on request, with no console error', async () => {
     const page = await phonePage(browser);
     await open(page);
     const { texts } = await waitFor(page, probe, (p) => p.texts.some((t) => t.text === 'Play'), 5000, 'the menu');
@@ -67,6 +67,10 @@ describe('the page', () => {
       return drawn / (pixels.length / 4);
     });
     assert.ok(lit > 0.05, `only ${lit} of the canvas is drawn`);
+    // The full screen on request, and its button gone there.
+    await page.tap('#fullscreen');
+    await waitFor(page, () => !!document.fullscreenElement, (full) => full, 5000, 'the full screen');
+    assert.equal(await page.$eval('#fullscreen', (button) => getComputedStyle(button).display), 'none');
     assert.deepEqual(page.faults, []);
     await page.close();
   });
