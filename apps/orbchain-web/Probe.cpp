@@ -42,6 +42,7 @@ std::string ProbeJson(eng::HeadlessDriver& driver, const eng::draw::Letterbox& l
   if (Brivel::BallShooter* shooter = Brivel::BallShooter::instance) {
     probe["cannon"] = Point(onCanvas(shooter->transform().position()));
     probe["shots"] = shooter->shotsFired;
+    probe["aim"] = {shooter->currentDirection.x, shooter->currentDirection.y};  // world space, y up
     probe["loaded"] = nlohmann::json::array();
     for (const auto& slot : shooter->slots)
       probe["loaded"].push_back(slot.sphere ? static_cast<int>(slot.sphere->type) : -1);

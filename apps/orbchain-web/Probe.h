@@ -1,6 +1,6 @@
 #pragma once
 // What the page's tests look at besides the pixels: where the board's balls, paths, cannon and labels
-// are drawn on the canvas, the cannon's shots and loaded balls, as one JSON text (orbchain_probe() from
+// are drawn on the canvas, the cannon's aim, shots and loaded balls, as one JSON text (orbchain_probe() from
 // the page's JavaScript). Read only; it changes nothing in the world.
 #include <string>
 

@@ -191,6 +191,24 @@ describe('a match in the page (level 5, seed 7, played by touch)', () => {
     assert.ok(fired.shots >= 1);
   });
 
+  test('a second finger is ignored: the cannon keeps aiming at the first', async () => {
+    const ratio = 2.625;
+    const { cannon, ballRadius } = await page.evaluate(probe);
+    const above = (cannon[1] - ballRadius * 6) / ratio;
+    const left = { x: (cannon[0] - ballRadius * 5) / ratio, y: above, id: 1 };
+    const right = { x: (cannon[0] + ballRadius * 5) / ratio, y: above, id: 2 };
+    const touch = await page.createCDPSession();
+    const send = (type, touchPoints) => touch.send('Input.dispatchTouchEvent', { type, touchPoints });
+    await send('touchStart', [left]);
+    await waitFor(page, probe, (p) => p.aim[0] < -0.3, 5000, 'aiming left at the first finger');
+    await send('touchStart', [left, right]);
+    await sleep(500);
+    assert.ok((await page.evaluate(probe)).aim[0] < -0.3, 'the second finger turned the cannon');
+    await send('touchEnd', [right]);
+    await send('touchEnd', [left]);
+    await touch.detach();
+  });
+
   test('Escape and the browser back button are the back key: each opens the pause dialog', async () => {
     const paused = (p) => p.texts.some((t) => t.text === 'Paused');
     for (const press of [() => page.keyboard.press('Escape'), () => page.evaluate(() => history.back())]) {
