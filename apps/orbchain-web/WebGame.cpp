@@ -327,6 +327,10 @@ void StartWebGame() {
   std::free(query);
   try {
     desktop::DesktopOptions options = desktop::ParseDesktopArguments(args);
+    // The window's files and display rate have no place in a page: the page keeps its store in the
+    // browser, hands a match's record to the page, and draws at the browser's rate.
+    if (options.store || options.ledger || options.screenshot || options.record || options.displayHz)
+      throw desktop::UsageError("store, ledger, screenshot, record and display-hz are the window's, not the page's");
     // Owned by the page's loop for the page's life.
     runningGame = new Game(std::move(options));
     emscripten_set_main_loop_arg(RunFrame, runningGame, 0, false);

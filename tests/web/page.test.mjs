@@ -77,10 +77,12 @@ describe('the page', () => {
 
   test('refuses a bad option from the address, saying which', async () => {
     const page = await phonePage(browser);
-    await page.goto(server.url + '?level=0');
-    const errors = await waitFor(page, () => globalThis.orbchain?.errors ?? [], (e) => e.length > 0, 10000, 'an error');
-    assert.match(errors[0], /level/);
-    assert.ok(await page.$eval('#fault', (fault) => fault.textContent.includes('level')));
+    for (const [query, said] of [['?level=0', /level/], ['?nonsense', /nonsense/], ['?store=x.db', /store/]]) {
+      await page.goto(server.url + query);
+      const errors = await waitFor(page, () => globalThis.orbchain?.errors ?? [], (e) => e.length > 0, 10000, query);
+      assert.match(errors[0], said);
+      assert.match(await page.$eval('#fault', (fault) => fault.textContent), said);
+    }
     await page.close();
   });
 });
