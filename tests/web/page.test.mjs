@@ -75,6 +75,20 @@ describe('the page', () => {
     await page.close();
   });
 
+  test('starts its sound on the first touch: the menu music then plays at its volume', async () => {
+    const page = await phonePage(browser);
+    await open(page);
+    await sleep(1000);
+    const audio = () => [globalThis.orbWeb.audio.ready(), globalThis.orbWeb.audio.playing()];
+    assert.deepEqual(await page.evaluate(audio), [false, 0]);
+    const { texts } = await page.evaluate(probe);
+    const title = texts.find((t) => t.text === 'orbchain');
+    await page.touchscreen.tap(title.at[0], title.at[1]);  // a touch on no button
+    await waitFor(page, () => globalThis.orbWeb.audio.loudest(), (loudest) => loudest > 0.5, 5000, 'the music');
+    assert.deepEqual(page.faults, []);
+    await page.close();
+  });
+
   test('refuses a bad option from the address, saying which', async () => {
     const page = await phonePage(browser);
     for (const [query, said] of [['?level=0', /level/], ['?nonsense', /nonsense/], ['?store=x.db', /store/]]) {

@@ -17,7 +17,9 @@ EM_JS(void, orb_audio_play, (double source, const char* name, float volume, int 
   globalThis.orbWeb.audio.play(source, UTF8ToString(name), volume, loop != 0);
 });
 EM_JS(void, orb_audio_stop, (double source), { globalThis.orbWeb.audio.stop(source); });
+EM_JS(void, orb_audio_volume, (double source, float volume), { globalThis.orbWeb.audio.volume(source, volume); });
 EM_JS(void, orb_audio_pause, (int paused), { globalThis.orbWeb.audio.pause(paused != 0); });
+EM_JS(int, orb_audio_ready, (), { return globalThis.orbWeb.audio.ready() ? 1 : 0; });
 // clang-format on
 
 float Volume(const eng::AudioRequest& request) { return request.muted ? 0.0f : std::clamp(request.volume, 0.f, 1.f); }
@@ -43,10 +45,11 @@ void WebAudio::Adopt(std::string_view name) {
   made_.emplace(name);
 }
 
-void WebAudio::MakeNextTrack() {
-  auto music = clips_.MusicNames();
-  if (tracksMade_ >= music.size()) return;
-  Adopt(music[tracksMade_++]);
+// A track costs tens of milliseconds to make, and this build has no thread to make it on: only a track
+// asked for is made, one a frame, once the page may play sound at all.
+void WebAudio::MakeWaitingTrack() {
+  if (waiting_.empty() || !orb_audio_ready()) return;
+  Adopt(waiting_.begin()->second.clip);
   for (auto it = waiting_.begin(); it != waiting_.end();) {
     if (made_.count(it->second.clip)) {
       Carry(it->second);
@@ -68,12 +71,14 @@ void WebAudio::Carry(const AudioRequest& request) {
         return;
       }
       orb_audio_play(SourceNumber(request.source), clip.c_str(), Volume(request), request.loop);
+      following_[request.source->sequence()] = {request.source, Volume(request)};
       break;
     case AudioRequest::Kind::PlayOneShot:
       if (made_.count(clip)) orb_audio_play(0, clip.c_str(), Volume(request), false);
       break;
     case AudioRequest::Kind::Stop:
       if (request.source) waiting_.erase(request.source->sequence());
+      if (request.source) following_.erase(request.source->sequence());
       orb_audio_stop(SourceNumber(request.source));
       break;
   }
@@ -89,7 +94,24 @@ void WebAudio::Play(AudioLog& log) {
   }
   for (const AudioRequest& request : log.requests()) Carry(request);
   log.Clear();
-  MakeNextTrack();
+  MakeWaitingTrack();
+  FollowSources();
+}
+
+// Sources fade and mute without a request, so their sound follows them; a source that is gone goes quiet.
+void WebAudio::FollowSources() {
+  for (auto it = following_.begin(); it != following_.end();) {
+    const AudioSource* source = it->second.source.get();
+    if (!source) {
+      orb_audio_stop(static_cast<double>(it->first) + 1);
+      it = following_.erase(it);
+      continue;
+    }
+    float volume = source->mute ? 0.0f : std::clamp(source->volume, 0.f, 1.f);
+    if (volume != it->second.volume) orb_audio_volume(SourceNumber(it->second.source), volume);
+    it->second.volume = volume;
+    ++it;
+  }
 }
 
 void WebAudio::SetPaused(bool paused) { orb_audio_pause(paused); }

@@ -14,7 +14,8 @@ namespace eng::web {
 
 class WebAudio {
  public:
-  // Makes the source's effects at once; the music tracks follow, one a frame. The source outlives it.
+  // Makes the source's effects at once; a music track is made when it is first asked for. The source
+  // outlives it.
   explicit WebAudio(const ClipSource& clips);
 
   // Carries out the requests logged since the last call, then clears the log.
@@ -24,15 +25,21 @@ class WebAudio {
 
  private:
   void Adopt(std::string_view name);
-  void MakeNextTrack();
+  void MakeWaitingTrack();
   void Carry(const AudioRequest& request);
+  void FollowSources();
 
   const ClipSource& clips_;
   std::set<std::string, std::less<>> made_;
-  std::size_t tracksMade_ = 0;
   bool lengthsGiven_ = false;
   // A source's track asked for before it was made: started once it is.
   std::map<std::uint64_t, AudioRequest> waiting_;
+  // The sources playing clips of their own, by sequence, with the volume their sound was last given.
+  struct Followed {
+    Ref<AudioSource> source;
+    float volume = 0;
+  };
+  std::map<std::uint64_t, Followed> following_;
 };
 
 }  // namespace eng::web

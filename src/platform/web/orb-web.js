@@ -253,7 +253,8 @@ globalThis.orbWeb = (() => {
   };
 
   // ---- sound: the synthesized clips as buffers, started on the first touch as browsers require
-  const audio = { context: null, clips: new Map(), playing: new Map(), suspended: false };
+  // What a source plays on and on, asked for before the first touch, starts with it.
+  const audio = { context: null, clips: new Map(), playing: new Map(), before: new Map(), suspended: false };
   const audioApi = {
     unlock() {
       if (!audio.context) {
@@ -261,6 +262,8 @@ globalThis.orbWeb = (() => {
         if (!Context) return;
         audio.context = new Context();
         for (const [name, clip] of audio.clips) clip.buffer = audioApi.buffer(clip);
+        for (const [source, asked] of audio.before) audioApi.play(source, asked.name, asked.volume, asked.loop);
+        audio.before.clear();
       }
       if (audio.context.state === 'suspended' && !audio.suspended) audio.context.resume();
     },
@@ -278,7 +281,21 @@ globalThis.orbWeb = (() => {
       audio.clips.set(name, clip);
     },
     // `source` is the playing source's number (0 for none: a one-shot that no stop reaches).
+    ready() {
+      return audio.context !== null;
+    },
+    // How many sources play clips of their own now (one-shots aside).
+    playing() {
+      return audio.playing.size;
+    },
+    // The loudest of them, 0 to 1 (a fade-in ends at the source's volume).
+    loudest() {
+      let loudest = 0;
+      for (const playing of audio.playing.values()) loudest = Math.max(loudest, playing.gain.gain.value);
+      return loudest;
+    },
     play(source, name, volume, loop) {
+      if (!audio.context && source && loop) audio.before.set(source, { name, volume, loop });
       const clip = audio.clips.get(name);
       if (!audio.context || !clip || !clip.buffer) return;
       if (source) audioApi.stop(source);
@@ -290,16 +307,25 @@ globalThis.orbWeb = (() => {
       node.connect(gain).connect(audio.context.destination);
       node.start();
       if (source) {
-        audio.playing.set(source, node);
+        const playing = { node, gain };
+        audio.playing.set(source, playing);
         node.onended = () => {
-          if (audio.playing.get(source) === node) audio.playing.delete(source);
+          if (audio.playing.get(source) === playing) audio.playing.delete(source);
         };
       }
     },
     stop(source) {
-      const node = audio.playing.get(source);
-      if (node) node.stop();
+      audio.before.delete(source);
+      const playing = audio.playing.get(source);
+      if (playing) playing.node.stop();
       audio.playing.delete(source);
+    },
+    // A source fades or mutes without a request: its sound follows.
+    volume(source, volume) {
+      const playing = audio.playing.get(source);
+      if (playing) playing.gain.gain.value = volume;
+      const asked = audio.before.get(source);
+      if (asked) asked.volume = volume;
     },
     pause(paused) {
       audio.suspended = paused;
