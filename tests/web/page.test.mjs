@@ -225,9 +225,19 @@ describe('a match in the page (level 5, seed 7, played by touch)', () => {
     await touch.detach();
   });
 
-  test('Escape and the browser back button are the back key: each opens the pause dialog', async () => {
+  test('Escape, the browser back button and hiding the page each open the pause dialog', async () => {
     const paused = (p) => p.texts.some((t) => t.text === 'Paused');
-    for (const press of [() => page.keyboard.press('Escape'), () => page.evaluate(() => history.back())]) {
+    const visibility = (hidden) =>
+      page.evaluate((hidden) => {
+        Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+    const hide = async () => {
+      await visibility(true);
+      await sleep(300);
+      await visibility(false);
+    };
+    for (const press of [() => page.keyboard.press('Escape'), () => page.evaluate(() => history.back()), hide]) {
       await press();
       await waitFor(page, probe, paused, 5000, 'the pause dialog');
       await sleep(600);  // the dialog's opening
