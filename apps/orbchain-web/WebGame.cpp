@@ -296,8 +296,16 @@ class Game {
   std::vector<double> frameTimes_;
 };
 
+// A fault that escapes a frame stops the game and is said on the page, rather than aborting the program
+// with the page frozen on its last frame.
 void RunFrame(void* game) {
-  if (!static_cast<Game*>(game)->Frame()) {
+  bool going = false;
+  try {
+    going = static_cast<Game*>(game)->Frame();
+  } catch (const std::exception& error) {
+    Report("error", error.what());
+  }
+  if (!going) {
     emscripten_cancel_main_loop();
     runningGame = nullptr;
   }
