@@ -3,6 +3,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -26,6 +29,7 @@
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/sdl/window/FrameClock.h"
+#include "platform/store/web/WebStorage.h"
 #include "platform/store/web/WebStore.h"
 #include "platform/tournament/LocalPlatform.h"
 #include "platform/web/CanvasPainter.h"
@@ -38,8 +42,10 @@ class Game;
 // The game the page's loop runs, for the page's leaving; none once it finished.
 Game* runningGame = nullptr;
 
-// Where the page keeps the player's progress (localStorage) and the ledger (the page's memory only).
+// Where the page keeps the player's progress, and the local platform's ledger: in the browser's storage,
+// the ledger copied into the page's memory for the platform to append to, and back as the store is saved.
 constexpr const char* kStoreName = "orbchain/prefs";
+constexpr const char* kLedgerName = "orbchain/ledger";
 constexpr const char* kLedgerPath = "/orbchain/ledger.jsonl";
 
 // clang-format off
@@ -116,12 +122,30 @@ void FlushStore(eng::KeyValueStore& store) {
   }
 }
 
+// The ledger the browser keeps, in the page's memory at kLedgerPath; the path.
+std::filesystem::path RestoredLedger() {
+  std::filesystem::create_directories(std::filesystem::path(kLedgerPath).parent_path());
+  std::optional<std::string> text = eng::ReadWebText(kLedgerName);
+  std::ofstream(kLedgerPath, std::ios::binary | std::ios::trunc) << text.value_or("");
+  return kLedgerPath;
+}
+
+void SaveLedger() {
+  std::ifstream file(kLedgerPath, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  try {
+    if (!text.empty()) eng::WriteWebText(kLedgerName, text);
+  } catch (const eng::StoreError& error) {
+    Report("error", std::string("ledger not saved: ") + error.what());
+  }
+}
+
 // The whole game: logo, menu, the map, and matches through the local platform's screen.
 class FlowHost final : public Host {
  public:
   explicit FlowHost(const desktop::DesktopOptions& options)
       : store_(std::make_unique<eng::WebStore>(kStoreName)),
-        platform_({.ledgerPath = kLedgerPath, .writeLedger = true}),
+        platform_({.ledgerPath = RestoredLedger(), .writeLedger = true}),
         reporting_(platform_, *store_),
         installation_({.store = store_.get(), .platform = &reporting_, .quit = [this] { quit_ = true; }}) {
     content::RegisterGameContent(driver_.world(), {.levelFolder = content::DefaultLevelFolder()});
@@ -147,11 +171,14 @@ class FlowHost final : public Host {
   // A page may be closed while hidden without another word: what changed is saved as it goes out of sight.
   void VisibilityChanged(bool hidden) override {
     world().SetApplicationPaused(hidden);
-    if (hidden) FlushStore(*store_);
+    if (!hidden) return;
+    FlushStore(*store_);
+    SaveLedger();
   }
   void Finish() override {
     if (reporting_.failure()) Report("error", *reporting_.failure());
     FlushStore(*store_);
+    SaveLedger();
     Report("closed", "");
   }
 

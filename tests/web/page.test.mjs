@@ -263,6 +263,23 @@ describe('a match in the page (level 5, seed 7, played by touch)', () => {
 });
 
 describe('the store in the browser', () => {
+  test('keeps the local platform\'s ledger: its screen shows a score the browser kept', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await phonePage(context);
+    const line = '{"gameParams":{"boosters":"4","maxLevel":"1","minLevel":"1"},"matchId":"local-0000000000000003",' +
+                 '"score":54880,"seed":3,"time":"2027-01-03T05:07:33Z"}\n';
+    await page.evaluateOnNewDocument((line) => {
+      if (!localStorage.getItem('orbchain/ledger')) localStorage.setItem('orbchain/ledger', line);
+    }, line);
+    await open(page, '?platform');
+    await waitFor(page, probe, (p) => p.texts.some((t) => t.text.includes('54880')), 5000, 'the kept score');
+    await page.reload();  // leaving saves the ledger back as it was read
+    await waitFor(page, probe, (p) => p.texts.some((t) => t.text.includes('54880')), 5000, 'the score again');
+    assert.equal(await page.evaluate(() => localStorage.getItem('orbchain/ledger')), line);
+    assert.deepEqual(page.faults, []);
+    await context.close();
+  });
+
   test('refuses a stored text that is not a store, naming it, and leaves it as it was', async () => {
     const context = await browser.createBrowserContext();
     const page = await phonePage(context);

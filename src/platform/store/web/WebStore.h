@@ -43,9 +43,6 @@ class WebStore : public KeyValueStore {
   bool HasPendingChanges() const { return pending_; }
 
  private:
-  // The place as messages name it: the localStorage entry, or the file.
-  std::string Where() const;
-
   std::string name_;
   MemoryStore values_;
   bool pending_ = false;
