@@ -2,7 +2,6 @@
 // other balls, joining a chain, and leaving play.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -14,6 +13,7 @@
 #include "core/MonoUtils.h"
 #include "core/Sphere.h"
 #include "core/SphereController.h"
+#include "platform/engine/BitCast.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PortableMath.h"
 #include "platform/engine/Render.h"

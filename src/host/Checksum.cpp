@@ -1,6 +1,5 @@
 #include "host/Checksum.h"
 
-#include <bit>
 #include <cstdio>
 
 #include "core/GameState.h"
@@ -8,6 +7,7 @@
 #include "core/SphereController.h"
 #include "match/MainController.h"
 #include "match/ScoreNumber.h"
+#include "platform/engine/BitCast.h"
 #include "platform/engine/World.h"
 
 namespace host {

@@ -43,10 +43,14 @@ std::optional<Number> ParseNumber(std::string_view text) {
 
 template <class Number>
 std::string Text(Number value) {
-  char buffer[64];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  (void)error;
-  return std::string(buffer, end);
+  if constexpr (std::is_floating_point_v<Number>) {
+    return eng::ShortestText(value);
+  } else {
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    (void)error;
+    return std::string(buffer, end);
+  }
 }
 
 std::string Quoted(std::string_view text) {

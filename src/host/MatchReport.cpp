@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ostream>
 
+#include "platform/engine/NumberText.h"
+
 namespace host {
 namespace {
 
@@ -15,12 +17,7 @@ std::string IdList(const std::vector<int>& ids) {
 
 }  // namespace
 
-std::string Fixed(double value, int decimals) {
-  char buffer[64];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  (void)error;
-  return std::string(buffer, end);
-}
+std::string Fixed(double value, int decimals) { return eng::FixedText(value, decimals); }
 
 std::string FormatReport(const MatchReport& r) {
   char checksum[17];

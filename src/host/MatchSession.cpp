@@ -28,6 +28,7 @@
 #include "match/TournamentController.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/NumberText.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tournament/LocalPlatform.h"
@@ -66,10 +67,7 @@ class Tally final : public Brivel::MatchProbe {
     });
     if (onSpawn_)
       Brivel::MatchDraws::Observe([this](std::string_view stream, std::uint64_t count, float value) {
-        char text[32];
-        auto [end, error] = std::to_chars(text, text + sizeof text, value);
-        (void)error;
-        onSpawn_("draw " + std::string(stream) + " " + std::to_string(count) + " " + std::string(text, end));
+        onSpawn_("draw " + std::string(stream) + " " + std::to_string(count) + " " + eng::ShortestText(value));
       });
   }
   ~Tally() override {

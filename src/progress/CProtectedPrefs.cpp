@@ -160,10 +160,14 @@ std::optional<std::u16string> FromUtf16LeBytes(const crypto::Bytes& bytes) {
 
 template <typename Number>
 std::string NumberText(Number value) {
-  char buffer[64];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  (void)error;  // 64 characters hold any of these numbers
-  return std::string(buffer, end);
+  if constexpr (std::is_floating_point_v<Number>) {
+    return eng::ShortestText(value);
+  } else {
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    (void)error;  // 64 characters hold any of these numbers
+    return std::string(buffer, end);
+  }
 }
 
 template <typename Number>

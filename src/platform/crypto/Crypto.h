@@ -1,6 +1,7 @@
 #pragma once
-// Digest, key derivation, block cipher and Base64 for the protected preference store, all from OpenSSL's
-// libcrypto (EVP). Nothing here is a hand-written cipher or digest.
+// Digest, key derivation, block cipher and Base64 for the protected preference store. The digest, the
+// derivation and the cipher come from OpenSSL's libcrypto natively (openssl/) and from audited JavaScript
+// libraries in the web build (web/), byte for byte alike; nothing here is a hand-written cipher or digest.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -36,8 +37,8 @@ inline Sha256Digest Sha256(std::string_view text) { return Sha256(AsBytes(text))
 std::string ToHex(ByteView data);
 
 // PBKDF2 with HMAC-SHA1 (RFC 8018): `length` bytes derived from the password and the salt, the same bytes
-// as OpenSSL's PKCS5_PBKDF2_HMAC. Computed on OpenSSL's SHA-1 with the HMAC pad states hashed once per
-// call and copied for every iteration, so an iteration costs two compressions and no set-up.
+// as OpenSSL's PKCS5_PBKDF2_HMAC. Natively computed on OpenSSL's SHA-1 with the HMAC pad states hashed once
+// per call and copied for every iteration, so an iteration costs two compressions and no set-up.
 Bytes Pbkdf2HmacSha1(ByteView password, ByteView salt, int iterations, std::size_t length);
 
 // The same derivation remembered for the process under everything it depends on (password, salt,
@@ -81,7 +82,7 @@ std::string Base64Encode(ByteView data);
 // None for any other text.
 std::optional<Bytes> Base64Decode(std::string_view text);
 
-// Thrown when OpenSSL itself fails (out of memory, algorithm missing): never for bad input data.
+// Thrown when the backend itself fails (out of memory, algorithm missing): never for bad input data.
 class CryptoError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

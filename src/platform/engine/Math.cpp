@@ -1,6 +1,6 @@
 #include "platform/engine/Math.h"
 
-#include <bit>
+#include "platform/engine/BitCast.h"
 
 namespace eng {
 

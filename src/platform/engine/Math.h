@@ -1,9 +1,9 @@
 #pragma once
 // Vectors, quaternions and the small numeric helpers the engine and the game share.
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
+#include "platform/engine/BitCast.h"
 #include "platform/engine/PortableMath.h"
 
 namespace eng {

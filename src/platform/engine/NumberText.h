@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <system_error>
 #include <type_traits>
 
@@ -36,5 +37,22 @@ std::from_chars_result FromChars(const char* first, const char* last, Number& va
     return {result.ptr, std::errc{}};
   }
 }
+
+}  // namespace eng
+
+namespace eng {
+
+// Number to text as std::to_chars writes it: the shortest text that reads back to the same number (fixed
+// or scientific, whichever is shorter, fixed on a tie), and fixed with a number of decimals. The web
+// build's libc++ has no floating-point to_chars; there the portable forms below stand in for it.
+std::string ShortestText(double value);
+std::string ShortestText(float value);
+std::string FixedText(double value, int decimals);
+
+// The portable forms, from the C library's exactly rounded printf and strtod: the shortest digits are the
+// fewest whose correctly rounded decimal reads back to the value.
+std::string PortableShortestText(double value);
+std::string PortableShortestText(float value);
+std::string PortableFixedText(double value, int decimals);
 
 }  // namespace eng

@@ -1,9 +1,10 @@
 #include "platform/engine/PortableMath.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+
+#include "platform/engine/BitCast.h"
 
 // Only +, -, *, /, sqrt, floor, fmod and comparisons below: each is exact or correctly rounded on every
 // IEEE platform. The polynomials are near-minimax fits (Chebyshev, worked out at 60 digits) whose

@@ -6,10 +6,11 @@
 //     co_await eng::WaitUntil([&] { return ready; });
 //     co_await SubStep();   // another routine, run to its end as part of this one
 //   }
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <utility>
+
+#include "platform/engine/Coroutine.h"
 
 namespace eng {
 

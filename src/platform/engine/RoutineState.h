@@ -1,9 +1,9 @@
 #pragma once
 // Book-keeping of one running routine and of one timed call (engine internal).
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 
+#include "platform/engine/Coroutine.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 

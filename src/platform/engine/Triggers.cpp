@@ -1,11 +1,11 @@
 #include "platform/engine/Triggers.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <utility>
 
+#include "platform/engine/BitCast.h"
 #include "platform/engine/World.h"
 
 namespace eng {

@@ -5,9 +5,9 @@
 // thousand few of them share a slot and rebuild each other's turn every frame. A pure memo: whatever it
 // holds, it gives the turn Quat::Euler would.
 #include <array>
-#include <bit>
 #include <cstdint>
 
+#include "platform/engine/BitCast.h"
 #include "platform/engine/Math.h"
 
 namespace eng {

@@ -3,7 +3,11 @@
 #include "platform/crypto/Crypto.h"
 
 #include <gtest/gtest.h>
+// The web build has no OpenSSL to hold its backend to; there the known answers hold it.
+#if __has_include(<openssl/evp.h>)
 #include <openssl/evp.h>
+#define ORB_HAS_OPENSSL 1
+#endif
 
 #include <random>
 #include <string>
@@ -69,6 +73,7 @@ TEST(Pbkdf2HmacSha1, LongerOutputContinuesTheShorterOne) {
   EXPECT_TRUE(std::equal(shorter.begin(), shorter.end(), longer.begin()));
 }
 
+#ifdef ORB_HAS_OPENSSL
 // OpenSSL's own PBKDF2, the derivation the store's entries were first written with.
 Bytes OpenSslPbkdf2(const Bytes& password, const Bytes& salt, int iterations, std::size_t length) {
   Bytes out(length);
@@ -115,6 +120,8 @@ TEST(Pbkdf2HmacSha1, SameBytesAsOpenSslsPbkdf2) {
               Hex(OpenSslPbkdf2(password, salt, iterations, length)));
   }
 }
+
+#endif  // ORB_HAS_OPENSSL
 
 TEST(Pbkdf2HmacSha1, RefusesZeroIterations) {
   EXPECT_THROW(Pbkdf2HmacSha1(AsBytes("pw"), AsBytes("salt"), 0, 16), std::invalid_argument);

@@ -124,5 +124,72 @@ TEST(NumberText, ShortestTextRoundTripsExactly) {
     ExpectRoundTrip(value);
 }
 
+// The portable forms stand in for to_chars where the standard library has none, so they must write the
+// same characters: every edge of the shortest form's choice between fixed and scientific, and a spread of
+// bit patterns over the whole range.
+template <class Number, class Bits>
+void ExpectPortableSameAsStandard(Number value) {
+  char buffer[512];
+  std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
+  EXPECT_EQ(PortableShortestText(value), std::string(buffer, written.ptr)) << std::bit_cast<Bits>(value);
+}
+
+TEST(NumberText, PortableShortestTextWritesWhatToCharsWrites) {
+  for (double value : {1.0,
+                       10.0,
+                       100.0,
+                       1e4,
+                       123456.0,
+                       1e15,
+                       1e16,
+                       1e17,
+                       1.5e20,
+                       1e21,
+                       1e22,
+                       1e23,
+                       0.1,
+                       0.001,
+                       1e-4,
+                       1e-5,
+                       1.25e-7,
+                       5e-324,
+                       1.7976931348623157e308,
+                       2.2250738585072014e-308,
+                       -0.0,
+                       -31.867,
+                       83.4,
+                       1.0 / 3.0,
+                       9007199254740993.0,
+                       0.30000000000000004})
+    ExpectPortableSameAsStandard<double, std::uint64_t>(value);
+  for (float value : {1.0f, 10.0f, 1e6f, 1e7f, 1e8f, 16777216.0f, 3.4028235e38f, 1e-45f, 1.17549435e-38f, 0.1f,
+                      0.9999999f, -5e-5f, 1.0f / 3.0f, 8388608.5f})
+    ExpectPortableSameAsStandard<float, std::uint32_t>(value);
+  std::uint64_t state = 0x9E3779B97F4A7C15u;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    auto asDouble = std::bit_cast<double>(state);
+    auto asFloat = std::bit_cast<float>(static_cast<std::uint32_t>(state >> 32));
+    if (std::isfinite(asDouble)) ExpectPortableSameAsStandard<double, std::uint64_t>(asDouble);
+    if (std::isfinite(asFloat)) ExpectPortableSameAsStandard<float, std::uint32_t>(asFloat);
+    // Game-sized numbers: seconds, scores and draws in [0, 1).
+    ExpectPortableSameAsStandard<float, std::uint32_t>(static_cast<float>(state >> 40) / 16777216.0f);
+  }
+}
+
+TEST(NumberText, PortableFixedTextWritesWhatToCharsWrites) {
+  struct Case {
+    double value;
+    int decimals;
+  };
+  for (Case c : {Case{31.8666666, 3}, Case{0.0005, 3}, Case{0.0015, 3}, Case{2.5, 0}, Case{-1.25, 1}, Case{1e21, 2},
+                 Case{123456789.123456789, 9}, Case{-0.0, 3}, Case{83.4, 3}}) {
+    char buffer[512];
+    std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, c.value, std::chars_format::fixed, c.decimals);
+    EXPECT_EQ(PortableFixedText(c.value, c.decimals), std::string(buffer, written.ptr)) << c.value;
+  }
+}
+
 }  // namespace
 }  // namespace eng

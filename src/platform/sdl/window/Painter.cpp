@@ -15,16 +15,12 @@ namespace {
 constexpr std::uint64_t kTextFrames = 120;  // a text texture unused this long is dropped
 
 // Pixel sizes round up to a step, so that a growing or shrinking object reuses a few textures.
-int Quantize(float pixels) {
-  int size = std::max(1, static_cast<int>(std::ceil(pixels)));
-  int step = size <= 32 ? 2 : size <= 128 ? 8 : 32;
-  return (size + step - 1) / step * step;
-}
-
 std::uint32_t Packed(Color color) {
   auto channel = [](float value) { return static_cast<std::uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f); };
   return channel(color.r) << 24 | channel(color.g) << 16 | channel(color.b) << 8 | channel(color.a);
 }
+
+SDL_Texture* Sdl(const Texture& texture) { return static_cast<SDL_Texture*>(texture.handle); }
 
 SDL_Color ToSdl(Color color) {
   auto channel = [](float value) { return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f); };
@@ -42,46 +38,8 @@ SDL_BlendMode BlendOf(const Texture& texture, SDL_Color color) {
 
 constexpr int kQuad[] = {0, 1, 2, 0, 2, 3};
 
-// `top` over `bottom`, straight alpha: the ball's gloss baked into its body, one quad fewer per ball.
-art::Image Over(art::Image bottom, const art::Image& top) {
-  if (top.width != bottom.width || top.height != bottom.height) return bottom;
-  for (std::size_t i = 0; i + 3 < bottom.rgba.size(); i += 4) {
-    float ta = top.rgba[i + 3] / 255.0f, ba = bottom.rgba[i + 3] / 255.0f;
-    float a = ta + ba * (1 - ta);
-    if (a <= 0) continue;
-    for (std::size_t c = 0; c < 3; ++c)
-      bottom.rgba[i + c] =
-          static_cast<std::uint8_t>(std::lround((top.rgba[i + c] * ta + bottom.rgba[i + c] * ba * (1 - ta)) / a));
-    bottom.rgba[i + 3] = static_cast<std::uint8_t>(std::lround(a * 255));
-  }
-  return bottom;
-}
-
 SDL_Vertex Vertex(Vec2 at, SDL_Color color) { return {{at.x, at.y}, color, {0, 0}}; }
 SDL_Vertex Vertex(Vec2 at, SDL_Color color, float u, float v) { return {{at.x, at.y}, color, {u, v}}; }
-
-// Unit normals of a polyline, each from the direction between the points about `reach` pixels behind and
-// ahead: a wide band follows the path's course, and a small wiggle of a smoothed path does not fold its edges.
-std::vector<Vec2> Normals(const std::vector<Vec2>& points, float reach) {
-  std::vector<float> along(points.size(), 0);
-  for (std::size_t i = 1; i < points.size(); ++i)
-    along[i] = along[i - 1] + std::hypot(points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
-  std::vector<Vec2> normals(points.size());
-  Vec2 last{0, 0};
-  std::size_t behind = 0, ahead = 0;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    while (behind < i && along[i] - along[behind + 1] >= reach) ++behind;
-    if (ahead < i) ahead = i;
-    while (ahead + 1 < points.size() && along[ahead] - along[i] < reach) ++ahead;
-    Vec2 d{points[ahead].x - points[behind].x, points[ahead].y - points[behind].y};
-    float length = std::hypot(d.x, d.y);
-    if (length > 1e-3f) last = {d.y / length, -d.x / length};
-    normals[i] = last;
-  }
-  for (std::size_t i = points.size(); i-- > 1;)
-    if (normals[i - 1].x == 0 && normals[i - 1].y == 0) normals[i - 1] = normals[i];
-  return normals;
-}
 
 }  // namespace
 
@@ -132,8 +90,8 @@ void Painter::WarnOnce(const std::string& what) {
 }
 
 void Painter::Release(Texture& texture) {
-  if (!texture.packed && texture.texture) SDL_DestroyTexture(texture.texture);
-  texture.texture = nullptr;
+  if (!texture.packed && texture.handle) SDL_DestroyTexture(Sdl(texture));
+  texture.handle = nullptr;
 }
 
 // Into the atlas when it takes the picture, else a texture of its own.
@@ -149,7 +107,7 @@ Texture Painter::Upload(const art::Image& image, bool tinted, Atlas& atlas) {
   if (std::optional<AtlasPlace> place = atlas.Add(image)) {
     int pageWidth = 0, pageHeight = 0;
     SDL_QueryTexture(place->page, nullptr, nullptr, &pageWidth, &pageHeight);
-    result.texture = place->page;
+    result.handle = place->page;
     result.packed = true;
     result.u0 = static_cast<float>(place->x) / static_cast<float>(pageWidth);
     result.v0 = static_cast<float>(place->y) / static_cast<float>(pageHeight);
@@ -157,44 +115,44 @@ Texture Painter::Upload(const art::Image& image, bool tinted, Atlas& atlas) {
     result.v1 = static_cast<float>(place->y + image.height) / static_cast<float>(pageHeight);
     return result;  // drawn blended, which leaves an opaque picture's pixels as they are
   }
-  result.texture =
+  result.handle =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
-  if (!result.texture) return result;
-  SDL_UpdateTexture(result.texture, nullptr, image.rgba.data(), image.width * 4);
+  if (!result.handle) return result;
+  SDL_UpdateTexture(Sdl(result), nullptr, image.rgba.data(), image.width * 4);
   // A fully opaque image (a play field) is copied without blending, which is cheaper per pixel.
   bool opaque = true;
   for (std::size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
   result.opaque = opaque;
-  SDL_SetTextureBlendMode(result.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(Sdl(result), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   return result;
 }
 
 const Texture* Painter::Sprite(std::string_view name, float width, float height) {
-  int w = Quantize(width), h = Quantize(height);
+  int w = draw::QuantizedPixels(width), h = draw::QuantizedPixels(height);
   auto key = std::make_tuple(std::string(name), w, h);
-  if (auto found = sprites_.find(key); found != sprites_.end()) return found->second.texture ? &found->second : nullptr;
+  if (auto found = sprites_.find(key); found != sprites_.end()) return found->second.handle ? &found->second : nullptr;
   std::optional<art::Sprite> painted = art_.PaintSprite(name, w, h);
   if (!painted) WarnOnce("no sprite \"" + std::string(name) + "\"");
   Texture texture = painted ? Upload(painted->image, painted->tinted, atlas_) : Texture{};
   auto [at, inserted] = sprites_.emplace(std::move(key), texture);
-  return at->second.texture ? &at->second : nullptr;
+  return at->second.handle ? &at->second : nullptr;
 }
 
 const BallTextures* Painter::Ball(const Material& material, float pixels) {
-  int size = Quantize(pixels);
+  int size = draw::QuantizedPixels(pixels);
   auto key = std::make_tuple(material.name, Packed(material.color), size, settings_.colourSymbols);
   if (auto found = balls_.find(key); found != balls_.end())
-    return found->second.body.texture ? &found->second : nullptr;
+    return found->second.body.handle ? &found->second : nullptr;
   std::optional<art::BallLook> look = art_.PaintBall(material.name, material.color, size, settings_.colourSymbols);
   if (!look) WarnOnce("no ball material \"" + material.name + "\"");
   BallTextures textures;
-  if (look) textures = {Upload(Over(look->body, look->gloss), false, atlas_), Upload(look->turning, false, atlas_)};
+  if (look) textures = {Upload(draw::Over(look->body, look->gloss), false, atlas_), Upload(look->turning, false, atlas_)};
   auto [at, inserted] = balls_.emplace(std::move(key), textures);
-  return at->second.body.texture ? &at->second : nullptr;
+  return at->second.body.handle ? &at->second : nullptr;
 }
 
 const Texture* Painter::Shape(art::Shape shape, float pixels) {
-  int size = Quantize(pixels);
+  int size = draw::QuantizedPixels(pixels);
   auto key = std::make_pair(static_cast<int>(shape), size);
   if (auto found = shapes_.find(key); found != shapes_.end()) return &found->second;
   return &shapes_.emplace(key, Upload(art::PaintShape(shape, size), true, atlas_)).first->second;
@@ -239,7 +197,7 @@ const Texture* Painter::Text(std::string_view text, float pixels, bool bold, int
   auto key = std::make_tuple(std::string(text), size, bold, wrapWidth);
   if (auto found = texts_.find(key); found != texts_.end()) {
     found->second.lastUsed = frame_;
-    return found->second.texture.texture ? &found->second.texture : nullptr;
+    return found->second.texture.handle ? &found->second.texture : nullptr;
   }
   Texture texture;
   if (TTF_Font* font = Font(size, bold)) {
@@ -253,11 +211,11 @@ const Texture* Painter::Text(std::string_view text, float pixels, bool bold, int
     }
   }
   auto [at, inserted] = texts_.emplace(std::move(key), CachedText{texture, frame_});
-  return at->second.texture.texture ? &at->second.texture : nullptr;
+  return at->second.texture.handle ? &at->second.texture : nullptr;
 }
 
 void Painter::Draw(const Texture& texture, Vec2 center, Vec2 size, float degrees, Color tint, bool flipX, bool flipY) {
-  if (!texture.texture || tint.a <= 0 || texture.left >= texture.right || texture.top >= texture.bottom) return;
+  if (!texture.handle || tint.a <= 0 || texture.left >= texture.right || texture.top >= texture.bottom) return;
   ++counts_.pieces;
   SDL_Color color = VertexColor(texture, tint);
   // Counter-clockwise on screen, whose y grows downwards.
@@ -272,15 +230,11 @@ void Painter::Draw(const Texture& texture, Vec2 center, Vec2 size, float degrees
   };
   const SDL_Vertex quad[] = {at(texture.left, texture.top), at(texture.right, texture.top),
                              at(texture.right, texture.bottom), at(texture.left, texture.bottom)};
-  Queue(texture.texture, BlendOf(texture, color), quad, 4, kQuad, 6);
-}
-
-void Painter::DrawIn(const Texture& texture, const PixelRect& rect, Color tint) {
-  Draw(texture, {rect.x + rect.width / 2, rect.y + rect.height / 2}, {rect.width, rect.height}, 0, tint);
+  Queue(Sdl(texture), BlendOf(texture, color), quad, 4, kQuad, 6);
 }
 
 void Painter::DrawPart(const Texture& texture, const PixelRect& rect, Color tint, float fraction, bool horizontal) {
-  if (!texture.texture || tint.a <= 0) return;
+  if (!texture.handle || tint.a <= 0) return;
   fraction = std::clamp(fraction, 0.0f, 1.0f);
   if (fraction <= 0) return;
   ++counts_.pieces;
@@ -299,7 +253,7 @@ void Painter::DrawPart(const Texture& texture, const PixelRect& rect, Color tint
   SDL_Color color = VertexColor(texture, tint);
   const SDL_Vertex quad[] = {Vertex({x0, y0}, color, u0, v0), Vertex({x1, y0}, color, u1, v0),
                              Vertex({x1, y1}, color, u1, v1), Vertex({x0, y1}, color, u0, v1)};
-  Queue(texture.texture, BlendOf(texture, color), quad, 4, kQuad, 6);
+  Queue(Sdl(texture), BlendOf(texture, color), quad, 4, kQuad, 6);
 }
 
 void Painter::Fill(const PixelRect& rect, Color color) {
@@ -314,7 +268,7 @@ void Painter::Fill(const PixelRect& rect, Color color) {
 
 void Painter::Band(const std::vector<Vec2>& points, float from, float to, Color color) {
   if (points.size() < 2 || color.a <= 0) return;
-  std::vector<Vec2> normals = Normals(points, std::max({std::abs(from), std::abs(to), 1.0f}));
+  std::vector<Vec2> normals = draw::BandNormals(points, std::max({std::abs(from), std::abs(to), 1.0f}));
   SDL_Color c = ToSdl(color);
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
@@ -335,7 +289,7 @@ void Painter::Band(const std::vector<Vec2>& points, float from, float to, Color 
 
 void Painter::Ribbon(const std::vector<Vec2>& points, float headHalfWidth, Color color) {
   if (points.size() < 2) return;
-  std::vector<Vec2> normals = Normals(points, std::max(headHalfWidth, 1.0f));
+  std::vector<Vec2> normals = draw::BandNormals(points, std::max(headHalfWidth, 1.0f));
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -399,6 +353,49 @@ void Painter::Cover(SDL_Texture* texture) {
   SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
   ++counts_.calls;
   ++counts_.pieces;
+}
+
+struct Painter::Layer {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+  std::uint64_t signature = 0;
+  ~Layer() {
+    if (texture) SDL_DestroyTexture(texture);
+  }
+};
+
+bool Painter::DrawCachedLayer(std::uint64_t signature, const std::function<void()>& draw) {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  if (!layer_ || layer_->width != width || layer_->height != height) {
+    layer_ = std::make_unique<Layer>();
+    layer_->width = width;
+    layer_->height = height;
+    layer_->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!layer_->texture) return false;
+    // Copied pixel for pixel each frame: nearest sampling gives the same pixels as filtering, for less work.
+    SDL_SetTextureScaleMode(layer_->texture, SDL_ScaleModeNearest);
+    layer_->signature = ~signature;
+  }
+  if (signature != layer_->signature) {
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    Flush();  // what is queued belongs to the target before
+    if (SDL_SetRenderTarget(renderer_, layer_->texture) != 0) return false;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    draw();
+    Flush();
+    SDL_SetRenderTarget(renderer_, previous);
+    layer_->signature = signature;
+  }
+  Cover(layer_->texture);
+  return true;
+}
+
+Vec2 Painter::OutputSize() const {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  return {static_cast<float>(width), static_cast<float>(height)};
 }
 
 void Painter::EndFrame() {

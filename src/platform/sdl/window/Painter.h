@@ -1,8 +1,9 @@
 #pragma once
-// Drawing primitives over one SDL renderer: textures made once from the art source's pictures and from text,
-// cached by what they show and their size in pixels; quads, bands along polylines and rectangles. The art's
-// small pictures share an atlas, and what is drawn is queued and handed to SDL in one call for each run
-// of the same texture and blending, in the order it was asked for.
+// The desktop's painter (draw/Painter.h) over one SDL renderer: textures made once from the art source's
+// pictures and from text, cached by what they show and their size in pixels; quads, bands along polylines,
+// rectangles, and the background layer in a render target. The art's small pictures share an atlas, and
+// what is drawn is queued and handed to SDL in one call for each run of the same texture and blending, in
+// the order it was asked for.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -12,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/draw/Painter.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Render.h"
 #include "platform/sdl/art/Art.h"
@@ -32,17 +34,10 @@ struct PainterSettings {
   bool colourSymbols = true;  // each ball colour also carries its own symbol
 };
 
-struct Texture {
-  SDL_Texture* texture = nullptr;
-  int width = 0, height = 0;
-  bool tinted = true;
-  bool opaque = false;                   // every pixel opaque: drawn without blending when its tint is
-  bool packed = false;                   // lies in the atlas, whose page the painter owns
-  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // the picture's part of `texture`
-  // The part of the picture, as fractions of its width and height, outside which it is clear: a quad
-  // drawn over that part only shows the same for fewer pixels.
-  float left = 0, top = 0, right = 1, bottom = 1;
-};
+// A texture's handle is its SDL_Texture.
+using draw::BallTextures;
+using draw::PixelRect;
+using draw::Texture;
 
 // What the last frame handed to SDL: draw calls, and the pictures, rectangles and bands they drew (each
 // of which was a call of its own before drawing was batched).
@@ -51,63 +46,46 @@ struct DrawCounts {
   int pieces = 0;
 };
 
-// A ball's lit body with its gloss, and the part that turns as it rolls.
-struct BallTextures {
-  Texture body, turning;
-};
-
-// A rectangle in window pixels, top-left origin.
-struct PixelRect {
-  float x = 0, y = 0, width = 0, height = 0;
-};
-
-class Painter {
+class Painter final : public draw::Painter {
  public:
   // The art source outlives the painter.
   Painter(SDL_Renderer* renderer, const ArtSource& art, PainterSettings settings);
-  ~Painter();
+  ~Painter() override;
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
   const PainterSettings& settings() const { return settings_; }
   SDL_Renderer* renderer() const { return renderer_; }
-  const ArtSource& art() const { return art_; }
+  const ArtSource& art() const override { return art_; }
   void SetColourSymbols(bool on);
 
   // --- textures; null when the art does not know the name (said once)
-  const Texture* Sprite(std::string_view name, float width, float height);
-  const BallTextures* Ball(const Material& material, float pixels);
-  const Texture* Shape(art::Shape shape, float pixels);
-  // Text on one line, or wrapped to `wrapWidth` pixels when it is given; null for empty text or no font.
-  const Texture* Text(std::string_view text, float pixels, bool bold, int wrapWidth = 0);
+  const Texture* Sprite(std::string_view name, float width, float height) override;
+  const BallTextures* Ball(const Material& material, float pixels) override;
+  const Texture* Shape(art::Shape shape, float pixels) override;
+  const Texture* Text(std::string_view text, float pixels, bool bold, int wrapWidth = 0) override;
 
-  // --- drawing, window pixels
-  // A texture centred at `center`, turned `degrees` counter-clockwise, tinted when the texture is.
   void Draw(const Texture& texture, Vec2 center, Vec2 size, float degrees, Color tint, bool flipX = false,
-            bool flipY = false);
-  void DrawIn(const Texture& texture, const PixelRect& rect, Color tint);
-  // Part of a texture: the fraction [from, to] of its width or height (a filled bar).
-  void DrawPart(const Texture& texture, const PixelRect& rect, Color tint, float fraction, bool horizontal);
-  void Fill(const PixelRect& rect, Color color);
-  // The band between two offsets (pixels, left of the direction of travel positive) along a polyline.
-  void Band(const std::vector<Vec2>& points, float from, float to, Color color);
-  // A ribbon whose half width and alpha fall from the head (last point) to the tail (first point).
-  void Ribbon(const std::vector<Vec2>& points, float headHalfWidth, Color color);
-  void Clip(const PixelRect* rect);
-  // A whole texture over the whole target, unblended (a cached layer).
-  void Cover(SDL_Texture* texture);
+            bool flipY = false) override;
+  void DrawPart(const Texture& texture, const PixelRect& rect, Color tint, float fraction, bool horizontal) override;
+  void Fill(const PixelRect& rect, Color color) override;
+  void Band(const std::vector<Vec2>& points, float from, float to, Color color) override;
+  void Ribbon(const std::vector<Vec2>& points, float headHalfWidth, Color color) override;
+  void Clip(const PixelRect* rect) override;
+  bool DrawCachedLayer(std::uint64_t signature, const std::function<void()>& draw) override;
+  Vec2 OutputSize() const override;
   // Hands what is queued to SDL: before the target changes or anything reads the pixels.
   void Flush();
-
-  // Draws what is queued and forgets text textures unused for a while, so that changing numbers do not
-  // pile up.
-  void EndFrame();
+  // Draws what is queued and forgets text textures unused for a while.
+  void EndFrame() override;
   const DrawCounts& lastFrame() const { return lastFrame_; }
 
  private:
   Texture Upload(const art::Image& image, bool tinted, Atlas& atlas);
   Texture UploadText(SDL_Surface* surface);
   void Release(Texture& texture);
+  // A whole texture over the whole target, unblended (the cached layer).
+  void Cover(SDL_Texture* texture);
   // Queues triangles over the texture (none: plain colour) with the blending; runs of the same go as one.
   void Queue(SDL_Texture* texture, int blendMode, const SDL_Vertex* vertices, int count, const int* indices,
              int indexCount);
@@ -134,6 +112,9 @@ class Painter {
   struct Batch;
   std::unique_ptr<Batch> batch_;
   DrawCounts counts_, lastFrame_;
+  // The background layer: a render target of the window's size and the signature of what it shows.
+  struct Layer;
+  std::unique_ptr<Layer> layer_;
 };
 
 }  // namespace eng::sdl

@@ -1,78 +1,9 @@
 #pragma once
-// Draws a world as its scenes describe it: each camera's view of the render components, sorted by
-// their order and then by creation, then the UI canvases bottom first.
-#include <cstdint>
-#include <deque>
-#include <map>
-#include <memory>
-#include <unordered_map>
-#include <vector>
-
-#include "platform/engine/Math.h"
-#include "platform/engine/Ui.h"
-#include "platform/engine/World.h"
+// The window draws the world with the scene renderer every backend shares (draw/SceneRenderer.h).
+#include "platform/draw/SceneRenderer.h"
 #include "platform/sdl/window/Painter.h"
 #include "platform/sdl/window/Window.h"
 
 namespace eng::sdl {
-
-class SceneRenderer {
- public:
-  SceneRenderer(Painter& painter, const Letterbox& letterbox) : painter_(painter), letterbox_(letterbox) {}
-
-  // Draws the world as it stands, or, with `blend` below 1, the state `blend` of the way from the one
-  // Remember kept to the one now: fixed steps then look even whatever the display's rate.
-  void Draw(World& world, float blend = 1);
-  // Keeps where every world drawable stands, before the step whose result is drawn next.
-  void Remember(World& world);
-
- private:
-  struct Drawable {
-    int order;
-    std::uint64_t sequence;
-    Component* component;
-  };
-  struct Placement {
-    Vec3 position;
-    float turn;  // degrees in the play plane
-  };
-  Placement Placed(const Component& component) const;
-  struct TrailPoint {
-    Vec2 position;
-    double time;
-  };
-  struct Trail {
-    std::deque<TrailPoint> points;
-    int clearCount = 0;
-    std::uint64_t lastFrame = 0;
-  };
-
-  void DrawWorld(World& world, const Camera& camera);
-  // The background drawables, from the cache while none of them has changed; false when no cache can be made.
-  bool DrawBackground(World& world, const Camera& camera, std::size_t count);
-  std::uint64_t BackgroundSignature(const Camera& camera, std::size_t count) const;
-  void Collect(World& world);
-  void DrawComponent(World& world, const Camera& camera, Component& component);
-  void UpdateTrails(World& world);
-  void DrawUi(World& world);
-  void DrawUiObject(const SceneObject& object, const UiFrame& frame, float alpha);
-
-  Vec2 ToWindow(const Camera& camera, Vec3 world) const;
-  float PixelsPerUnit(const Camera& camera) const;
-  PixelRect ToWindow(const ScreenRect& rect) const;
-  // The whole window, bands and all.
-  PixelRect WholeOutput() const;
-
-  Painter& painter_;
-  const Letterbox& letterbox_;
-  std::vector<Drawable> drawables_;
-  std::map<std::uint64_t, Trail> trails_;  // by the trail component's sequence
-  std::vector<art::Particle> particles_;
-  struct Layer;
-  std::shared_ptr<Layer> background_;
-  std::uint64_t frame_ = 0;
-  float blend_ = 1;
-  std::unordered_map<std::uint64_t, Placement> remembered_;  // by the drawable component's sequence
-};
-
+using draw::SceneRenderer;
 }  // namespace eng::sdl

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw/Letterbox.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Math.h"
@@ -38,16 +39,7 @@ struct WindowSettings {
   bool allowOffscreen = false;
 };
 
-// Where the board lies in the window: a uniform scale and an offset, so that the aspect is kept.
-struct Letterbox {
-  float scale = 1;
-  Vec2 offset{};  // window pixels, top-left
-  Vec2 board{};   // board pixels
-  // Board pixels with the origin bottom-left (the world's screen space) to window pixels, top-left.
-  Vec2 ToWindow(Vec2 board) const;
-  Vec2 ToBoard(Vec2 window) const;
-  static Letterbox Fit(Vec2 board, Vec2 window);
-};
+using draw::Letterbox;
 
 // What the window's events meant for the game during one poll; the pointer in board pixels.
 struct PointerAction {

@@ -1,6 +1,4 @@
-#include "platform/sdl/window/SceneRenderer.h"
-
-#include <SDL.h>
+#include "platform/draw/SceneRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +9,7 @@
 #include "platform/engine/Render.h"
 #include "platform/engine/Ui.h"
 
-namespace eng::sdl {
+namespace eng::draw {
 namespace {
 
 enum class Kind { None, Sprite, Mesh, Text, Trail, Effect, Line };
@@ -122,17 +120,6 @@ void SceneRenderer::Collect(World& world) {
   });
 }
 
-// A render target holding the background as last drawn, and what it showed.
-struct SceneRenderer::Layer {
-  SDL_Texture* texture = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  int width = 0, height = 0;
-  std::uint64_t signature = 0;
-  ~Layer() {
-    if (texture) SDL_DestroyTexture(texture);
-  }
-};
-
 namespace {
 
 struct Signature {
@@ -184,36 +171,12 @@ std::uint64_t SceneRenderer::BackgroundSignature(const Camera& camera, std::size
 }
 
 bool SceneRenderer::DrawBackground(World& world, const Camera& camera, std::size_t count) {
-  SDL_Renderer* renderer = painter_.renderer();
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer, &width, &height);
-  if (!background_ || background_->width != width || background_->height != height) {
-    background_ = std::make_shared<Layer>();
-    background_->renderer = renderer;
-    background_->width = width;
-    background_->height = height;
-    background_->texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!background_->texture) return false;
-    // Copied pixel for pixel each frame: nearest sampling gives the same pixels as filtering, for less work.
-    SDL_SetTextureScaleMode(background_->texture, SDL_ScaleModeNearest);
-    background_->signature = ~BackgroundSignature(camera, count);
-  }
-  std::uint64_t signature = BackgroundSignature(camera, count);
-  if (signature != background_->signature) {
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-    painter_.Flush();  // what is queued belongs to the target before
-    if (SDL_SetRenderTarget(renderer, background_->texture) != 0) return false;
+  return painter_.DrawCachedLayer(BackgroundSignature(camera, count), [&] {
     // The camera's colour fills the bands beside the board too, so that a window of another shape
     // shows the scene's own ground around it, not black.
-    painter_.Fill({0, 0, static_cast<float>(width), static_cast<float>(height)}, camera.backgroundColor.WithAlpha(1));
+    painter_.Fill(WholeOutput(), camera.backgroundColor.WithAlpha(1));
     for (std::size_t i = 0; i < count; ++i) DrawComponent(world, camera, *drawables_[i].component);
-    painter_.Flush();
-    SDL_SetRenderTarget(renderer, previous);
-    background_->signature = signature;
-  }
-  painter_.Cover(background_->texture);
-  return true;
+  });
 }
 
 void SceneRenderer::DrawWorld(World& world, const Camera& camera) {
@@ -357,9 +320,8 @@ void SceneRenderer::UpdateTrails(World& world) {
 }
 
 PixelRect SceneRenderer::WholeOutput() const {
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(painter_.renderer(), &width, &height);
-  return {0, 0, static_cast<float>(width), static_cast<float>(height)};
+  Vec2 size = painter_.OutputSize();
+  return {0, 0, size.x, size.y};
 }
 
 void SceneRenderer::DrawUi(World& world) {
@@ -429,4 +391,4 @@ void SceneRenderer::DrawUiObject(const SceneObject& object, const UiFrame& frame
   if (scroll) painter_.Clip(nullptr);
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::draw
