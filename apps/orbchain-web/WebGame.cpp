@@ -149,7 +149,7 @@ class FlowHost final : public Host {
         reporting_(platform_, *store_),
         installation_({.store = store_.get(), .platform = &reporting_, .quit = [this] { quit_ = true; }}) {
     content::RegisterGameContent(driver_.world(), {.levelFolder = content::DefaultLevelFolder()});
-    desktop::PlatformScreen::Build(driver_.world(), platform_, kLedgerPath);
+    desktop::PlatformScreen::Build(driver_.world(), platform_, kLedgerPath, /*verifier=*/{});
     if (options.platform) {
       driver_.LoadScene(content::kReturnScene);
       platform_.LaunchPlatform(std::make_unique<Brivel::TournamentController>());

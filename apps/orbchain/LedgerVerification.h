@@ -18,6 +18,7 @@ struct VerifiedLines {
   bool running = false;
   std::map<std::string, std::string> said;  // by line hash: "verified", or the status and its first reason
   std::string failure;                      // why the last run gave nothing (no verifier, unreadable output)
+  bool available = true;                    // false where no verifier can run (the browser): nothing is verified
 };
 
 class LedgerVerification {

@@ -22,7 +22,7 @@ eng::UiText& TextRow(eng::World& world, eng::SceneObject& panel, const std::stri
 
 // What the verifier said of a line, in a word; a line it cannot be asked about is not verified.
 std::string Verdict(const eng::LedgerEntry& entry, const VerifiedLines& verified) {
-  if (!entry.link || !entry.evidence) return "not verified";
+  if (!verified.available || !entry.link || !entry.evidence) return "not verified";
   if (!entry.link->intact) return "not verified";
   auto said = verified.said.find(entry.link->hash);
   if (said == verified.said.end()) return verified.running || verified.runs == 0 ? "checking" : "not verified";
@@ -50,7 +50,8 @@ PlatformScreen& PlatformScreen::Build(eng::World& world, eng::LocalPlatform& pla
   auto& screen = canvas.AddComponent<PlatformScreen>();
   screen.platform_ = &platform;
   screen.ledger_ = std::move(ledger);
-  screen.verification_ = std::make_unique<LedgerVerification>(std::move(verifier), screen.ledger_);
+  if (!verifier.empty())
+    screen.verification_ = std::make_unique<LedgerVerification>(std::move(verifier), screen.ledger_);
   while (world.FindAsset("Level_" + std::to_string(screen.levelCount + 1), ".json")) ++screen.levelCount;
 
   eng::SceneObject& panel = content::ui::Fill(world, "PlatformPanel", canvas);
@@ -113,12 +114,12 @@ void PlatformScreen::Update() {
     shown_ = wanted;
     shownResults_ = results;
     if (panel_) panel_->SetActive(wanted);
-    if (wanted) verification_->Request();
+    if (wanted && verification_) verification_->Request();
     if (wanted) Refresh();
   }
   if (!wanted) return;
   // The verifier's answer arrives while the screen shows.
-  std::uint64_t runs = verification_->Runs();
+  std::uint64_t runs = verification_ ? verification_->Runs() : 0;
   if (runs != shownRuns_) {
     shownRuns_ = runs;
     Refresh();
@@ -162,7 +163,7 @@ void PlatformScreen::Refresh() {
   std::string lines;
   try {
     eng::LedgerContents contents = eng::ReadLedger(ledger_);
-    VerifiedLines verified = verification_->Latest();
+    VerifiedLines verified = verification_ ? verification_->Latest() : VerifiedLines{.available = false};
     std::size_t from = contents.entries.size() > kLedgerLines ? contents.entries.size() - kLedgerLines : 0;
     for (std::size_t i = contents.entries.size(); i-- > from;)
       lines += (lines.empty() ? "" : "\n") + LedgerLine(contents.entries[i], verified);

@@ -20,7 +20,8 @@ namespace desktop {
 class PlatformScreen : public eng::Component {
  public:
   // Builds the screen as a keep-alive canvas over every scene.
-  // `verifier` is the orbchain-verify program that checks the ledger's lines.
+  // `verifier` is the orbchain-verify program that checks the ledger's lines; empty where none can run
+  // (the browser), and then every line shows as not verified.
   static PlatformScreen& Build(eng::World& world, eng::LocalPlatform& platform, std::filesystem::path ledger,
                                std::filesystem::path verifier = VerifierBesideThisProgram());
 
