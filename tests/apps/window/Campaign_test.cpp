@@ -480,9 +480,15 @@ TEST_F(CampaignWindow, AWinOnTheMapOpensTheNextLevelAndKeepsItsStarsAcrossARelau
   EXPECT_EQ(LitStars(relaunched, afterRelaunch.stars[2]), 0);
   EXPECT_FALSE(afterRelaunch.lockShown[2]);
   EXPECT_TRUE(afterRelaunch.lockShown[3]);
-  // The padlock is drawn where it shows and nowhere else.
-  auto metal = [&](int level) { return relaunched.Mean(afterRelaunch.lock[level].center(), 3).luminance(); };
-  EXPECT_GT(metal(3) - metal(2), 0.2f);
+  // The padlock is drawn where it shows and stands upright: the shackle's arch at its top, the body at its foot.
+  auto metal = [&](int level, float y) {
+    const eng::ScreenRect& lock = afterRelaunch.lock[level];
+    return relaunched.Mean({lock.center().x, lock.y + y}, 1).luminance() > 0.5f;
+  };
+  const float lockHeight = afterRelaunch.lock[3].height;
+  EXPECT_TRUE(metal(3, lockHeight - 4)) << "the shackle's top";
+  EXPECT_TRUE(metal(3, 4)) << "the body's foot";
+  EXPECT_FALSE(metal(2, 4)) << "an open level's padlock";
 
   EXPECT_EQ(toast.text, Brivel::LevelController::LockedMessage(3));
   EXPECT_GT(Reads(locked, toast), 0.6f) << toast.text;
