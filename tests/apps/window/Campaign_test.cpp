@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -28,7 +27,6 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
-#include "platform/sdl/window/Window.h"
 #include "progress/LevelController.h"
 #include "progress/ShopDialog.h"
 #include "shell/DialogController.h"
@@ -219,20 +217,20 @@ class Walk final : public desktop::FrameWatcher {
     Then(
         "wait", [this, frames] { return inStep_ >= frames; }, frames + 1);
   }
-  // The next drawn frame is written to the folder as NAME.png; `see` notes what the picture shows.
+  // The next drawn frame is written to the folder as NAME.png; `see` then notes what the picture shows.
   void Capture(
-      std::string name, std::function<void()> see = [] {}) {
+      const std::string& name, std::function<void()> see = [] {}) {
     Then("capture " + name, [this, name, see = std::move(see)] {
-      if (inStep_ == 0) {
-        capture_ = folder_ / (name + ".png");
-        see();
-      }
+      if (inStep_ == 0) capture_ = Pending{folder_ / (name + ".png"), see};
       return !capture_;
     });
   }
 
   bool Drawn(int, bool) override {
-    if (capture_) Save(*capture_);
+    if (capture_) {
+      Save(capture_->file);
+      capture_->see();
+    }
     capture_.reset();
     return true;
   }
@@ -247,7 +245,7 @@ class Walk final : public desktop::FrameWatcher {
     } else if (++inStep_ > steps_[next_].frames) {
       return false;
     }
-    return next_ < steps_.size() || capture_;
+    return next_ < steps_.size() || capture_.has_value();
   }
 
   bool done() const { return next_ >= steps_.size(); }
@@ -258,6 +256,10 @@ class Walk final : public desktop::FrameWatcher {
     std::string what;
     Step run;
     int frames;
+  };
+  struct Pending {
+    fs::path file;
+    std::function<void()> see;
   };
 
   // The tutorial opens by itself on a fresh store: closed as a player would.
@@ -288,7 +290,7 @@ class Walk final : public desktop::FrameWatcher {
   std::vector<Named> steps_;
   std::size_t next_ = 0;
   int inStep_ = 0, sinceTap_ = kRetryFrames;
-  std::optional<fs::path> capture_;
+  std::optional<Pending> capture_;
 };
 
 // The greedy bot's choices for the open match, played through the mouse: its pointer in world space is
