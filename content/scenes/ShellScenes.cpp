@@ -38,14 +38,15 @@ void AddGotoButton(eng::World& world, eng::SceneObject& parent, const std::strin
 
 constexpr eng::Color kLockMetal = eng::Color::Rgb(0xC9CED9);
 
-// A padlock badge on the button's top corner: a ring for the shackle above a solid body.
+// A padlock badge on the button's top corner: a ring for the shackle above a solid body. A rect's pivot is
+// its anchor, so the shackle hangs from the lock's top edge and the body stands on its foot.
 eng::SceneObject& AddLock(eng::World& world, eng::SceneObject& button) {
   eng::SceneObject& lock = ui::Rect(world, "Lock", button, {1, 1}, {44, 48}, {-8, -10});
-  eng::SceneObject& shackle = ui::Rect(world, "Shackle", lock, {0.5f, 1}, {26, 28}, {0, -14});
+  eng::SceneObject& shackle = ui::Rect(world, "Shackle", lock, {0.5f, 1}, {26, 28});
   ui::Image(shackle, "RoundedPanel", kLockMetal, false);
   eng::SceneObject& hole = ui::Rect(world, "Hole", shackle, {0.5f, 0.5f}, {14, 18}, {0, 2});
   ui::Image(hole, "RoundedPanel", eng::Color::Rgb(0x17301F), false);
-  eng::SceneObject& body = ui::Rect(world, "Body", lock, {0.5f, 0}, {40, 28}, {0, 14});
+  eng::SceneObject& body = ui::Rect(world, "Body", lock, {0.5f, 0}, {40, 28});
   ui::Image(body, "RoundedPanel", kLockMetal, false);
   return lock;
 }
