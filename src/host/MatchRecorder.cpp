@@ -272,7 +272,7 @@ void MatchRecorder::State::FileEvidence() {
 }
 
 MatchRun MatchRecorder::State::Result(MatchRun result) const {
-  result.report.seconds = world.time() - startTime;
+  result.report.seconds = world.gameTime() - startTime;
   result.report.outcome = reported ? (tally.won.value_or(false) ? "won" : "lost") : "unfinished";
   result.report.score = reported ? platform.LastResult()->score : tally.score;
   result.report.stars = tally.stars;
@@ -297,7 +297,7 @@ MatchRecorder::~MatchRecorder() = default;
 void MatchRecorder::Begin(const eng::MatchInfo& match) {
   State& s = *state_;
   s.tally.Begin(s.world.frameCount());
-  s.startTime = s.world.time();
+  s.startTime = s.world.gameTime();
   s.reportsBefore = s.platform.Reports();
   s.run.record = RecordOf(s.settings, match);
   s.run.report.level = Brivel::LevelController::GetCurrentLevel();

@@ -19,6 +19,7 @@
 #include "host/Inputs.h"
 #include "host/Installation.h"
 #include "host/MatchRecorder.h"
+#include "host/PlatformMatches.h"
 #include "host/SaveBeforeReport.h"
 #include "host/bots/Board.h"
 #include "match/CProgress.h"
@@ -152,11 +153,9 @@ struct MatchSession::State {
 
 void MatchSession::State::Enter() {
   eng::World& world = driver.world();
-  // Nothing of an earlier match carries into this one, whatever else is installed around it.
-  Installation::ResetLevelStatics();
-
-  // The play button's way in: the return scene under the platform, and a new delegate.
-  driver.LoadScene(content::kReturnScene);
+  // Nothing of an earlier match carries into this one, whatever else is installed around it or ran in the
+  // world. The play button's way in: the return scene under the platform, and a new delegate.
+  EnterAfresh(driver);
   platform.LaunchPlatform(std::make_unique<Brivel::TournamentController>());
   try {
     recorder.Begin(platform.StartMatch(settings.gameParams, settings.seed, settings.matchId));
