@@ -1,39 +1,24 @@
 #include "host/MatchSession.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cctype>
-#include <charconv>
-#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "content/scenes/GameContent.h"
 #include "core/LevelLoader.h"
-#include "core/MatchDraws.h"
-#include "core/MatchLink.h"
 #include "core/SphereController.h"
-#include "core/Utils.h"
-#include "host/Checksum.h"
 #include "host/Inputs.h"
 #include "host/Installation.h"
 #include "host/MatchRecorder.h"
 #include "host/PlatformMatches.h"
 #include "host/SaveBeforeReport.h"
 #include "host/bots/Board.h"
-#include "match/CProgress.h"
-#include "match/Compliment.h"
-#include "match/MainController.h"
 #include "match/MatchEntry.h"
-#include "match/ScoreNumber.h"
 #include "match/TournamentController.h"
-#include "platform/crypto/Crypto.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tournament/LocalPlatform.h"
-#include "platform/tournament/MatchIdHash.h"
 #include "progress/LevelController.h"
 
 namespace host {

@@ -28,18 +28,16 @@ void PlatformMatches::Request(std::map<std::string, std::string> gameParams, std
   if (!platform_.IsLaunched())
     throw eng::TournamentError("tournament: cannot start a match before the platform is launched");
   for (const char* name : {"minLevel", "maxLevel", "boosters"}) (void)Brivel::ReadGameParameter(gameParams, name);
-  requested_ = Request_{std::move(gameParams), seed};
+  requested_ = MatchRequest{std::move(gameParams), seed};
 }
 
-void PlatformMatches::Enter(const Request_& request) {
+void PlatformMatches::Enter(const MatchRequest& request) {
   EnterAfresh(driver_);
-  refusal_.reset();
   try {
     eng::MatchInfo match = platform_.StartMatch(request.gameParams, request.seed);
     recorder_ = std::make_unique<MatchRecorder>(settings_, driver_.world(), platform_);
     recorder_->Begin(match);
   } catch (const std::exception& refused) {  // a parameter, or the platform's state
-    refusal_ = refused.what();
     eng::Log::Error(std::string("the match was refused: ") + refused.what());
     return;
   }

@@ -41,7 +41,7 @@ class PlatformMatches {
 
   // The match to enter before the next step (a screen's button asks from inside a step, where no entry can
   // run). Throws what the platform's StartMatch would for a parameter that cannot be read or a platform
-  // not launched; a refusal found at the entry is logged, and refusal() says it.
+  // not launched; a refusal found only at the entry is logged.
   void Request(std::map<std::string, std::string> gameParams, std::uint64_t seed);
   // One step with what waits in `inputs`: in a match the bot's instead when a bot plays, outside one the
   // screen's.
@@ -49,26 +49,24 @@ class PlatformMatches {
   bool playing() const { return recorder_ != nullptr; }
   // The last match recorded, once it has ended.
   const std::optional<MatchRun>& last() const { return last_; }
-  const std::optional<std::string>& refusal() const { return refusal_; }
 
  private:
-  struct Request_ {
+  struct MatchRequest {
     std::map<std::string, std::string> gameParams;
     std::uint64_t seed;
   };
-  void Enter(const Request_& request);
+  void Enter(const MatchRequest& request);
 
   eng::LocalPlatform& platform_;
   eng::HeadlessDriver& driver_;
   BotKind botKind_;
   MatchSettings settings_;  // what each recorder reads: no event lines, the match's own shuffle, the time limit
-  std::optional<Request_> requested_;
+  std::optional<MatchRequest> requested_;
   std::unique_ptr<MatchRecorder> recorder_;
   std::unique_ptr<Bot> bot_;
   std::unique_ptr<BoardWatcher> watcher_;
   std::vector<InputEvent> acts_;
   std::optional<MatchRun> last_;
-  std::optional<std::string> refusal_;
 };
 
 }  // namespace host
