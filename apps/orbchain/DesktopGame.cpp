@@ -14,6 +14,7 @@
 #include "host/MatchRecord.h"
 #include "host/MatchSession.h"
 #include "host/OutputFile.h"
+#include "host/PlatformMatches.h"
 #include "host/SaveBeforeReport.h"
 #include "host/Store.h"
 #include "match/TournamentController.h"
@@ -80,18 +81,24 @@ std::unique_ptr<eng::KeyValueStore> PlayerStore(const DesktopOptions& options) {
   return std::make_unique<eng::FileStore>(settings);
 }
 
-// The whole game: logo, menu, the map, and matches through the local platform's screen.
+// The whole game: logo, menu, the map, and matches through the local platform's screen, each recorded
+// so that its ledger line can be verified, and played by a bot when one is given.
 class FlowHost final : public Host {
  public:
   explicit FlowHost(const DesktopOptions& options)
       : store_(PlayerStore(options)),
         ledger_(options.ledger.value_or(eng::DefaultLedgerPath())),
-        platform_({.ledgerPath = ledger_, .writeLedger = !ledger_.empty()}),
+        platform_({.ledgerPath = ledger_, .writeLedger = !ledger_.empty(), .awaitEvidence = !ledger_.empty()}),
         reporting_(platform_, *store_),
         // The store, the platform and the quit handler the game's static helpers reach, for the program's life.
-        installation_({.store = store_.get(), .platform = &reporting_, .quit = [this] { quit_ = true; }}) {
+        installation_({.store = store_.get(), .platform = &reporting_, .quit = [this] { quit_ = true; }}),
+        bot_(options.bot.value_or(host::BotKind::None)),
+        matches_(platform_, driver_, bot_) {
     content::RegisterGameContent(driver_.world(), {.levelFolder = content::DefaultLevelFolder()});
-    PlatformScreen::Build(driver_.world(), platform_, ledger_);
+    PlatformScreen& screen = PlatformScreen::Build(driver_.world(), platform_, ledger_);
+    screen.starter = [this](std::map<std::string, std::string> gameParams, std::uint64_t seed) {
+      matches_.Request(std::move(gameParams), seed);
+    };
     if (options.platform) {
       driver_.LoadScene(content::kReturnScene);
       platform_.LaunchPlatform(std::make_unique<Brivel::TournamentController>());
@@ -104,12 +111,21 @@ class FlowHost final : public Host {
   void Queue(const eng::sdl::WindowEvents& events) override { windowInput_.Queue(events, inputs_); }
   void Step(bool pressBack) override {
     if (pressBack) inputs_.Back();
-    inputs_.DeliverToScreen(driver_);
-    driver_.Step();
+    matches_.Step(inputs_);
     windowInput_.Stepped(inputs_);
   }
   bool finished() const override { return quit_ || reporting_.failure(); }
-  void FocusChanged(bool lost) override { world().SetApplicationPaused(lost); }
+  // A recorded match pauses through the back key, which its record keeps, rather than by a pause its
+  // replay would not see; a bot plays on.
+  void FocusChanged(bool lost) override {
+    if (!matches_.playing()) {
+      world().SetApplicationPaused(lost);
+    } else if (lost && bot_ == host::BotKind::None && world().timeScale() > 0) {
+      inputs_.Back();
+    } else if (!lost) {
+      world().SetApplicationPaused(false);
+    }
+  }
   // The store is flushed here, not on the way out, where a failure could only be logged.
   int Finish(std::ostream&, std::ostream& err) override {
     int code = kExitOk;
@@ -138,6 +154,8 @@ class FlowHost final : public Host {
   host::SaveBeforeReport reporting_;
   host::Installation installation_;
   eng::HeadlessDriver driver_;
+  host::BotKind bot_;
+  host::PlatformMatches matches_;
   host::Inputs inputs_;
   WindowInput windowInput_;
 };

@@ -68,10 +68,11 @@ DesktopOptions ParseDesktopArguments(const std::vector<std::string>& args) {
   }
   if (options.minLevel.has_value() != options.maxLevel.has_value())
     throw UsageError("--min-level and --max-level go together (or use --level)");
-  bool matchOnly = options.seed || options.boosters || options.bot || options.record;
+  bool matchOnly = options.seed || options.boosters || options.record;
   if (matchOnly && !options.matchMode())
-    throw UsageError(
-        "--seed, --boosters, --bot and --record belong to a match: give --level or --min-level/--max-level");
+    throw UsageError("--seed, --boosters and --record belong to a match: give --level or --min-level/--max-level");
+  if (options.bot && !options.matchMode() && !options.platform)
+    throw UsageError("--bot plays a match or the platform's matches: give --level or --platform");
   if (options.platform && options.matchMode()) throw UsageError("--platform opens the platform's screen, not a match");
   if (options.screenshot.has_value() != (options.frames > 0) && options.benchFrames == 0)
     throw UsageError("--screenshot FILE and --frames N go together");
@@ -85,9 +86,10 @@ std::string DesktopUsage() {
   return "usage: orbchain [--level N | --min-level A --max-level B] [--seed S] [--boosters K]\n"
          "                [--bot greedy|random|none] [--record FILE] [--store FILE] [--ledger FILE]\n"
          "                [--screenshot FILE --frames N] [--press-back-at F] [--bench-frames N [--frames W]]\n"
-         "                [--platform] [--fast | --display-hz HZ] [--no-symbols]\n"
+         "                [--platform [--bot greedy|random]] [--fast | --display-hz HZ] [--no-symbols]\n"
          "Without a level the game starts at its first scene (logo, menu, the local platform's screen).\n"
          "With one it starts a match on the local platform at once; without --bot you play it.\n"
+         "With --platform and --bot, the bot plays each match started from the platform's screen.\n"
          "--display-hz takes each drawn frame as 1/HZ s of game time, whatever time passed, as on a display\n"
          "of that rate: most drawn frames of a fast display run no game step.\n";
 }

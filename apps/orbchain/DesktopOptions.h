@@ -15,7 +15,7 @@ struct DesktopOptions {
   // A match at once on the local platform (skipping the menu), with these game parameters as given.
   std::optional<std::string> minLevel, maxLevel, boosters;
   std::optional<std::uint64_t> seed;
-  std::optional<host::BotKind> bot;  // none given: the player plays
+  std::optional<host::BotKind> bot;  // none given: the player plays (a match's, or each platform match's)
   std::optional<std::filesystem::path> record, screenshot, store, ledger;
   int frames = 0;                  // the frames to run before the screenshot is taken, or before the benchmark measures
   int benchFrames = 0;             // measures this many displayed frames and prints their median and 99th percentile

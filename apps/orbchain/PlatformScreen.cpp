@@ -129,10 +129,13 @@ void PlatformScreen::Update() {
 void PlatformScreen::StartMatch() {
   error_.clear();
   try {
-    platform_->StartMatch({{"minLevel", std::to_string(minLevel)},
-                           {"maxLevel", std::to_string(maxLevel)},
-                           {"boosters", std::to_string(boosters)}},
-                          seed);
+    std::map<std::string, std::string> gameParams = {{"minLevel", std::to_string(minLevel)},
+                                                     {"maxLevel", std::to_string(maxLevel)},
+                                                     {"boosters", std::to_string(boosters)}};
+    if (starter)
+      starter(std::move(gameParams), seed);
+    else
+      platform_->StartMatch(std::move(gameParams), seed);
     ++seed;  // the next match meets other balls unless the player picks this seed again
   } catch (const Brivel::MatchParameterError& refused) {
     error_ = std::string("Refused: ") + refused.what();

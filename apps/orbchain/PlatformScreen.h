@@ -5,6 +5,8 @@
 // orbchain-verify, run in the background after each match, found it verified.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -31,6 +33,10 @@ class PlatformScreen : public eng::Component {
   void Close();
   void Change(int minLevel, int maxLevel, int boosters);
   void ChangeSeed(int step);
+
+  // How the Start button starts a match: the platform's StartMatch unless a host enters its matches its own
+  // way; it throws what StartMatch throws for a refused match.
+  std::function<void(std::map<std::string, std::string> gameParams, std::uint64_t seed)> starter;
 
   int minLevel = 1, maxLevel = 1, boosters = 4;
   std::uint64_t seed = 1;

@@ -400,6 +400,7 @@ void World::Step() {
   ++frameCount_;
   deltaTime_ = kFixedStep * timeScale_;
   time_ += deltaTime_;
+  gameTime_ += deltaTime_;
   realTime_ += kFixedStep;
   // 2. input
   input_.BeginFrame();

@@ -95,6 +95,10 @@ class World {
   // --- clocks
   float deltaTime() const { return deltaTime_; }
   double time() const { return time_; }
+  // The clock the game's rules read (Time::time): the time since the last RestartGameClock, summed step by
+  // step as the world's own, so that a world restarted at a match's entry reads what a fresh world reads.
+  double gameTime() const { return gameTime_; }
+  void RestartGameClock() { gameTime_ = 0; }
   float unscaledDeltaTime() const { return kFixedStep; }
   double realTime() const { return realTime_; }
   float timeScale() const { return timeScale_; }
@@ -206,6 +210,7 @@ class World {
   float timeScale_ = 1;
   float deltaTime_ = 0;
   double time_ = 0;
+  double gameTime_ = 0;
   double realTime_ = 0;
   std::uint64_t frameCount_ = 0;
   World* previousCurrent_ = nullptr;
@@ -230,7 +235,7 @@ std::vector<T*> World::FindObjectsOfType() const {
 // The game's view of the current world's clocks.
 struct Time {
   static float deltaTime() { return World::Current().deltaTime(); }
-  static float time() { return static_cast<float>(World::Current().time()); }
+  static float time() { return static_cast<float>(World::Current().gameTime()); }
   static float unscaledDeltaTime() { return World::Current().unscaledDeltaTime(); }
   static float realtimeSinceStartup() { return static_cast<float>(World::Current().realTime()); }
   static float timeScale() { return World::Current().timeScale(); }

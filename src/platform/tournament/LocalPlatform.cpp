@@ -79,6 +79,7 @@ void LocalPlatform::ReportMatchScore(std::int32_t score) {
   else if (settings_.writeLedger)
     WriteLedger(result);
   lastResult_ = std::move(result);
+  ++reports_;
 }
 
 void LocalPlatform::Exit() {

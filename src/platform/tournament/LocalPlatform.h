@@ -64,6 +64,8 @@ class LocalPlatform final : public TournamentPlatform {
   // Draws of the current match, or of the last one when none is running.
   std::uint64_t MatchDraws() const { return draws_; }
   const std::optional<MatchResult>& LastResult() const { return lastResult_; }
+  // Scores reported so far: a match that ends without raising it was left.
+  std::uint64_t Reports() const { return reports_; }
   // Why the last ledger write failed; cleared by the next successful one.
   const std::optional<std::string>& LedgerFailure() const { return ledgerFailure_; }
 
@@ -78,6 +80,7 @@ class LocalPlatform final : public TournamentPlatform {
   SplitMix64 ordinaryRandom_;
   std::uint64_t draws_ = 0;
   std::optional<MatchResult> lastResult_;
+  std::uint64_t reports_ = 0;
   std::optional<MatchResult> waiting_;  // reported, its line not yet written
   std::optional<std::string> ledgerFailure_;
 };

@@ -35,6 +35,12 @@ TEST(DesktopOptions, ARangeOfLevelsAndAScreenshotGoTogetherWithTheirPartners) {
   EXPECT_FALSE(options.colourSymbols);
 }
 
+TEST(DesktopOptions, ABotMayPlayThePlatformsMatches) {
+  DesktopOptions options = ParseDesktopArguments({"--platform", "--bot", "random"});
+  EXPECT_FALSE(options.matchMode());
+  EXPECT_EQ(options.bot, host::BotKind::Random);
+}
+
 struct Refused {
   std::vector<std::string> args;
   const char* says;
@@ -53,16 +59,16 @@ TEST_P(DesktopOptionsRefused, WithAMessageNamingTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DesktopOptionsRefused,
-    ::testing::Values(Refused{{"--level"}, "needs a value"},
-                      Refused{{"--frames", "0", "--screenshot", "a"}, "at least 1"},
-                      Refused{{"--seed", "-3", "--level", "1"}, "whole number"},
-                      Refused{{"--seed", "12x", "--level", "1"}, "whole number"},
-                      Refused{{"--bot", "clever", "--level", "1"}, "greedy, random or none"},
-                      Refused{{"--min-level", "2"}, "go together"}, Refused{{"--seed", "4"}, "belong to a match"},
-                      Refused{{"--screenshot", "a.png"}, "go together"},
-                      Refused{{"--bench-frames", "10", "--screenshot", "a", "--frames", "2"}, "exclude"},
-                      Refused{{"--display-hz", "0"}, "at least 1"},
-                      Refused{{"--display-hz", "240", "--fast"}, "exclude"},
-                      Refused{{"--fullscreen"}, "unknown argument"}));
+    ::testing::Values(
+        Refused{{"--level"}, "needs a value"}, Refused{{"--frames", "0", "--screenshot", "a"}, "at least 1"},
+        Refused{{"--seed", "-3", "--level", "1"}, "whole number"},
+        Refused{{"--seed", "12x", "--level", "1"}, "whole number"},
+        Refused{{"--bot", "clever", "--level", "1"}, "greedy, random or none"},
+        Refused{{"--min-level", "2"}, "go together"}, Refused{{"--seed", "4"}, "belong to a match"},
+        Refused{{"--bot", "greedy"}, "give --level or --platform"},
+        Refused{{"--platform", "--seed", "3"}, "belong to a match"}, Refused{{"--screenshot", "a.png"}, "go together"},
+        Refused{{"--bench-frames", "10", "--screenshot", "a", "--frames", "2"}, "exclude"},
+        Refused{{"--display-hz", "0"}, "at least 1"}, Refused{{"--display-hz", "240", "--fast"}, "exclude"},
+        Refused{{"--fullscreen"}, "unknown argument"}));
 
 }  // namespace
