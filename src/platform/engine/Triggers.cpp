@@ -22,6 +22,8 @@ constexpr double kRowClamp = 1 << 30;
 constexpr std::size_t kBulkAdd = 16;
 // Past this many pairs under one object a full sort beats inserting each.
 constexpr std::uint32_t kInsertionRun = 16;
+// Past this many pairs in row order, inserting them costs more than meeting them in creation order.
+constexpr std::size_t kRankWalkFrom = 4;
 
 std::uint64_t Pack(std::uint32_t high, std::uint32_t low) { return std::uint64_t{high} << 32 | low; }
 
@@ -288,7 +290,7 @@ void TriggerSystem::FindPairs() {
 // Walking every row entry in creation order costs about what sorting the pairs found in row order
 // saves once a large volume reaches most of them and comes before most of them.
 bool TriggerSystem::LeadsMost(const Entry& large, std::size_t reached, std::size_t rowEntries) {
-  return reached > kInsertionRun && 2 * reached >= rowEntries && 2 * std::size_t{large.rank} < rowEntries;
+  return reached >= kRankWalkFrom && 2 * reached >= rowEntries && 2 * std::size_t{large.rank} < rowEntries;
 }
 
 void TriggerSystem::RankSweep() {
