@@ -1,6 +1,8 @@
 #include "platform/engine/PointerEvents.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Triggers.h"
@@ -33,16 +35,38 @@ struct UiParts {
   UiRect* rect = nullptr;
 };
 
+// Which of those kinds a component is, learned once for each class: most components are none of them.
+enum UiKind : std::uint8_t { kGraphic = 1, kScroll = 2, kCanvas = 4, kGroup = 8, kRect = 16, kKindsKnown = 128 };
+
+std::uint8_t KindsOf(Component& component) {
+  auto ask = [&] {
+    std::uint8_t kinds = kKindsKnown;
+    if (detail::CastComponent<UiGraphic>(component)) kinds |= kGraphic;
+    if (detail::CastComponent<UiScrollView>(component)) kinds |= kScroll;
+    if (detail::CastComponent<UiCanvas>(component)) kinds |= kCanvas;
+    if (detail::CastComponent<UiCanvasGroup>(component)) kinds |= kGroup;
+    if (detail::CastComponent<UiRect>(component)) kinds |= kRect;
+    return kinds;
+  };
+  const std::uint32_t id = component.classId();
+  if (id == 0) return ask();  // a class without a number is asked every time
+  static std::vector<std::uint8_t> byClass;
+  if (id >= byClass.size()) byClass.resize(id + 1, 0);
+  if (!byClass[id]) byClass[id] = ask();
+  return byClass[id];
+}
+
 UiParts PartsOf(const SceneObject& object) {
   UiParts parts;
   for (const auto& owned : object.components()) {
     Component& component = *owned;
     if (!component.IsAlive()) continue;
-    if (!parts.graphic) parts.graphic = detail::CastComponent<UiGraphic>(component);
-    if (!parts.scroll) parts.scroll = detail::CastComponent<UiScrollView>(component);
-    if (!parts.canvas) parts.canvas = detail::CastComponent<UiCanvas>(component);
-    if (!parts.group) parts.group = detail::CastComponent<UiCanvasGroup>(component);
-    if (!parts.rect) parts.rect = detail::CastComponent<UiRect>(component);
+    const std::uint8_t kinds = KindsOf(component);
+    if ((kinds & kGraphic) && !parts.graphic) parts.graphic = detail::CastComponent<UiGraphic>(component);
+    if ((kinds & kScroll) && !parts.scroll) parts.scroll = detail::CastComponent<UiScrollView>(component);
+    if ((kinds & kCanvas) && !parts.canvas) parts.canvas = detail::CastComponent<UiCanvas>(component);
+    if ((kinds & kGroup) && !parts.group) parts.group = detail::CastComponent<UiCanvasGroup>(component);
+    if ((kinds & kRect) && !parts.rect) parts.rect = detail::CastComponent<UiRect>(component);
   }
   return parts;
 }
