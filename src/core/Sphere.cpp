@@ -148,7 +148,12 @@ eng::Ref<Sphere> Sphere::EntryAt(int index) const {
 Sphere::List Sphere::GetTheSames() {
   Sphere* current = this;
   while (IsType(current->leader, type)) current = current->leader.get();
-  List run{current};
+  // Counted first, so that the list is allocated once.
+  std::size_t length = 1;
+  for (const Sphere* at = current; IsType(at->follower, type); at = at->follower.get()) ++length;
+  List run;
+  run.reserve(length);
+  run.emplace_back(current);
   while (IsType(current->follower, type)) {
     current = current->follower.get();
     run.emplace_back(current);

@@ -1,6 +1,8 @@
 #pragma once
 // One ball: in the cannon, in flight, or rolling in a chain along a path. Within a path's list the
 // balls are joined into segments by `leader` (the ball in front) and `follower` (the ball behind).
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -17,6 +19,29 @@ class SceneObject;
 namespace Brivel {
 
 class SphereController;
+class Sphere;
+
+// Who hears of a ball's destruction, in the order they asked. A ball has one or two (the chains it
+// joined): those are kept inside the ball, so that making one allocates nothing for them.
+class DestroyListeners {
+ public:
+  using Listener = std::function<void(Sphere&)>;
+  void emplace_back(Listener listener) {
+    if (count_ < kInline)
+      inline_[count_] = std::move(listener);
+    else
+      more_.push_back(std::move(listener));
+    ++count_;
+  }
+  std::size_t size() const { return count_; }
+  Listener& operator[](std::size_t i) { return i < kInline ? inline_[i] : more_[i - kInline]; }
+
+ private:
+  static constexpr std::size_t kInline = 2;
+  std::array<Listener, kInline> inline_;
+  std::vector<Listener> more_;
+  std::size_t count_ = 0;
+};
 
 class Sphere : public eng::Component {
  public:
@@ -67,7 +92,7 @@ class Sphere : public eng::Component {
   eng::Ref<Sphere> jointFollower;
   int colorIndex = 0;
   Type hiddenType = Type::Sphere1;
-  std::vector<std::function<void(Sphere&)>> onDestroyed;
+  DestroyListeners onDestroyed;
   eng::Ref<Sphere> follower;
 
   // --- properties

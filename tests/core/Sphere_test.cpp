@@ -448,6 +448,19 @@ TEST_F(ChainTest, NewDirectionTurnsBothWheelsOfAPusherOnce) {
 
 // ---------------------------------------------------------------- kinds and templates
 
+// The first listeners live inside the ball, later ones in a list: all hear, in the order they came.
+TEST_F(ChainTest, EveryDestroyListenerHearsOnceInTheOrderItCame) {
+  Sphere& ball = Make('R');
+  std::vector<int> heard;
+  for (int listener = 0; listener < 4; ++listener)
+    ball.onDestroyed.emplace_back([&heard, listener](Sphere& destroyed) {
+      EXPECT_EQ(destroyed.type, Type::Sphere1);
+      heard.push_back(listener);
+    });
+  ball.MyDestroy();
+  EXPECT_EQ(heard, (std::vector<int>{0, 1, 2, 3}));
+}
+
 TEST(IsNormalBall, OnlyTheFiveColours) {
   eng::World world;
   Sphere& ball = world.CreateObject().AddComponent<Sphere>();

@@ -135,8 +135,10 @@ bool Animator::Holds(const AnimatorTransition& transition) {
 
 bool Animator::TakeTransition() {
   auto take = [&](const AnimatorTransition& transition, bool fromAnyState) {
+    // Whether it holds is asked first: most frames nothing is set, and finding the state compares names.
+    if (!Holds(transition)) return false;
     int target = FindState(transition.to);
-    if (target < 0 || (fromAnyState && target == state_) || !Holds(transition)) return false;
+    if (target < 0 || (fromAnyState && target == state_)) return false;
     if (!transition.trigger.empty()) ResetTrigger(transition.trigger);
     Enter(target, 0);
     return true;
@@ -148,11 +150,17 @@ bool Animator::TakeTransition() {
   return false;
 }
 
+bool Animator::AtEnd() const {
+  const AnimatorState& state = *Current();
+  return !(state.length <= 0 || ended_ || time_ + kClockTolerance < state.length);  // NaN counts as at the end
+}
+
 void Animator::RunToEnd() {
+  if (!AtEnd()) return;     // most frames fall inside a state
   auto keep = controller_;  // an end event may replace the controller while its state is in use
   for (int i = 0; i < kMaxEndsPerFrame; ++i) {
+    if (i > 0 && !AtEnd()) return;
     const AnimatorState& state = *Current();
-    if (state.length <= 0 || ended_ || time_ + kClockTolerance < state.length) return;
     double leftover = std::max(0.0, time_ - state.length);
     std::uint64_t entry = entries_;
     int next = FindState(state.next);

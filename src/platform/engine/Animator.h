@@ -96,6 +96,7 @@ class Animator : public Component {
   void Reset();
   bool TakeTransition();
   bool Holds(const AnimatorTransition& transition);
+  bool AtEnd() const;  // of the current state, with its end not yet run
   void RunToEnd();
   static Flag& FlagOf(std::vector<Flag>& flags, std::string_view name);
   static const Flag* FindFlag(const std::vector<Flag>& flags, std::string_view name);

@@ -52,6 +52,8 @@ class Component : public Object {
   Transform& transform() const;
   World& world() const;
   std::uint64_t sequence() const { return sequence_; }
+  // The number of its most-derived class, 0 when that class is not numbered (see detail::ClassId).
+  std::uint32_t classId() const { return classId_; }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);

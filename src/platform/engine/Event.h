@@ -1,6 +1,9 @@
 #pragma once
 // Listeners that may subscribe and unsubscribe at any time, also from inside a call: the one listener
 // type of the engine and the game.
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,9 +35,15 @@ class Event {
   // Calls the listeners present when the call began, in subscription order, skipping any that an
   // earlier listener removed meanwhile; listeners added during the call wait for the next one.
   void Invoke(Args... args) const {
-    std::vector<Entry> calling = entries_;  // keeps each function alive even if it removes itself
-    for (const Entry& entry : calling)
-      if (IsSubscribed(entry.id) && *entry.listener) (*entry.listener)(args...);
+    // The copy keeps each function alive even if it removes itself; a few fit on the stack.
+    if (entries_.size() <= kOnStack) {
+      std::array<Entry, kOnStack> calling;
+      std::copy(entries_.begin(), entries_.end(), calling.begin());
+      CallEach(calling.data(), calling.data() + entries_.size(), args...);
+    } else {
+      std::vector<Entry> calling = entries_;
+      CallEach(calling.data(), calling.data() + calling.size(), args...);
+    }
   }
 
  private:
@@ -42,6 +51,11 @@ class Event {
     ListenerId id;
     std::shared_ptr<Listener> listener;
   };
+  static constexpr std::size_t kOnStack = 4;
+  void CallEach(const Entry* from, const Entry* to, Args&... args) const {
+    for (const Entry* entry = from; entry != to; ++entry)
+      if (IsSubscribed(entry->id) && *entry->listener) (*entry->listener)(args...);
+  }
   bool IsSubscribed(ListenerId id) const {
     for (const Entry& entry : entries_)
       if (entry.id == id) return true;

@@ -1,6 +1,7 @@
 #pragma once
 // Every scene object and component is an Object with an id in a process-wide table. A Ref<T> keeps
 // that id and reads as none once the target's destruction has taken effect.
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -13,6 +14,11 @@ class Object {
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+
+  // Scene objects and components are made and destroyed all through play: the storage of one that is
+  // destroyed is kept for the next of about its size instead of going back to the heap.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory, std::size_t size) noexcept;
 
   std::uint32_t slot() const { return slot_; }
   std::uint32_t generation() const { return generation_; }

@@ -1,6 +1,8 @@
 #include "platform/engine/PointerEvents.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Triggers.h"
@@ -23,22 +25,71 @@ T* EnabledComponent(const SceneObject& object) {
   return component && component->enabled() ? component : nullptr;
 }
 
-bool BlocksBelow(const SceneObject& object) {
-  const UiCanvasGroup* group = EnabledComponent<UiCanvasGroup>(object);
-  return !group || group->blocksRaycasts;
+// What the raycast asks of one object, found in one pass over its components: of each kind the first
+// live one, as GetComponent finds it.
+struct UiParts {
+  UiGraphic* graphic = nullptr;
+  UiScrollView* scroll = nullptr;
+  UiCanvas* canvas = nullptr;
+  UiCanvasGroup* group = nullptr;
+  UiRect* rect = nullptr;
+};
+
+// Which of those kinds a component is, learned once for each class: most components are none of them.
+enum UiKind : std::uint8_t { kGraphic = 1, kScroll = 2, kCanvas = 4, kGroup = 8, kRect = 16, kKindsKnown = 128 };
+
+std::uint8_t KindsOf(Component& component) {
+  auto ask = [&] {
+    std::uint8_t kinds = kKindsKnown;
+    if (detail::CastComponent<UiGraphic>(component)) kinds |= kGraphic;
+    if (detail::CastComponent<UiScrollView>(component)) kinds |= kScroll;
+    if (detail::CastComponent<UiCanvas>(component)) kinds |= kCanvas;
+    if (detail::CastComponent<UiCanvasGroup>(component)) kinds |= kGroup;
+    if (detail::CastComponent<UiRect>(component)) kinds |= kRect;
+    return kinds;
+  };
+  const std::uint32_t id = component.classId();
+  if (id == 0) return ask();  // a class without a number is asked every time
+  static std::vector<std::uint8_t> byClass;
+  if (id >= byClass.size()) byClass.resize(id + 1, 0);
+  if (!byClass[id]) byClass[id] = ask();
+  return byClass[id];
+}
+
+UiParts PartsOf(const SceneObject& object) {
+  UiParts parts;
+  for (const auto& owned : object.components()) {
+    Component& component = *owned;
+    if (!component.IsAlive()) continue;
+    const std::uint8_t kinds = KindsOf(component);
+    if ((kinds & kGraphic) && !parts.graphic) parts.graphic = detail::CastComponent<UiGraphic>(component);
+    if ((kinds & kScroll) && !parts.scroll) parts.scroll = detail::CastComponent<UiScrollView>(component);
+    if ((kinds & kCanvas) && !parts.canvas) parts.canvas = detail::CastComponent<UiCanvas>(component);
+    if ((kinds & kGroup) && !parts.group) parts.group = detail::CastComponent<UiCanvasGroup>(component);
+    if ((kinds & kRect) && !parts.rect) parts.rect = detail::CastComponent<UiRect>(component);
+  }
+  return parts;
+}
+
+template <class T>
+T* IfEnabled(T* component) {
+  return component && component->enabled() ? component : nullptr;
 }
 
 // Depth first in draw order: a later hit is drawn above an earlier one.
-void HitWalk(SceneObject& object, const UiFrame& frame, ScreenRect clip, Vec2 point, SceneObject*& hit) {
-  const UiGraphic* graphic = EnabledComponent<UiGraphic>(object);
+void HitWalk(SceneObject& object, const UiParts& parts, const UiFrame& frame, ScreenRect clip, Vec2 point,
+             SceneObject*& hit) {
+  const UiGraphic* graphic = IfEnabled(parts.graphic);
   if (graphic && graphic->raycastTarget && clip.Contains(point) && frame.screenRect().Contains(point)) hit = &object;
-  if (EnabledComponent<UiScrollView>(object)) clip = clip.Intersect(frame.screenRect());
+  if (IfEnabled(parts.scroll)) clip = clip.Intersect(frame.screenRect());
   for (Transform* childTransform : object.transform().children()) {
     SceneObject& child = childTransform->gameObject();
+    if (!child.IsAlive() || !child.activeInHierarchy()) continue;
+    const UiParts childParts = PartsOf(child);
     // A nested canvas is walked as a canvas of its own.
-    if (!child.IsAlive() || !child.activeInHierarchy() || EnabledComponent<UiCanvas>(child) || !BlocksBelow(child))
-      continue;
-    HitWalk(child, ChildFrame(frame, child), clip, point, hit);
+    const UiCanvasGroup* group = IfEnabled(childParts.group);
+    if (IfEnabled(childParts.canvas) || (group && !group->blocksRaycasts)) continue;
+    HitWalk(child, childParts, RectFrame(frame, child, childParts.rect), clip, point, hit);
   }
 }
 
@@ -91,7 +142,7 @@ SceneObject* PointerEvents::RaycastUi(Vec2 screenPoint) const {
     if (!root.activeInHierarchy() || !GroupStateOf(root).blocksRaycasts) continue;
     std::optional<UiFrame> frame = FrameOf(root);
     SceneObject* hit = nullptr;
-    if (frame) HitWalk(root, *frame, kNoClip, screenPoint, hit);
+    if (frame) HitWalk(root, PartsOf(root), *frame, kNoClip, screenPoint, hit);
     if (hit) return hit;
   }
   return nullptr;

@@ -22,6 +22,8 @@ constexpr double kRowClamp = 1 << 30;
 constexpr std::size_t kBulkAdd = 16;
 // Past this many pairs under one object a full sort beats inserting each.
 constexpr std::uint32_t kInsertionRun = 16;
+// Past this many pairs in row order, inserting them costs more than meeting them in creation order.
+constexpr std::size_t kRankWalkFrom = 4;
 
 std::uint64_t Pack(std::uint32_t high, std::uint32_t low) { return std::uint64_t{high} << 32 | low; }
 
@@ -266,13 +268,34 @@ void TriggerSystem::FindPairs() {
   }
   // A volume too large for the rows meets those of the rows it can reach, then the large ones before it.
   const std::size_t firstLarge = i;
+  bool ranked = false;
   for (; all[i].key < kOutOfSweep; ++i) {
     const auto [from, to] = RowsReachedBy(all[i], firstLarge);
-    for (std::size_t j = from; j < to; ++j) test(j, i);
+    if (LeadsMost(all[i], to - from, firstLarge)) {
+      // A play-area bound made before the balls is the lower of a pair with nearly every one of them:
+      // met in creation order, that run of pairs needs no sort.
+      if (!ranked) RankSweep();
+      ranked = true;
+      for (std::uint32_t j : byRank_)
+        if (j >= from && j < to) test(j, i);
+    } else {
+      for (std::size_t j = from; j < to; ++j) test(j, i);
+    }
     for (std::size_t j = firstLarge; j < i; ++j) test(j, i);
   }
   sweep_.pop_back();
   hitCount_ = found;
+}
+
+// Walking every row entry in creation order costs about what sorting the pairs found in row order
+// saves once a large volume reaches most of them and comes before most of them.
+bool TriggerSystem::LeadsMost(const Entry& large, std::size_t reached, std::size_t rowEntries) {
+  return reached >= kRankWalkFrom && 2 * reached >= rowEntries && 2 * std::size_t{large.rank} < rowEntries;
+}
+
+void TriggerSystem::RankSweep() {
+  byRank_.resize(sweep_.size() - 1);  // without the sentinel
+  for (std::size_t k = 0; k + 1 < sweep_.size(); ++k) byRank_[sweep_[k].rank] = static_cast<std::uint32_t>(k);
 }
 
 // A row volume meets the large one only within the sum of their radii in y, so only rows that far
@@ -303,13 +326,15 @@ void TriggerSystem::SortFound() {
   Pair* found = found_.data();
   for (std::size_t k = 0; k < hitCount_; ++k)
     found[buckets[hits[k].first]++] = MakePair(all[hits[k].i], all[hits[k].j]);
-  // A large volume, such as the play area's bound, is the lower of many pairs that the sweep finds in
-  // row order: inserting those one by one is quadratic, so such runs are sorted whole first.
+  // A large volume that reaches only some rows is the lower of many pairs that the sweep finds in row
+  // order: inserting those one by one is quadratic, so such runs are sorted whole first. A run met in
+  // creation order (see FindPairs) is left to the insertion below.
   if (largest > kInsertionRun) {
     std::uint32_t start = 0;
     for (std::size_t k = 0; k < objectCount_; ++k) {
       const std::uint32_t end = buckets[k];  // now the end of object k's run
-      if (end - start > kInsertionRun) std::sort(found + start, found + end, Before);
+      if (end - start > kInsertionRun && Descents(found + start, found + end) > kInsertionRun)
+        std::sort(found + start, found + end, Before);
       start = end;
     }
   }
@@ -365,6 +390,12 @@ void TriggerSystem::DeliverTo(SceneObject& receiver, SceneObject& other, const P
     else
       component.OnTriggerExit(other);
   }
+}
+
+std::uint32_t TriggerSystem::Descents(const Pair* from, const Pair* to) {
+  std::uint32_t count = 0;
+  for (const Pair* p = from + 1; p < to; ++p) count += Before(*p, p[-1]);
+  return count;
 }
 
 bool TriggerSystem::Before(const Pair& x, const Pair& y) {

@@ -89,6 +89,8 @@ class TriggerSystem {
     std::uint32_t first;  // ordinal of the object created first
   };
   static bool Before(const Pair& x, const Pair& y);
+  static std::uint32_t Descents(const Pair* from, const Pair* to);
+  static bool LeadsMost(const Entry& large, std::size_t reached, std::size_t rowEntries);
   static Pair MakePair(const Entry& x, const Entry& y);
   static Pair Keyed(TriggerVolume& a, TriggerVolume& b);
 
@@ -105,6 +107,7 @@ class TriggerSystem {
   // The row entries (before `end` in the sweep) in the rows a large volume can reach.
   std::pair<std::size_t, std::size_t> RowsReachedBy(const Entry& large, std::size_t end) const;
   void SortSweep();
+  void RankSweep();
   void FindPairs();
   void SortFound();
   void DiffPairs();
@@ -118,6 +121,7 @@ class TriggerSystem {
   std::vector<Hit> hits_;                // this step's overlaps in sweep order; only the first hitCount_ hold
   std::size_t hitCount_ = 0;
   std::vector<std::uint32_t> buckets_;
+  std::vector<std::uint32_t> byRank_;  // sweep index of each rank, filled when a large volume needs it
   std::vector<Pair> exits_;
   std::vector<Pair> enters_;
   std::uint32_t objectCount_ = 0;

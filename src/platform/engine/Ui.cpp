@@ -75,7 +75,10 @@ ScreenRect UiRect::screenRect() const {
 
 UiFrame ChildFrame(const UiFrame& parent, const SceneObject& child) {
   if (const UiCanvas* canvas = OwnCanvas(child)) return CanvasFrame(*canvas);
-  const UiRect* rect = child.GetComponent<UiRect>();
+  return RectFrame(parent, child, child.GetComponent<UiRect>());
+}
+
+UiFrame RectFrame(const UiFrame& parent, const SceneObject& child, const UiRect* rect) {
   if (!rect) return parent;
   Vec2 size = rect->size(parent.size);
   Vec2 pivotPoint = rect->bottomLeft(parent.size) + Mul(size, rect->pivot);

@@ -85,6 +85,8 @@ class UiRect : public Component {
 std::optional<UiFrame> FrameOf(const SceneObject& object);
 // The child's frame from its parent's: a child without a UiRect shares the parent's space.
 UiFrame ChildFrame(const UiFrame& parent, const SceneObject& child);
+// The same for a child known to hold no enabled canvas, given its first UiRect (or null).
+UiFrame RectFrame(const UiFrame& parent, const SceneObject& child, const UiRect* rect);
 // The nearest enabled canvas at or above the object.
 UiCanvas* CanvasOf(const SceneObject& object);
 

@@ -20,9 +20,17 @@ void EraseIf(std::vector<T>& list, auto predicate) {
 // ---------------------------------------------------------------- SceneObject, Component
 
 SceneObject::SceneObject(World& world, std::string name, std::uint64_t sequence)
-    : transform_(*this), world_(world), name_(std::move(name)), sequence_(sequence) {}
+    : transform_(*this),
+      world_(world),
+      name_(std::move(name)),
+      sequence_(sequence),
+      components_(world.TakeComponentList()) {}
 
-SceneObject::~SceneObject() = default;
+// The components go first and in order, as the members' own destruction would have them go.
+SceneObject::~SceneObject() {
+  components_.clear();
+  world_.KeepComponentList(std::move(components_));
+}
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
@@ -89,6 +97,18 @@ World& World::Current() {
 }
 
 bool World::HasCurrent() { return g_current != nullptr; }
+
+std::vector<std::unique_ptr<Component>> World::TakeComponentList() {
+  if (spareComponentLists_.empty()) return {};
+  std::vector<std::unique_ptr<Component>> list = std::move(spareComponentLists_.back());
+  spareComponentLists_.pop_back();
+  return list;
+}
+
+void World::KeepComponentList(std::vector<std::unique_ptr<Component>> list) {
+  constexpr std::size_t kLargestKept = 16;  // a rare object with many components keeps no large list alive
+  if (list.capacity() != 0 && list.capacity() <= kLargestKept) spareComponentLists_.push_back(std::move(list));
+}
 
 SceneObject& World::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name), nextSequence_++));

@@ -155,6 +155,9 @@ class World {
 
   // Component lifecycle
   void Register(Component& component);
+  // The component lists of reclaimed objects, emptied, for new objects: most objects hold a few.
+  std::vector<std::unique_ptr<Component>> TakeComponentList();
+  void KeepComponentList(std::vector<std::unique_ptr<Component>> list);
   void BeginBuild() { ++building_; }
   void EndBuild();
   void Awaken(Component& component);
@@ -178,6 +181,7 @@ class World {
   void RunRoutineStep(RoutineState& state);
   void DropRoutine(RoutineState& state);
 
+  std::vector<std::vector<std::unique_ptr<Component>>> spareComponentLists_;  // outlives objects_
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;  // creation order, null once reclaimed
   std::vector<Component*> updaters_;    // those of components_ not yet known to have no Update

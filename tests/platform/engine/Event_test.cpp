@@ -40,11 +40,14 @@ TEST(Event, ListenersRemovedDuringACallAreNotCalledAfterIt) {
   struct Case {
     const char* name;
     bool removeAll;  // else the first listener removes the listener named "b" and itself
+    int more;        // listeners "d", "e", ... after "c": a call with many copies them off the stack
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-      {"one removed", false, {"a1", "c1", "c2"}},
-      {"all removed", true, {"a1"}},
+      {"one removed", false, 0, {"a1", "c1", "c2"}},
+      {"all removed", true, 0, {"a1"}},
+      {"one removed of many", false, 3, {"a1", "c1", "d1", "e1", "f1", "c2", "d2", "e2", "f2"}},
+      {"all removed of many", true, 3, {"a1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,6 +64,7 @@ TEST(Event, ListenersRemovedDuringACallAreNotCalledAfterIt) {
     });
     b = r.Add("b");
     r.Add("c");
+    for (int k = 0; k < c.more; ++k) r.Add(std::string(1, static_cast<char>('d' + k)));
     r.event.Invoke(1);
     r.event.Invoke(2);
     EXPECT_EQ(r.calls, c.calls);

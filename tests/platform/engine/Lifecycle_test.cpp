@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/World.h"
@@ -195,6 +199,46 @@ TEST(Ref, StaleRefDoesNotResolveToAReusedSlot) {
   EXPECT_EQ(stale.Peek(), nullptr) << "the slot may be reused, the old generation never resolves";
   EXPECT_FALSE(stale);
   EXPECT_NE(stale, Ref<SceneObject>(&second));
+}
+
+// Storage of destroyed objects is kept and handed to later ones: objects of every size made after
+// others were reclaimed, in another order, each keep what is written into them.
+TEST(Storage, ObjectsMadeInReclaimedStorageKeepTheirOwnContents) {
+  World world;
+  struct Filled {
+    std::function<std::uint8_t*(SceneObject&)> add;
+    std::size_t size;
+  };
+  auto blob = []<std::size_t N>(std::integral_constant<std::size_t, N>) {
+    struct Blob : Component {
+      std::array<std::uint8_t, N> bytes{};
+    };
+    return Filled{[](SceneObject& object) { return object.AddComponent<Blob>().bytes.data(); }, N};
+  };
+  const Filled kinds[] = {blob(std::integral_constant<std::size_t, 1>{}),
+                          blob(std::integral_constant<std::size_t, 40>{}),
+                          blob(std::integral_constant<std::size_t, 300>{}),
+                          blob(std::integral_constant<std::size_t, 5000>{})};  // larger than is kept
+  auto round = [&](bool reversed) {
+    std::vector<std::pair<SceneObject*, std::uint8_t*>> made;
+    for (std::size_t k = 0; k < std::size(kinds); ++k) {
+      const Filled& kind = kinds[reversed ? std::size(kinds) - 1 - k : k];
+      SceneObject& object = world.CreateObject("o" + std::to_string(k));
+      std::uint8_t* bytes = kind.add(object);
+      std::fill(bytes, bytes + kind.size, static_cast<std::uint8_t>(k + 1));
+      made.push_back({&object, bytes});
+    }
+    for (std::size_t k = 0; k < made.size(); ++k) {
+      const std::size_t size = kinds[reversed ? std::size(kinds) - 1 - k : k].size;
+      EXPECT_TRUE(std::all_of(made[k].second, made[k].second + size, [&](std::uint8_t b) { return b == k + 1; }))
+          << "object " << k;
+    }
+    for (auto& [object, bytes] : made) world.Destroy(*object);
+    world.Step();
+  };
+  round(false);
+  round(true);
+  round(false);
 }
 
 TEST(Ref, DestroyingAnObjectDestroysItsChildrenAndTheirRoutines) {

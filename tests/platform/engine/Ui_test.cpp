@@ -154,6 +154,15 @@ TEST(UiClick, AWidgetThatCannotActEitherSwallowsTheClickOrLetsItThrough) {
        [](SceneObject& holder, UiButton&) { holder.AddComponent<UiCanvasGroup>().blocksRaycasts = false; }, 0, 1},
       {"image is no raycast target: passes through",
        [](SceneObject&, UiButton& b) { b.GetComponent<UiImage>()->raycastTarget = false; }, 0, 1},
+      {"image disabled: passes through",
+       [](SceneObject&, UiButton& b) { b.GetComponent<UiImage>()->SetEnabled(false); }, 0, 1},
+      {"group that would let it through is disabled: counts for nothing",
+       [](SceneObject& holder, UiButton&) {
+         auto& group = holder.AddComponent<UiCanvasGroup>();
+         group.blocksRaycasts = false;
+         group.SetEnabled(false);
+       },
+       1, 0},
       {"inactive: passes through", [](SceneObject&, UiButton& b) { b.gameObject().SetActive(false); }, 0, 1},
   };
   for (const Case& c : cases) {
