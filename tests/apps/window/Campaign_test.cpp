@@ -33,6 +33,7 @@
 #include "shell/ScreenFader.h"
 #include "shell/Toast.h"
 #include "tests/apps/window/Pictures.h"
+#include "tests/apps/window/SdlEvents.h"
 #include "ui/LevelButton.h"
 
 namespace {
@@ -101,28 +102,13 @@ SDL_Window* TheWindow() {
 eng::Vec2 InWindow(eng::Vec2 board) { return {board.x, eng::kDefaultScreenSize.y - board.y}; }
 
 void PushMouse(Uint32 type, eng::Vec2 board) {
-  SDL_Event event{};
-  event.type = type;
-  eng::Vec2 at = InWindow(board);
-  if (type == SDL_MOUSEMOTION) {
-    event.motion.x = static_cast<int>(std::lround(at.x));
-    event.motion.y = static_cast<int>(std::lround(at.y));
-  } else {
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = static_cast<int>(std::lround(at.x));
-    event.button.y = static_cast<int>(std::lround(at.y));
-  }
-  SDL_PushEvent(&event);
+  if (type == SDL_MOUSEMOTION)
+    window_test::PushMotion(InWindow(board));
+  else
+    window_test::PushButton(type, InWindow(board));
 }
 
-void PushBackKey() {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
-  event.key.keysym.sym = SDLK_ESCAPE;
-  SDL_PushEvent(&event);
-}
+void PushBackKey() { window_test::PushKey(SDLK_ESCAPE); }
 
 Brivel::Dialog* OpenDialog() {
   auto* dialogs = Brivel::DialogController::instance;

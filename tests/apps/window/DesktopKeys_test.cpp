@@ -25,53 +25,21 @@
 #include "platform/engine/World.h"
 #include "shell/DialogController.h"
 #include "shooter/BallShooter.h"
+#include "tests/apps/window/SdlEvents.h"
 #include "tests/apps/window/WindowTestSupport.h"
 
 namespace {
+
+using window_test::PushClick;
+using window_test::PushKey;
+using window_test::PushMotion;
+using window_test::PushQuit;
 
 namespace fs = std::filesystem;
 using window_test::Picture;
 using window_test::Twin;
 
 constexpr int kBoardHeight = 960;
-
-void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
-  event.key.keysym.sym = key;
-  event.key.keysym.mod = mod;
-  SDL_PushEvent(&event);
-}
-
-void PushButton(Uint32 type, Uint8 button, eng::Vec2 at) {
-  SDL_Event event{};
-  event.type = type;
-  event.button.button = button;
-  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  event.button.x = static_cast<int>(at.x);
-  event.button.y = static_cast<int>(at.y);
-  SDL_PushEvent(&event);
-}
-
-void PushClick(Uint8 button, eng::Vec2 at) {
-  PushButton(SDL_MOUSEBUTTONDOWN, button, at);
-  PushButton(SDL_MOUSEBUTTONUP, button, at);
-}
-
-void PushMotion(eng::Vec2 at) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEMOTION;
-  event.motion.x = static_cast<int>(at.x);
-  event.motion.y = static_cast<int>(at.y);
-  SDL_PushEvent(&event);
-}
-
-void PushQuit() {
-  SDL_Event event{};
-  event.type = SDL_QUIT;
-  SDL_PushEvent(&event);
-}
 
 SDL_Window* TheWindow() {
   for (Uint32 id = 1; id < 1024; ++id)
@@ -238,7 +206,7 @@ TEST_F(DesktopKeys, SpaceAndTheRightButtonSwapPPausesAndTheRecordReplays) {
   });
   script.At(175, [&] {
     swapped("space");
-    PushClick(SDL_BUTTON_RIGHT, {400, 600});
+    PushClick({400, 600}, SDL_BUTTON_RIGHT);
   });
   script.At(200, [&] {
     swapped("the right button");
@@ -327,7 +295,7 @@ TEST_F(DesktopKeys, ALandscapeWindowFillsItsBandsAndTakesClicksWhereTheBoardIsDr
     eng::Vec2 centre = pause->GetComponent<eng::UiRect>()->screenRect().center();
     float scale = static_cast<float>(kHeight) / kBoardHeight;
     float left = (kWidth - 540 * scale) / 2;
-    PushClick(SDL_BUTTON_LEFT, {left + centre.x * scale, (kBoardHeight - centre.y) * scale});
+    PushClick({left + centre.x * scale, (kBoardHeight - centre.y) * scale});
   });
   script.At(55, [] {
     auto* dialogs = Brivel::DialogController::instance;

@@ -12,22 +12,11 @@
 
 #include "host/MatchRecord.h"
 #include "orbchain/DesktopGame.h"
+#include "tests/apps/window/SdlEvents.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void Push(Uint32 type, int x, int y) {
-  SDL_Event event{};
-  event.type = type;
-  if (type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP) {
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = x;
-    event.button.y = y;
-  }
-  SDL_PushEvent(&event);
-}
 
 // After drawn frames of its choosing, puts clicks in the window's event queue as the display system
 // would: a press and its release some drawn frames apart, or both before the same drawn frame; then
@@ -43,10 +32,10 @@ class Clicker final : public desktop::FrameWatcher {
     if (k < 0) return true;
     int click = k / kEvery, phase = k % kEvery;
     if (click < clicks_) {
-      if (phase == 0) Push(SDL_MOUSEBUTTONDOWN, kX, kY);
-      if (phase == hold_) Push(SDL_MOUSEBUTTONUP, kX, kY);
+      if (phase == 0) window_test::PushButton(SDL_MOUSEBUTTONDOWN, {static_cast<float>(kX), static_cast<float>(kY)});
+      if (phase == hold_) window_test::PushButton(SDL_MOUSEBUTTONUP, {static_cast<float>(kX), static_cast<float>(kY)});
     } else if (k == clicks_ * kEvery + 8) {
-      Push(SDL_QUIT, 0, 0);
+      window_test::PushQuit();
     }
     return true;
   }

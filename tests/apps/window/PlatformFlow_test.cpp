@@ -17,9 +17,12 @@
 #include "platform/engine/World.h"
 #include "platform/sdl/window/Window.h"
 #include "platform/tournament/Ledger.h"
+#include "tests/apps/window/SdlEvents.h"
 #include "tests/apps/window/WindowTestSupport.h"
 
 namespace {
+
+using window_test::PushButton;
 
 namespace fs = std::filesystem;
 
@@ -28,16 +31,6 @@ SDL_Window* TheWindow() {
   for (Uint32 id = 1; id < 256; ++id)
     if (SDL_Window* window = SDL_GetWindowFromID(id)) found = window;
   return found;
-}
-
-void PushButton(Uint32 type, eng::Vec2 at) {
-  SDL_Event event{};
-  event.type = type;
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  event.button.x = static_cast<int>(at.x);
-  event.button.y = static_cast<int>(at.y);
-  SDL_PushEvent(&event);
 }
 
 const eng::UiText* TextUnder(const eng::SceneObject& object) {

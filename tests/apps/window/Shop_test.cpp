@@ -26,6 +26,7 @@
 #include "shell/ScreenFader.h"
 #include "shell/Toast.h"
 #include "tests/apps/window/Pictures.h"
+#include "tests/apps/window/SdlEvents.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ class ShopVisit final : public desktop::FrameWatcher {
   bool Shown(int shown, std::chrono::steady_clock::time_point, std::chrono::steady_clock::time_point) override {
     if (shown == 1 && width_ != 540) SDL_SetWindowSize(TheWindow(), width_, height_);
     if (release_) {
-      Push(SDL_MOUSEBUTTONUP, *release_);
+      window_test::PushButton(SDL_MOUSEBUTTONUP, *release_);
       release_.reset();
       return true;
     }
@@ -191,20 +192,10 @@ class ShopVisit final : public desktop::FrameWatcher {
     std::optional<eng::UiFrame> frame = eng::FrameOf(*object);
     if (group.alpha < 0.99f || !group.interactable || !frame) return false;
     eng::Vec2 at = Fit().ToWindow(frame->screenRect().center());
-    Push(SDL_MOUSEBUTTONDOWN, at);
+    window_test::PushButton(SDL_MOUSEBUTTONDOWN, at);
     release_ = at;
     lastPress_ = shown;
     return true;
-  }
-
-  static void Push(Uint32 type, eng::Vec2 at) {
-    SDL_Event event{};
-    event.type = type;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = static_cast<int>(at.x);
-    event.button.y = static_cast<int>(at.y);
-    SDL_PushEvent(&event);
   }
 
   void Save() const {
