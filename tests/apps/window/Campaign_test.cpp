@@ -511,9 +511,9 @@ TEST_F(CampaignWindow, TheMapsTopBarHidesTheLevelButtonsScrolledUnderIt) {
     std::optional<eng::ScreenRect> bar = RectOf(*backdrop);
     if (!bar) return;
     barColor = backdrop->GetComponent<eng::UiImage>()->color;
-    for (const char* widget : {"Coins", "Home"})
-      if (std::optional<eng::ScreenRect> rect = RectOf(*eng::World::Current().Find(widget)))
-        barWidgets.push_back(*rect);
+    for (const char* name : {"Coins", "Home"})
+      if (eng::SceneObject* widget = eng::World::Current().Find(name))
+        if (std::optional<eng::ScreenRect> rect = RectOf(*widget)) barWidgets.push_back(*rect);
     for (int level = 1; LevelButtonObject(level); ++level)
       if (std::optional<eng::ScreenRect> rect = RectOf(*LevelButtonObject(level))) {
         eng::ScreenRect under = rect->Intersect(*bar);
