@@ -21,7 +21,9 @@ namespace {
 using eng::Vec2;
 
 constexpr float kMapButtonGap = 140;
-constexpr float kMapMargin = 160;  // keeps the first and last buttons clear of the bars
+constexpr float kMapMargin = 160;        // keeps the first and last buttons clear of the bars
+constexpr float kMapTopBarHeight = 100;  // holds the coins and Home; the list scrolls under it
+constexpr eng::Color kMapTopBarColor = eng::Color::Rgb(0x0F2216);
 
 template <class B>
 B& MenuButton(eng::World& world, eng::SceneObject& parent, const std::string& caption, float y) {
@@ -94,6 +96,18 @@ void AddLogo(eng::World& world, eng::SceneObject& menu) {
   canvas.AddComponent<Brivel::Logo>().Menu = &menu;
 }
 
+// An opaque strip across the top: the level buttons scroll under it, hidden and out of reach, instead of
+// showing behind the coins and Home.
+void AddMapTopBarBackdrop(eng::World& world, eng::SceneObject& bar) {
+  eng::SceneObject& backdrop = world.CreateObject("TopBarBackdrop", &bar.transform());
+  auto& rect = backdrop.AddComponent<eng::UiRect>();
+  rect.anchorMin = {0, 1};
+  rect.anchorMax = {1, 1};
+  rect.pivot = {0.5f, 1};
+  rect.sizeDelta = {0, kMapTopBarHeight};
+  ui::Image(backdrop, "", kMapTopBarColor, true);
+}
+
 }  // namespace
 
 void BuildFirstScene(eng::World& world) {
@@ -137,6 +151,7 @@ void BuildMapScene(eng::World& world) {
   }
 
   eng::SceneObject& bar = AddCanvas(world, "TopBar", 1);
+  AddMapTopBarBackdrop(world, bar);
   eng::SceneObject& balance = ui::Rect(world, "Coins", bar, {0, 1}, {200, 50}, {20, -40});
   ui::Label(balance, "", 30, true);
   balance.AddComponent<Brivel::CurrencyBallance>().prefix = "Coins: ";

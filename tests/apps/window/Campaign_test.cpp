@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -480,6 +481,53 @@ TEST_F(CampaignWindow, AWinOnTheMapOpensTheNextLevelAndKeepsItsStarsAcrossARelau
 
   EXPECT_EQ(toast.text, Brivel::LevelController::LockedMessage(3));
   EXPECT_GT(Reads(locked, toast), 0.6f) << toast.text;
+}
+
+// The map's list scrolls under its top bar: no part of a level button under the bar may show through
+// around the coins and Home; the bar is drawn in its own colour there.
+TEST_F(CampaignWindow, TheMapsTopBarHidesTheLevelButtonsScrolledUnderIt) {
+  eng::Color barColor;
+  std::vector<eng::ScreenRect> hidden, barWidgets;
+  Walk walk(folder_);
+  ToMap(walk);
+  walk.Wait(60);
+  walk.Capture("map-top", [&] {
+    eng::SceneObject* backdrop = eng::World::Current().Find("TopBarBackdrop");
+    if (!backdrop) return;
+    std::optional<eng::ScreenRect> bar = RectOf(*backdrop);
+    if (!bar) return;
+    barColor = backdrop->GetComponent<eng::UiImage>()->color;
+    for (const char* name : {"Coins", "Home"})
+      if (eng::SceneObject* widget = eng::World::Current().Find(name))
+        if (std::optional<eng::ScreenRect> rect = RectOf(*widget)) barWidgets.push_back(*rect);
+    for (int level = 1; LevelButtonObject(level); ++level)
+      if (std::optional<eng::ScreenRect> rect = RectOf(*LevelButtonObject(level))) {
+        eng::ScreenRect under = rect->Intersect(*bar);
+        if (under.width > 8 && under.height > 8) hidden.push_back(under);
+      }
+  });
+  ASSERT_EQ(Run(walk, folder_ / "prefs.db"), desktop::kExitOk);
+  ASSERT_TRUE(walk.done()) << "the walk stopped at: " << walk.stoppedAt();
+
+  Picture map(folder_ / "map-top.png");
+  ASSERT_TRUE(map.loaded());
+  ASSERT_FALSE(hidden.empty()) << "no level button reaches under the top bar at the map's first scroll";
+  auto nearWidget = [&](eng::Vec2 point) {
+    return std::any_of(barWidgets.begin(), barWidgets.end(), [point](const eng::ScreenRect& rect) {
+      return eng::ScreenRect{rect.x - 6, rect.y - 6, rect.width + 12, rect.height + 12}.Contains(point);
+    });
+  };
+  int looked = 0;
+  for (const eng::ScreenRect& under : hidden)
+    for (float y = under.y + 2; y < under.y + under.height - 2; y += 4)
+      for (float x = under.x + 2; x < under.x + under.width - 2; x += 4) {
+        if (nearWidget({x, y})) continue;
+        ++looked;
+        Rgb seen = map.At(x, y);
+        ASSERT_LT(std::abs(seen.r - barColor.r) + std::abs(seen.g - barColor.g) + std::abs(seen.b - barColor.b), 0.06f)
+            << "a level button shows through the top bar at " << x << "," << y;
+      }
+  EXPECT_GT(looked, 0) << "the buttons under the bar are all behind the coins and Home";
 }
 
 // A match that runs into the hole: the result says so, lights no star and opens nothing.
