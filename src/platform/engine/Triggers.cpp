@@ -242,6 +242,15 @@ void TriggerSystem::FindPairs() {
   Hit* out = hits_.data();
   std::size_t found = 0, room = hits_.size();
   const Entry* all = sweep_.data();
+  const std::size_t entries = sweep_.size();
+  // One volume meets at most every other one, so room for that many before each volume's walk keeps
+  // the test itself free of a capacity check.
+  auto makeRoom = [&] {
+    if (room - found >= entries) return;
+    hits_.resize(std::max(2 * room, found + entries));
+    out = hits_.data();
+    room = hits_.size();
+  };
   // Written without a branch on the outcome, which is a coin toss for neighbours in a chain.
   auto test = [&](std::size_t i, std::size_t j) {
     const Entry& e = all[i];
@@ -251,15 +260,11 @@ void TriggerSystem::FindPairs() {
     const std::uint32_t first = std::min(e.ordinal, f.ordinal);
     out[found] = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), first};
     found += (dx * dx + dy * dy < reach * reach) & (f.ordinal != e.ordinal);
-    if (found == room) {
-      hits_.resize(2 * room);
-      out = hits_.data();
-      room = hits_.size();
-    }
   };
   std::size_t cursor = 0;  // into the next row; only moves forward
   std::size_t i = 0;
   for (; all[i].key < kLargeStart; ++i) {
+    makeRoom();
     const Entry& e = all[i];
     const auto row = static_cast<std::uint32_t>(e.key >> 32);
     const std::uint64_t sameRowEnd = Pack(row, e.maxBits);
@@ -275,6 +280,7 @@ void TriggerSystem::FindPairs() {
   const std::size_t firstLarge = i;
   bool ranked = false;
   for (; all[i].key < kOutOfSweep; ++i) {
+    makeRoom();
     const auto [from, to] = RowsReachedBy(all[i], firstLarge);
     if (LeadsMost(all[i], to - from, firstLarge)) {
       // A play-area bound made before the balls is the lower of a pair with nearly every one of them:
