@@ -239,7 +239,7 @@ void TriggerSystem::SortSweep() {
 void TriggerSystem::FindPairs() {
   sweep_.push_back({kSentinel, kInfinity, -kInfinity, 0, 0, 0, 0, 0, 0, nullptr, nullptr});
   if (hits_.empty()) hits_.resize(64);
-  Hit* out = hits_.data();
+  Pair* out = hits_.data();
   std::size_t found = 0, room = hits_.size();
   const Entry* all = sweep_.data();
   const std::size_t entries = sweep_.size();
@@ -256,9 +256,7 @@ void TriggerSystem::FindPairs() {
     const Entry& e = all[i];
     const Entry& f = all[j];
     float dx = f.x - e.x, dy = f.y - e.y, reach = e.r + f.r;
-    // Ordinals follow ranks, so the lower one is the object created first.
-    const std::uint32_t first = std::min(e.ordinal, f.ordinal);
-    out[found] = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), first};
+    out[found] = MakePair(e, f);
     found += (dx * dx + dy * dy < reach * reach) & (f.ordinal != e.ordinal);
   };
   std::size_t cursor = 0;  // into the next row; only moves forward
@@ -323,11 +321,10 @@ std::pair<std::size_t, std::size_t> TriggerSystem::RowsReachedBy(const Entry& la
 
 // A counting sort by the lower object, then a short insertion sort within each object's pairs.
 void TriggerSystem::SortFound() {
-  const Entry* all = sweep_.data();
-  const Hit* hits = hits_.data();
+  const Pair* hits = hits_.data();
   buckets_.assign(objectCount_ + 1, 0);
   std::uint32_t* buckets = buckets_.data();
-  for (std::size_t k = 0; k < hitCount_; ++k) ++buckets[hits[k].first + 1];
+  for (std::size_t k = 0; k < hitCount_; ++k) ++buckets[FirstOf(hits[k]) + 1];
   std::uint32_t largest = 0;  // the most pairs one object is the lower of
   for (std::size_t k = 1; k <= objectCount_; ++k) {
     largest = std::max(largest, buckets[k]);
@@ -335,8 +332,7 @@ void TriggerSystem::SortFound() {
   }
   found_.resize(hitCount_);
   Pair* found = found_.data();
-  for (std::size_t k = 0; k < hitCount_; ++k)
-    found[buckets[hits[k].first]++] = MakePair(all[hits[k].i], all[hits[k].j]);
+  for (std::size_t k = 0; k < hitCount_; ++k) found[buckets[FirstOf(hits[k])]++] = hits[k];
   // A large volume that reaches only some rows is the lower of many pairs that the sweep finds in row
   // order: inserting those one by one is quadratic, so such runs are sorted whole first. A run met in
   // creation order (see FindPairs) is left to the insertion below.

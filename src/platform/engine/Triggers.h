@@ -89,15 +89,12 @@ class TriggerSystem {
     TriggerVolume* b;
     bool dead;  // one of its volumes was removed while events were being delivered
   };
-  // An overlap as the sweep finds it, before it becomes a Pair.
-  struct Hit {
-    std::uint32_t i, j;   // into sweep_
-    std::uint32_t first;  // ordinal of the object created first
-  };
   static bool Before(const Pair& x, const Pair& y);
   static std::uint32_t Descents(const Pair* from, const Pair* to);
   static bool LeadsMost(const Entry& large, std::size_t reached, std::size_t rowEntries);
   static Pair MakePair(const Entry& x, const Entry& y);
+  // The ordinal of the object created first.
+  static std::uint32_t FirstOf(const Pair& pair) { return static_cast<std::uint32_t>(pair.objects >> 32); }
   static Pair Keyed(const TriggerVolume& a, const TriggerVolume& b);
   static bool Involves(const Pair& pair, std::uint32_t rank);
   Event EventOf(const Pair& pair) const;
@@ -126,7 +123,7 @@ class TriggerSystem {
   std::vector<Entry> sweep_;             // kept in (row, minX) order between steps
   std::vector<Pair> pairs_;              // overlapping at the last step, sorted
   std::vector<Pair> found_;              // this step's pairs, sorted
-  std::vector<Hit> hits_;                // this step's overlaps in sweep order; only the first hitCount_ hold
+  std::vector<Pair> hits_;               // this step's pairs in sweep order; only the first hitCount_ hold
   std::size_t hitCount_ = 0;
   std::vector<std::uint32_t> buckets_;
   std::vector<std::uint32_t> byRank_;    // sweep index of each rank, filled when a large volume needs it
