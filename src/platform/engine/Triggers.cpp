@@ -76,6 +76,7 @@ void TriggerSystem::Add(TriggerVolume& volume) {
   auto at = std::upper_bound(volumes_.begin(), volumes_.end(), &volume,
                              [&](const TriggerVolume* a, const TriggerVolume* b) { return key(a) < key(b); });
   volumes_.insert(at, &volume);
+  volume.rank_ = TriggerVolume::kUnranked;  // it has no pairs yet
   // Bounds are filled in by the next step; until then the sweep never looks at it.
   Entry entry{kOutOfSweep, kInfinity, -kInfinity, 0, 0, 0, 0, 0, 0, &volume, &volume.gameObject().transform()};
   sweep_.push_back(entry);
@@ -89,17 +90,18 @@ void TriggerSystem::Remove(TriggerVolume& volume) {
   TriggerVolume* gone = &volume;
   volumes_.erase(std::find(volumes_.begin(), volumes_.end(), gone));
   EraseIf(sweep_, [gone](const Entry& entry) { return entry.volume == gone; });
-  auto involves = [gone](const Pair& pair) { return pair.a == gone || pair.b == gone; };
-  EraseIf(pairs_, involves);
+  // Ranks stay those of the last numbering until the next, the same ones the pairs' keys hold.
+  const std::uint32_t rank = volume.rank_;
+  if (rank != TriggerVolume::kUnranked) EraseIf(pairs_, [rank](const Pair& pair) { return Involves(pair, rank); });
   // Events still waiting in this step are struck out in place: the lists are being walked.
-  for (Pair& pair : exits_)
-    if (involves(pair)) pair.dead = true;
-  for (Pair& pair : enters_)
-    if (involves(pair)) pair.dead = true;
+  for (std::vector<Event>* events : {&exits_, &enters_})
+    for (Event& event : *events)
+      if (event.a == gone || event.b == gone) event.dead = true;
   renumber_ = true;
 }
 
 void TriggerSystem::Renumber() {
+  newRanks_.assign(rankCount_, 0);
   objectCount_ = 0;
   const SceneObject* last = nullptr;
   for (std::size_t i = 0; i < volumes_.size(); ++i) {
@@ -107,14 +109,17 @@ void TriggerSystem::Renumber() {
     if (&volume.gameObject() != last) ++objectCount_;
     last = &volume.gameObject();
     volume.ordinal_ = objectCount_ - 1;
+    if (volume.rank_ != TriggerVolume::kUnranked) newRanks_[volume.rank_] = static_cast<std::uint32_t>(i);
     volume.rank_ = static_cast<std::uint32_t>(i);
   }
+  rankCount_ = static_cast<std::uint32_t>(volumes_.size());
   for (Entry& entry : sweep_) {
     entry.ordinal = entry.volume->ordinal_;
     entry.rank = entry.volume->rank_;
   }
   // Numbers shift but never change order, so the kept pairs stay sorted under their new keys.
-  for (Pair& pair : pairs_) pair = Keyed(*pair.a, *pair.b);
+  for (Pair& pair : pairs_)
+    pair = Keyed(*volumes_[newRanks_[pair.volumes >> 32]], *volumes_[newRanks_[pair.volumes & 0xFFFFFFFFu]]);
   renumber_ = false;
 }
 
@@ -234,27 +239,30 @@ void TriggerSystem::SortSweep() {
 void TriggerSystem::FindPairs() {
   sweep_.push_back({kSentinel, kInfinity, -kInfinity, 0, 0, 0, 0, 0, 0, nullptr, nullptr});
   if (hits_.empty()) hits_.resize(64);
-  Hit* out = hits_.data();
+  Pair* out = hits_.data();
   std::size_t found = 0, room = hits_.size();
   const Entry* all = sweep_.data();
+  const std::size_t entries = sweep_.size();
+  // One volume meets at most every other one, so room for that many before each volume's walk keeps
+  // the test itself free of a capacity check.
+  auto makeRoom = [&] {
+    if (room - found >= entries) return;
+    hits_.resize(std::max(2 * room, found + entries));
+    out = hits_.data();
+    room = hits_.size();
+  };
   // Written without a branch on the outcome, which is a coin toss for neighbours in a chain.
   auto test = [&](std::size_t i, std::size_t j) {
     const Entry& e = all[i];
     const Entry& f = all[j];
     float dx = f.x - e.x, dy = f.y - e.y, reach = e.r + f.r;
-    // Ordinals follow ranks, so the lower one is the object created first.
-    const std::uint32_t first = std::min(e.ordinal, f.ordinal);
-    out[found] = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), first};
+    out[found] = MakePair(e, f);
     found += (dx * dx + dy * dy < reach * reach) & (f.ordinal != e.ordinal);
-    if (found == room) {
-      hits_.resize(2 * room);
-      out = hits_.data();
-      room = hits_.size();
-    }
   };
   std::size_t cursor = 0;  // into the next row; only moves forward
   std::size_t i = 0;
   for (; all[i].key < kLargeStart; ++i) {
+    makeRoom();
     const Entry& e = all[i];
     const auto row = static_cast<std::uint32_t>(e.key >> 32);
     const std::uint64_t sameRowEnd = Pack(row, e.maxBits);
@@ -270,6 +278,7 @@ void TriggerSystem::FindPairs() {
   const std::size_t firstLarge = i;
   bool ranked = false;
   for (; all[i].key < kOutOfSweep; ++i) {
+    makeRoom();
     const auto [from, to] = RowsReachedBy(all[i], firstLarge);
     if (LeadsMost(all[i], to - from, firstLarge)) {
       // A play-area bound made before the balls is the lower of a pair with nearly every one of them:
@@ -312,11 +321,10 @@ std::pair<std::size_t, std::size_t> TriggerSystem::RowsReachedBy(const Entry& la
 
 // A counting sort by the lower object, then a short insertion sort within each object's pairs.
 void TriggerSystem::SortFound() {
-  const Entry* all = sweep_.data();
-  const Hit* hits = hits_.data();
+  const Pair* hits = hits_.data();
   buckets_.assign(objectCount_ + 1, 0);
   std::uint32_t* buckets = buckets_.data();
-  for (std::size_t k = 0; k < hitCount_; ++k) ++buckets[hits[k].first + 1];
+  for (std::size_t k = 0; k < hitCount_; ++k) ++buckets[FirstOf(hits[k]) + 1];
   std::uint32_t largest = 0;  // the most pairs one object is the lower of
   for (std::size_t k = 1; k <= objectCount_; ++k) {
     largest = std::max(largest, buckets[k]);
@@ -324,8 +332,7 @@ void TriggerSystem::SortFound() {
   }
   found_.resize(hitCount_);
   Pair* found = found_.data();
-  for (std::size_t k = 0; k < hitCount_; ++k)
-    found[buckets[hits[k].first]++] = MakePair(all[hits[k].i], all[hits[k].j]);
+  for (std::size_t k = 0; k < hitCount_; ++k) found[buckets[FirstOf(hits[k])]++] = hits[k];
   // A large volume that reaches only some rows is the lower of many pairs that the sweep finds in row
   // order: inserting those one by one is quadratic, so such runs are sorted whole first. A run met in
   // creation order (see FindPairs) is left to the insertion below.
@@ -356,33 +363,43 @@ void TriggerSystem::DiffPairs() {
   const std::size_t beforeCount = pairs_.size(), nowCount = found_.size();
   std::size_t i = 0, j = 0;
   while (i < beforeCount && j < nowCount) {
+    // Most pairs stay: a run of equal keys is passed over in a tight loop.
+    const std::size_t run = std::min(beforeCount - i, nowCount - j);
+    std::size_t k = 0;
+    while (k < run && before[i + k].objects == now[j + k].objects && before[i + k].volumes == now[j + k].volumes) ++k;
+    i += k, j += k;
+    if (k == run) break;
     if (Before(before[i], now[j]))
-      exits_.push_back(before[i++]);
-    else if (Before(now[j], before[i]))
-      enters_.push_back(now[j++]);
+      exits_.push_back(EventOf(before[i++]));
     else
-      ++i, ++j;
+      enters_.push_back(EventOf(now[j++]));
   }
-  exits_.insert(exits_.end(), before + i, before + beforeCount);
-  enters_.insert(enters_.end(), now + j, now + nowCount);
+  for (; i < beforeCount; ++i) exits_.push_back(EventOf(before[i]));
+  for (; j < nowCount; ++j) enters_.push_back(EventOf(now[j]));
 }
 
-void TriggerSystem::Deliver(std::vector<Pair>& events, bool enter) {
+// Both lists hold this step's ranks, so the volumes are where the ranks say.
+TriggerSystem::Event TriggerSystem::EventOf(const Pair& pair) const {
+  const auto a = static_cast<std::uint32_t>(pair.volumes >> 32), b = static_cast<std::uint32_t>(pair.volumes);
+  return {volumes_[a], volumes_[b], false};
+}
+
+void TriggerSystem::Deliver(std::vector<Event>& events, bool enter) {
   // Callbacks never resize the list (removals only mark), so indices and references stay valid.
   for (std::size_t k = 0; k < events.size(); ++k) {
-    const Pair& pair = events[k];
-    if (pair.dead) continue;
-    SceneObject& a = pair.a->gameObject();
-    SceneObject& b = pair.b->gameObject();
-    DeliverTo(a, b, pair, enter);
-    DeliverTo(b, a, pair, enter);
+    const Event& event = events[k];
+    if (event.dead) continue;
+    SceneObject& a = event.a->gameObject();
+    SceneObject& b = event.b->gameObject();
+    DeliverTo(a, b, event, enter);
+    DeliverTo(b, a, event, enter);
   }
 }
 
-void TriggerSystem::DeliverTo(SceneObject& receiver, SceneObject& other, const Pair& pair, bool enter) {
+void TriggerSystem::DeliverTo(SceneObject& receiver, SceneObject& other, const Event& event, bool enter) {
   // Components added by a callback wait for the next event.
   const std::size_t count = receiver.components().size();
-  for (std::size_t c = 0; c < count && c < receiver.components().size() && !pair.dead; ++c) {
+  for (std::size_t c = 0; c < count && c < receiver.components().size() && !event.dead; ++c) {
     Component& component = *receiver.components()[c];
     if (!component.IsAlive()) continue;
     if (enter)
@@ -406,11 +423,15 @@ TriggerSystem::Pair TriggerSystem::MakePair(const Entry& x, const Entry& y) {
   // Ranks follow object creation, so the lower rank is the object created first.
   const Entry& first = x.rank < y.rank ? x : y;
   const Entry& second = &first == &x ? y : x;
-  return {Pack(first.ordinal, second.ordinal), Pack(first.rank, second.rank), first.volume, second.volume, false};
+  return {Pack(first.ordinal, second.ordinal), Pack(first.rank, second.rank)};
 }
 
-TriggerSystem::Pair TriggerSystem::Keyed(TriggerVolume& a, TriggerVolume& b) {
-  return {Pack(a.ordinal_, b.ordinal_), Pack(a.rank_, b.rank_), &a, &b, false};
+TriggerSystem::Pair TriggerSystem::Keyed(const TriggerVolume& a, const TriggerVolume& b) {
+  return {Pack(a.ordinal_, b.ordinal_), Pack(a.rank_, b.rank_)};
+}
+
+bool TriggerSystem::Involves(const Pair& pair, std::uint32_t rank) {
+  return pair.volumes >> 32 == rank || static_cast<std::uint32_t>(pair.volumes) == rank;
 }
 
 // ---------------------------------------------------------------- queries

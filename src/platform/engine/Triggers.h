@@ -31,8 +31,10 @@ class TriggerVolume : public Component {
 
  private:
   friend class TriggerSystem;
-  TriggerSystem* system_ = nullptr;       // set while registered
-  std::uint32_t ordinal_ = 0, rank_ = 0;  // numbered by the system, see Entry
+  TriggerSystem* system_ = nullptr;  // set while registered
+  // Numbered by the system, see Entry; a volume added since the last numbering has no rank yet.
+  static constexpr std::uint32_t kUnranked = ~std::uint32_t{0};
+  std::uint32_t ordinal_ = 0, rank_ = kUnranked;
 };
 
 class TriggerSystem {
@@ -76,23 +78,26 @@ class TriggerSystem {
     const Transform* transform;
   };
   // Ordered by the objects' creation, then the volumes' (which tells apart two volumes of one
-  // object); `a` belongs to the object created first. Keys pack the two ordinals, then the ranks.
+  // object). Keys pack the two ordinals, then the ranks, the object created first in the high half.
+  // Only keys: most pairs just stay, and the volumes are looked up for the few that change.
   struct Pair {
     std::uint64_t objects, volumes;
+  };
+  // A pair that entered or exited this step; `a` belongs to the object created first.
+  struct Event {
     TriggerVolume* a;
     TriggerVolume* b;
     bool dead;  // one of its volumes was removed while events were being delivered
-  };
-  // An overlap as the sweep finds it, before it becomes a Pair.
-  struct Hit {
-    std::uint32_t i, j;   // into sweep_
-    std::uint32_t first;  // ordinal of the object created first
   };
   static bool Before(const Pair& x, const Pair& y);
   static std::uint32_t Descents(const Pair* from, const Pair* to);
   static bool LeadsMost(const Entry& large, std::size_t reached, std::size_t rowEntries);
   static Pair MakePair(const Entry& x, const Entry& y);
-  static Pair Keyed(TriggerVolume& a, TriggerVolume& b);
+  // The ordinal of the object created first.
+  static std::uint32_t FirstOf(const Pair& pair) { return static_cast<std::uint32_t>(pair.objects >> 32); }
+  static Pair Keyed(const TriggerVolume& a, const TriggerVolume& b);
+  static bool Involves(const Pair& pair, std::uint32_t rank);
+  Event EventOf(const Pair& pair) const;
 
   struct Rows {
     float radius;  // volumes up to this radius go in rows
@@ -111,20 +116,22 @@ class TriggerSystem {
   void FindPairs();
   void SortFound();
   void DiffPairs();
-  void Deliver(std::vector<Pair>& events, bool enter);
-  void DeliverTo(SceneObject& receiver, SceneObject& other, const Pair& pair, bool enter);
+  void Deliver(std::vector<Event>& events, bool enter);
+  void DeliverTo(SceneObject& receiver, SceneObject& other, const Event& event, bool enter);
 
   std::vector<TriggerVolume*> volumes_;  // by object creation, then volume creation: the rank order
   std::vector<Entry> sweep_;             // kept in (row, minX) order between steps
   std::vector<Pair> pairs_;              // overlapping at the last step, sorted
   std::vector<Pair> found_;              // this step's pairs, sorted
-  std::vector<Hit> hits_;                // this step's overlaps in sweep order; only the first hitCount_ hold
+  std::vector<Pair> hits_;               // this step's pairs in sweep order; only the first hitCount_ hold
   std::size_t hitCount_ = 0;
   std::vector<std::uint32_t> buckets_;
-  std::vector<std::uint32_t> byRank_;  // sweep index of each rank, filled when a large volume needs it
-  std::vector<Pair> exits_;
-  std::vector<Pair> enters_;
+  std::vector<std::uint32_t> byRank_;    // sweep index of each rank, filled when a large volume needs it
+  std::vector<std::uint32_t> newRanks_;  // by the rank each volume had before a renumbering
+  std::vector<Event> exits_;
+  std::vector<Event> enters_;
   std::uint32_t objectCount_ = 0;
+  std::uint32_t rankCount_ = 0;  // volumes at the last renumbering
   std::size_t added_ = 0;
   // Rows fit all but the few largest volumes: a play-area bound or a cannon must not make them tall.
   static constexpr std::size_t kMostLarge = 8;

@@ -126,6 +126,51 @@ TEST_F(TriggerTest, ALargeVolumeHearsOfManyBallsInCreationOrderAsTheyMove) {
   EXPECT_EQ(world.triggers().pairCount(), 26u);
 }
 
+// The whole delivery order over a scripted scene: a large volume made first, one made among the
+// balls, an object with two volumes, pairs coming and going, and callbacks that destroy a volume
+// with events still pending and create one mid-step. Simulated lines depend on this exact order.
+TEST_F(TriggerTest, DeliveryOrderStaysPinnedAcrossAScriptedScene) {
+  SceneObject& bound = Ball("Z", 0, 0, 6);
+  std::vector<SceneObject*> balls;
+  for (int i = 0; i < 6; ++i) balls.push_back(&Ball("b" + std::to_string(i), 0.4f * static_cast<float>(5 - i), 0));
+  SceneObject& mid = Ball("M", 1, 2.2f, 2);
+  mid.AddComponent<TriggerVolume>().radius = 0.3f;  // a second, small volume on M
+  Listen(bound, "");
+  Listen(mid, "");
+  for (SceneObject* ball : balls) Listen(*ball, "");
+  Listen(*balls[3], "'").onExit = [&](SceneObject& other) {
+    if (&other == balls[2] && world.Find("b4")) world.DestroyNow(*balls[4]);
+  };
+  Listen(*balls[1], "'").onEnter = [&](SceneObject& other) {
+    if (&other == balls[0] && !world.Find("n")) Listen(Ball("n", 0.2f, 0.1f), "");
+  };
+  // Each step's positions (x, y) for b0..b5; a ball destroyed on the way is skipped.
+  const std::vector<std::vector<Vec2>> steps = {
+      {{2, 0}, {1.6f, 0}, {1.2f, 0}, {0.8f, 0}, {0.4f, 0}, {0, 0}},
+      {{2, 0}, {1.7f, 0}, {1.2f, 0}, {0.8f, 3}, {0.4f, 0}, {0, 0}},
+      {{0.3f, 0}, {0.1f, 0}, {1.2f, 0}, {0.8f, 3}, {0.9f, 0}, {9, 0}},
+      {{0.3f, 0}, {9, 1}, {1.2f, 2.5f}, {0.8f, 0}, {0, 0}, {1.1f, 0}},
+  };
+  const char* const expected[] = {
+      // Z reaches everyone and M twice (once per volume); n is made by b1' and waits for the next step.
+      "Z+b0 b0+Z Z+b1 b1+Z b1'+Z Z+b2 b2+Z Z+b3 b3+Z b3'+Z Z+b4 b4+Z Z+b5 b5+Z Z+M M+Z Z+M M+Z b0+b1 b1+b0 b1'+b0 "
+      "b1+b2 b1'+b2 b2+b1 b2+b3 b3+b2 b3'+b2 b2+M M+b2 b3+b4 b3'+b4 b4+b3 b3+M b3'+M M+b3 b4+b5 b5+b4",
+      // b3' destroys b4 on its exit from b2: the pending exit from b4 is dropped, b4's pairs go silently.
+      "b2-b3 b3-b2 b3'-b2 Z+n n+Z b5+n n+b5 M+n n+M",
+      "Z-b5 b5-Z b1-b2 b1'-b2 b2-b1 b5-n n-b5 b0+n n+b0 b1+n b1'+n n+b1",
+      "Z-b1 b1-Z b1'-Z b0-b1 b1-b0 b1'-b0 b1-n b1'-n n-b1 Z+b5 b5+Z b0+b3 b3+b0 b3'+b0 b2+M M+b2 b3+b5 b3'+b5 "
+      "b5+b3 b5+M M+b5",
+  };
+  for (std::size_t s = 0; s < steps.size(); ++s) {
+    SCOPED_TRACE(s);
+    for (std::size_t i = 0; i < balls.size(); ++i)
+      if (world.Find("b" + std::to_string(i))) balls[i]->transform().SetPosition({steps[s][i].x, steps[s][i].y, 0});
+    std::string lines;
+    for (const std::string& line : StepAndTake()) lines += (lines.empty() ? "" : " ") + line;
+    EXPECT_EQ(lines, expected[s]);
+  }
+}
+
 TEST(TriggerOverlap, OnlyStrictlyCloserThanTheSumOfRadiiCounts) {
   struct Case {
     const char* name;
