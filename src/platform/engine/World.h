@@ -193,6 +193,8 @@ class World {
   std::vector<std::vector<Component*>> spareAwakeLists_;  // see EndBuild
   std::vector<Ref<Object>> endOfFrameDestroys_;
   std::vector<Ref<Object>> destroyingNow_;
+  // The children of the objects being destroyed, nested destructions stacked after their parent's.
+  std::vector<Transform*> destroyedChildren_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<std::unique_ptr<RoutineState>> routines_;
   std::vector<std::unique_ptr<TimedCall>> timedCalls_;
