@@ -160,11 +160,15 @@ std::size_t Sphere::SameRunLength() {
 Sphere::List Sphere::GetTheSames() {
   List run;
   run.reserve(SameRunLength());
+  CollectTheSames(run);
+  return run;
+}
+
+void Sphere::CollectTheSames(List& into) {
   for (Sphere* current = SameRunFront();; current = current->follower.get()) {
-    run.emplace_back(current);
+    into.emplace_back(current);
     if (!IsType(current->follower, type)) break;
   }
-  return run;
 }
 
 std::optional<Sphere::List> Sphere::GetTheSamesOfMultiColor() {

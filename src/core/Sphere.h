@@ -136,6 +136,8 @@ class Sphere : public eng::Component {
   // --- groups
   // The balls of this one's run of the same type, front to back.
   List GetTheSames();
+  // The same appended to `into`, which keeps its storage.
+  void CollectTheSames(List& into);
   // How many balls that run holds, without making its list.
   std::size_t SameRunLength();
   // None when the joker has no usable neighbour.

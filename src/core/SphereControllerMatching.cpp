@@ -47,7 +47,16 @@ void SphereController::OnListSpheresChanged(Sphere& sphere, int minForExploding)
   }
   // Most insertions make no run long enough: it is measured before its list is made.
   if (sphere.type != Sphere::Type::Hidden && static_cast<int>(sphere.SameRunLength()) >= minForExploding) {
-    ExplodeBalls(sphere.GetTheSames());
+    // An explosion can set off another before it ends: each takes its own list from the spare ones.
+    Sphere::List run;
+    if (!spareRuns_.empty()) {
+      run = std::move(spareRuns_.back());
+      spareRuns_.pop_back();
+    }
+    sphere.CollectTheSames(run);
+    ExplodeBalls(run);
+    run.clear();
+    spareRuns_.push_back(std::move(run));
     return;
   }
   // Every joker is tried again; explosions on the way shorten the list, and a shorter list ends the
@@ -60,7 +69,7 @@ void SphereController::OnListSpheresChanged(Sphere& sphere, int minForExploding)
   }
 }
 
-void SphereController::ExplodeBalls(Sphere::List balls) {
+void SphereController::ExplodeBalls(const Sphere::List& balls) {
   if (balls.empty()) return;
   eng::Ref<Sphere> first = balls.front();
   eng::Ref<Sphere> last = balls.back();
