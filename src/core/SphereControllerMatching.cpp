@@ -42,7 +42,7 @@ void SphereController::OnListSpheresChanged(Sphere& sphere, int minForExploding)
   if (sphere.type == Sphere::Type::MultiColor) {
     std::optional<Sphere::List> group = sphere.GetTheSamesOfMultiColor();
     if (group && static_cast<int>(group->size()) >= minForExploding && group->front()->type != Sphere::Type::Hidden)
-      ExplodeBalls(std::move(*group));
+      ExplodeBalls(*group);
     return;
   }
   // Most insertions make no run long enough: it is measured before its list is made.
