@@ -145,20 +145,30 @@ eng::Ref<Sphere> Sphere::EntryAt(int index) const {
 
 // ---------------------------------------------------------------- groups
 
-Sphere::List Sphere::GetTheSames() {
+Sphere* Sphere::SameRunFront() {
   Sphere* current = this;
   while (IsType(current->leader, type)) current = current->leader.get();
-  // Counted first, so that the list is allocated once.
+  return current;
+}
+
+std::size_t Sphere::SameRunLength() {
   std::size_t length = 1;
-  for (const Sphere* at = current; IsType(at->follower, type); at = at->follower.get()) ++length;
+  for (const Sphere* at = SameRunFront(); IsType(at->follower, type); at = at->follower.get()) ++length;
+  return length;
+}
+
+Sphere::List Sphere::GetTheSames() {
   List run;
-  run.reserve(length);
-  run.emplace_back(current);
-  while (IsType(current->follower, type)) {
-    current = current->follower.get();
-    run.emplace_back(current);
-  }
+  run.reserve(SameRunLength());
+  CollectTheSames(run);
   return run;
+}
+
+void Sphere::CollectTheSames(List& into) {
+  for (Sphere* current = SameRunFront();; current = current->follower.get()) {
+    into.emplace_back(current);
+    if (!IsType(current->follower, type)) break;
+  }
 }
 
 std::optional<Sphere::List> Sphere::GetTheSamesOfMultiColor() {

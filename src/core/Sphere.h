@@ -134,7 +134,12 @@ class Sphere : public eng::Component {
   eng::Ref<Sphere> GetPrevious(int index) const;
 
   // --- groups
+  // The balls of this one's run of the same type, front to back.
   List GetTheSames();
+  // The same appended to `into`, which keeps its storage.
+  void CollectTheSames(List& into);
+  // How many balls that run holds, without making its list.
+  std::size_t SameRunLength();
   // None when the joker has no usable neighbour.
   std::optional<List> GetTheSamesOfMultiColor();
   List GetAroundSpheres(int radius);
@@ -191,6 +196,7 @@ class Sphere : public eng::Component {
   void MeetOverlappedTail(Sphere& next);
 
  private:
+  Sphere* SameRunFront();
   // This ball's position in `Spheres`, or −1 when it is not in the list.
   int IndexInSpheres() const;
   eng::Ref<Sphere> EntryAt(int index) const;

@@ -123,7 +123,7 @@ class SphereController : public eng::Component {
 
   // --- matching and closing gaps
   void OnListSpheresChanged(Sphere& sphere, int minForExploding);
-  void ExplodeBalls(Sphere::List balls);
+  void ExplodeBalls(const Sphere::List& balls);
   void OnBombTouchSphere(Sphere& sphere);
   void ArrangeSpheres(bool isExploding);
   void Reverse(Sphere& tail, bool isExploding);
@@ -174,6 +174,7 @@ class SphereController : public eng::Component {
   PathGeometry ownPath_;
   PathGeometry levelPath_;
   std::vector<PendingReversal> pendingReversals_;
+  std::vector<Sphere::List> spareRuns_;  // emptied run lists, kept for the next explosions
   std::uint64_t nextReversal_ = 1;
 
   std::optional<WaveShuffle> waveShuffle_;

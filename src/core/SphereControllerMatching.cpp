@@ -39,16 +39,26 @@ bool SidesMatch(const Sphere& front, const Sphere& back) {
 void SphereController::OnListSpheresChanged(Sphere& sphere, int minForExploding) {
   ArrangeSpheres(false);
   if (!GameState::IsNormal()) return;
-  std::optional<Sphere::List> group;
-  if (sphere.type == Sphere::Type::MultiColor)
-    group = sphere.GetTheSamesOfMultiColor();
-  else
-    group = sphere.GetTheSames();
-  if (group && static_cast<int>(group->size()) >= minForExploding && group->front()->type != Sphere::Type::Hidden) {
-    ExplodeBalls(std::move(*group));
+  if (sphere.type == Sphere::Type::MultiColor) {
+    std::optional<Sphere::List> group = sphere.GetTheSamesOfMultiColor();
+    if (group && static_cast<int>(group->size()) >= minForExploding && group->front()->type != Sphere::Type::Hidden)
+      ExplodeBalls(*group);
     return;
   }
-  if (sphere.type == Sphere::Type::MultiColor) return;
+  // Most insertions make no run long enough: it is measured before its list is made.
+  if (sphere.type != Sphere::Type::Hidden && static_cast<int>(sphere.SameRunLength()) >= minForExploding) {
+    // An explosion can set off another before it ends: each takes its own list from the spare ones.
+    Sphere::List run;
+    if (!spareRuns_.empty()) {
+      run = std::move(spareRuns_.back());
+      spareRuns_.pop_back();
+    }
+    sphere.CollectTheSames(run);
+    ExplodeBalls(run);
+    run.clear();
+    spareRuns_.push_back(std::move(run));
+    return;
+  }
   // Every joker is tried again; explosions on the way shorten the list, and a shorter list ends the
   // walk. A joker repainted since it was inserted is no joker any more and is passed over.
   for (int i = static_cast<int>(listMultiColors.size()) - 1; i >= 0; --i) {
@@ -59,7 +69,7 @@ void SphereController::OnListSpheresChanged(Sphere& sphere, int minForExploding)
   }
 }
 
-void SphereController::ExplodeBalls(Sphere::List balls) {
+void SphereController::ExplodeBalls(const Sphere::List& balls) {
   if (balls.empty()) return;
   eng::Ref<Sphere> first = balls.front();
   eng::Ref<Sphere> last = balls.back();

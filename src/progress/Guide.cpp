@@ -35,7 +35,10 @@ void Guide::Show() {
 
 void Guide::Done() {
   if (content) content->SetActive(false);
+  // Only a tip ever sets its flag during play, so it is written once, not at every repeat of the action.
+  if (markedDone_) return;
   SetDone(type, true);
+  markedDone_ = true;
 }
 
 GuideController* GuideController::instance = nullptr;
@@ -47,8 +50,9 @@ void GuideController::OnDestroy() {
 }
 
 void GuideController::UpdateList() {
-  guides.clear();
-  for (Guide* guide : world().FindObjectsOfType<Guide>()) guides.emplace_back(guide);
+  // Both lists keep their storage: a tip is marked done at every ball exchange.
+  world().FindObjectsOfType(found_);
+  guides.assign(found_.begin(), found_.end());
   listed_ = true;
 }
 

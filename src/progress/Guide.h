@@ -29,6 +29,9 @@ class Guide : public eng::Component {
   static void SetDone(Type type, bool isDone);
   static bool IsDone(Type type);
   static std::string_view TypeName(Type type);
+
+ private:
+  bool markedDone_ = false;
 };
 
 class GuideController : public eng::Component {
@@ -47,6 +50,7 @@ class GuideController : public eng::Component {
   void Done(Guide::Type type);
 
  private:
+  std::vector<Guide*> found_;
   bool listed_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/World.h"
 #include "shell/Sound.h"
+#include "shooter/RainBomb.h"
 
 namespace Brivel {
 namespace {
@@ -21,15 +22,16 @@ constexpr float kDropGapSeconds = 0.6f;
 constexpr float kFallSeconds = 0.7f;
 constexpr eng::Vec3 kDropOffset{-3, 8, -4};  // where a bomb starts, from its target
 
-eng::Vec3 PickTarget(std::vector<eng::Vec3> positions) {
+eng::Vec3 PickTarget(const std::vector<eng::Vec3>& positions) {
   eng::RandomSource& source = MatchDraws::Specials();
   float v = source.RandomValue();
   // Six chances in ten aim at the fifth or sixth ball from the front, when there are so many.
   if (std::floor(10 * v) <= 5 && positions.size() >= 6)
     return positions[static_cast<std::size_t>(4 + source.RandomRange(0, 2))];
   if (positions.size() == 2) return positions[0];
-  positions.pop_back();
-  return positions[static_cast<std::size_t>(source.RandomRange(0, static_cast<int>(positions.size())))];
+  // Any but the last.
+  int choices = static_cast<int>(positions.size()) - 1;
+  return positions[static_cast<std::size_t>(source.RandomRange(0, choices))];
 }
 
 void DropBomb(eng::World& world, const std::string& bombTemplate, eng::Vec3 target) {
@@ -47,9 +49,15 @@ void DropBomb(eng::World& world, const std::string& bombTemplate, eng::Vec3 targ
 
 std::vector<eng::Vec3> GetBallPositions() {
   std::vector<eng::Vec3> positions;
+  CollectBallPositions(positions);
+  return positions;
+}
+
+void CollectBallPositions(std::vector<eng::Vec3>& positions) {
+  positions.clear();
   eng::Camera* camera = eng::Camera::main();
   MainController* match = MainController::instance;
-  if (!camera || !match) return positions;
+  if (!camera || !match) return;
   const auto& chains = match->sphereControllers;
   std::size_t n = 0;
   for (const auto& chain : chains)
@@ -62,17 +70,17 @@ std::vector<eng::Vec3> GetBallPositions() {
       if (std::fabs(at.x) < halfWidth && std::fabs(at.y) < halfHeight) positions.push_back(at);
     }
   }
-  return positions;
 }
 
 eng::Routine RainBomb(MonoUtils& templates) {
   float lastDropTime = 0;
+  std::vector<eng::Vec3> positions;
   for (int dropped = 0; dropped < kMaxBombs; ++dropped) {
-    std::vector<eng::Vec3> positions = GetBallPositions();
+    CollectBallPositions(positions);
     if (positions.size() <= 1) co_return;
     co_await eng::WaitUntil(
         [&lastDropTime] { return GameState::IsNormal() && eng::Time::time() - lastDropTime >= kDropGapSeconds; });
-    DropBomb(templates.world(), templates.rainBomb, PickTarget(std::move(positions)));
+    DropBomb(templates.world(), templates.rainBomb, PickTarget(positions));
     lastDropTime = eng::Time::time();
   }
 }

@@ -14,5 +14,7 @@ class MonoUtils;
 eng::Routine RainBomb(MonoUtils& templates);
 // The balls inside the main camera's view, front of the chains first, the paths in turn at each place.
 std::vector<eng::Vec3> GetBallPositions();
+// The same into `positions`, emptied first, which keeps its storage.
+void CollectBallPositions(std::vector<eng::Vec3>& positions);
 
 }  // namespace Brivel

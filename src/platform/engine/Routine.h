@@ -6,11 +6,13 @@
 //     co_await eng::WaitUntil([&] { return ready; });
 //     co_await SubStep();   // another routine, run to its end as part of this one
 //   }
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
 
 #include "platform/engine/Coroutine.h"
+#include "platform/engine/KeptStorage.h"
 
 namespace eng {
 
@@ -33,6 +35,10 @@ class Routine {
   struct promise_type {
     RoutineState* state = nullptr;
     std::coroutine_handle<> continuation;  // the routine awaiting this one, if any
+
+    // Routines start and end all through play: their frames are kept for the next of their size.
+    static void* operator new(std::size_t size) { return TakeKeptBlock(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { KeepBlock(frame, size); }
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() const noexcept { return {}; }

@@ -1,15 +1,20 @@
 #pragma once
 // Book-keeping of one running routine and of one timed call (engine internal).
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
 #include "platform/engine/Coroutine.h"
+#include "platform/engine/KeptStorage.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 
 namespace eng {
 
 struct RoutineState {
+  static void* operator new(std::size_t size) { return TakeKeptBlock(size); }
+  static void operator delete(void* state, std::size_t size) noexcept { KeepBlock(state, size); }
+
   World* world = nullptr;
   Component* owner = nullptr;
   RoutineId id = 0;

@@ -84,6 +84,11 @@ float Evaluate(Ease ease, float t) {
 
 // ---------------------------------------------------------------- CurvedPath
 
+void CurvedPath::Clear() {
+  points_.clear();
+  arc_.clear();
+}
+
 void CurvedPath::Assign(std::span<const Vec3> points) {
   points_.assign(points.begin(), points.end());
   arc_.clear();
@@ -444,7 +449,11 @@ void TweenSystem::Compact() {
   std::size_t kept = 0;
   for (std::unique_ptr<Record>& record : records_) {
     if (record->dead) {
+      // The next path tween of the record reuses the path's buffers.
+      CurvedPath path = std::move(record->path);
+      path.Clear();
       *record = Record{};
+      record->path = std::move(path);
       spareRecords_.push_back(std::move(record));
     } else {
       if (&records_[kept] != &record) records_[kept] = std::move(record);

@@ -71,6 +71,8 @@ struct TweenParams {
 class CurvedPath {
  public:
   void Assign(std::span<const Vec3> points);
+  // Empties the path and keeps its storage for the next Assign.
+  void Clear();
   std::size_t size() const { return points_.size(); }
   float length() const { return arc_.empty() ? 0 : arc_.back(); }
   // 0 is the first point, 1 the last; outside [0, 1] clamps.

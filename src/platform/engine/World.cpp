@@ -258,7 +258,13 @@ void World::TakeEffect(SceneObject& object) {
   needsReclaim_ = true;
   for (std::size_t i = 0; i < object.components_.size(); ++i) TakeEffect(*object.components_[i]);
   tweens_.DropOwner(object);
-  for (Transform* child : std::vector<Transform*>(object.transform_.children_)) TakeEffect(child->owner_);
+  // Each child leaves the list while it is destroyed, so the list is walked from a copy.
+  std::size_t first = destroyedChildren_.size();
+  const std::vector<Transform*>& children = object.transform_.children_;
+  destroyedChildren_.insert(destroyedChildren_.end(), children.begin(), children.end());
+  std::size_t end = destroyedChildren_.size();
+  for (std::size_t i = first; i < end; ++i) TakeEffect(destroyedChildren_[i]->owner_);
+  destroyedChildren_.resize(first);
   // Leave the parent's list so searches no longer see it; the parent link stays for reading.
   if (Transform* parent = object.transform_.parent_) {
     auto& siblings = parent->children_;

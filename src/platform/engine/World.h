@@ -68,6 +68,9 @@ class World {
   T* FindObjectOfType() const;
   template <class T>
   std::vector<T*> FindObjectsOfType() const;
+  // The same into a list kept by the caller, which keeps its storage.
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& found) const;
   std::size_t objectCount() const { return objects_.size(); }
   // Every object in creation order, those destroyed this frame included (check IsAlive).
   const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
@@ -190,6 +193,8 @@ class World {
   std::vector<std::vector<Component*>> spareAwakeLists_;  // see EndBuild
   std::vector<Ref<Object>> endOfFrameDestroys_;
   std::vector<Ref<Object>> destroyingNow_;
+  // The children of the objects being destroyed, nested destructions stacked after their parent's.
+  std::vector<Transform*> destroyedChildren_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<std::unique_ptr<RoutineState>> routines_;
   std::vector<std::unique_ptr<TimedCall>> timedCalls_;
@@ -231,9 +236,15 @@ T* World::FindObjectOfType() const {
 template <class T>
 std::vector<T*> World::FindObjectsOfType() const {
   std::vector<T*> found;
+  FindObjectsOfType(found);
+  return found;
+}
+
+template <class T>
+void World::FindObjectsOfType(std::vector<T*>& found) const {
+  found.clear();
   for (const auto& object : objects_)
     if (object->IsAlive() && object->activeInHierarchy()) object->AppendComponents(found);
-  return found;
 }
 
 // The game's view of the current world's clocks.

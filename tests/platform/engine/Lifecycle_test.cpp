@@ -269,6 +269,33 @@ TEST(Ref, DestroyingAnObjectDestroysItsChildrenAndTheirRoutines) {
   EXPECT_EQ(world.objectCount(), 0u);
 }
 
+TEST(Lifecycle, DestroyingATreeReachesEveryDescendantDepthFirstInChildOrder) {
+  // Nested destructions share one kept list of children: each level must walk only its own.
+  World world;
+  std::vector<std::string> journal;
+  auto make = [&](const std::string& name, SceneObject* parent) -> SceneObject& {
+    SceneObject& object = world.CreateObject(name, parent ? &parent->transform() : nullptr);
+    object.AddComponent<Recorder>(journal, name);
+    return object;
+  };
+  for (const std::string tree : {"first", "second"}) {
+    SceneObject& root = make(tree, nullptr);
+    SceneObject& a = make(tree + ".a", &root);
+    make(tree + ".a.1", &a);
+    make(tree + ".a.2", &a);
+    make(tree + ".b", &root);
+    world.Step();
+    journal.clear();
+    world.Destroy(root);
+    world.Step();
+    std::vector<std::string> destroyed;
+    for (const std::string& line : journal)
+      if (line.ends_with(".OnDestroy")) destroyed.push_back(line.substr(0, line.size() - 10));
+    EXPECT_EQ(destroyed, (std::vector<std::string>{tree, tree + ".a", tree + ".a.1", tree + ".a.2", tree + ".b"}));
+  }
+  EXPECT_EQ(world.objectCount(), 0u);
+}
+
 // ---------------------------------------------------------------- transforms
 
 TEST(Transform, ParentingKeepsWorldPlacementAndComposesRotationAndScale) {

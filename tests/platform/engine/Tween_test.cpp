@@ -143,6 +143,18 @@ TEST_F(TweenTest, TweensAdvanceInStartOrderFromTheFrameAfterTheirStart) {
 
 // ---------------------------------------------------------------- curved paths
 
+TEST_F(TweenTest, APathTweenMadeAfterAnotherEndedFollowsOnlyItsOwnPoints) {
+  // The second tween takes the ended one's record, whose path buffers it reuses.
+  const std::vector<Vec3> longer{{0, 0, 0}, {4, 0, 0}, {8, 0, 0}, {12, 0, 0}};
+  tweens.MoveAlong(ball, longer, {}).SetSpeed(12);
+  RunOut();
+  const std::vector<Vec3> shorter{{0, 0, 0}, {0, 2, 0}};
+  tweens.MoveAlong(ball, shorter, {}).SetSpeed(4);  // 2 units: 0.5 s
+  std::uint64_t started = world.frameCount();
+  EXPECT_EQ(RunOut() - started, 30u);
+  EXPECT_EQ(ball.transform().position(), shorter.back());
+}
+
 TEST_F(TweenTest, CurvedPathPassesThroughItsPointsAtAnEvenPace) {
   const std::vector<Vec3> points{{0, 0, 0}, {2, 3, 0}, {5, 1, 0}, {7, 4, 1}};
   CurvedPath curve;
