@@ -37,15 +37,8 @@ MatchSettings FromOptions(const SimOptions& options) {
 }
 
 MatchSettings FromRecord(const MatchRecord& record, const SimOptions& options) {
-  MatchSettings settings;
-  settings.gameParams =
-      Params(std::to_string(record.minLevel), std::to_string(record.maxLevel), std::to_string(record.boosters));
-  settings.seed = record.seed;
-  settings.matchId = record.matchId;
-  settings.shuffleSeed = record.shuffleSeed;
-  settings.maxSeconds = options.maxSeconds.value_or(record.maxSeconds);
-  settings.endFrame = record.frames;
-  settings.replay = &record.inputs;
+  MatchSettings settings = host::ReplaySettings(record);
+  if (options.maxSeconds) settings.maxSeconds = *options.maxSeconds;
   return settings;
 }
 

@@ -93,16 +93,7 @@ void CheckRecord(const host::MatchRecord& record, const eng::LedgerEntry& entry)
 
 host::MatchRun Replay(const host::MatchRecord& record) {
   std::unique_ptr<eng::KeyValueStore> store = host::OpenStore(std::nullopt);
-  host::MatchSettings settings;
-  settings.gameParams = {{"minLevel", std::to_string(record.minLevel)},
-                         {"maxLevel", std::to_string(record.maxLevel)},
-                         {"boosters", std::to_string(record.boosters)}};
-  settings.seed = record.seed;
-  settings.matchId = record.matchId;
-  settings.shuffleSeed = record.shuffleSeed;
-  settings.maxSeconds = record.maxSeconds;
-  settings.endFrame = record.frames;
-  settings.replay = &record.inputs;
+  host::MatchSettings settings = host::ReplaySettings(record);
   settings.store = store.get();
   try {
     return host::PlayMatch(settings);

@@ -211,6 +211,20 @@ MatchRun MatchSession::Finish() {
   return run;
 }
 
+MatchSettings ReplaySettings(const MatchRecord& record) {
+  MatchSettings settings;
+  settings.gameParams = {{"minLevel", std::to_string(record.minLevel)},
+                         {"maxLevel", std::to_string(record.maxLevel)},
+                         {"boosters", std::to_string(record.boosters)}};
+  settings.seed = record.seed;
+  settings.matchId = record.matchId;
+  settings.shuffleSeed = record.shuffleSeed;
+  settings.maxSeconds = record.maxSeconds;
+  settings.endFrame = record.frames;
+  settings.replay = &record.inputs;
+  return settings;
+}
+
 MatchRun PlayMatch(const MatchSettings& settings) {
   eng::HeadlessDriver driver;
   MatchSession session(settings, driver);

@@ -87,4 +87,8 @@ class MatchSession {
 // Plays a whole match headless. Throws MatchRefused; the match's scene is gone when it returns or throws.
 MatchRun PlayMatch(const MatchSettings& settings);
 
+// The settings that play `record`'s match again with its inputs, to its end frame and under its limit;
+// the record must outlive them (they point at its inputs). The caller adds the store.
+MatchSettings ReplaySettings(const MatchRecord& record);
+
 }  // namespace host

@@ -16,16 +16,10 @@ namespace {
 std::filesystem::path Records() { return std::filesystem::path(ORB_TEST_DATA_DIR) / "records"; }
 
 MatchRun Replay(const MatchRecord& record, eng::KeyValueStore& store) {
-  MatchSettings settings;
+  MatchSettings settings = ReplaySettings(record);
   // The levels as they were laid out when these matches were recorded: the stalls depend on the paths.
   settings.levelFolder = Records() / "levels";
-  settings.gameParams = {{"minLevel", std::to_string(record.minLevel)},
-                         {"maxLevel", std::to_string(record.maxLevel)},
-                         {"boosters", std::to_string(record.boosters)}};
-  settings.seed = record.seed;
-  settings.matchId = record.matchId;
-  settings.shuffleSeed = record.shuffleSeed;
-  settings.replay = &record.inputs;
+  settings.endFrame.reset();
   settings.store = &store;
   settings.checkInvariants = true;
   // Past the record's own limit: once its inputs run out the chain rolls on into the hole.
