@@ -270,11 +270,16 @@ Checkpoint ParseCheckpoint(Lines& lines, std::uint64_t previousFrame) {
   return {*frame, checksum};
 }
 
+// No more room than the bytes left could fill, so a false count holds no memory.
+std::size_t RoomFor(std::uint64_t count, const Lines& lines, std::uint64_t size) {
+  std::uint64_t room = size > lines.consumed() ? (size - lines.consumed()) / kShortestInputBytes : 0;
+  return static_cast<std::size_t>(std::min(count, room));
+}
+
 // Format 4's checkpoints and result line, after the inputs.
 void ParseOutcome(Lines& lines, std::uint64_t size, MatchRecord& record) {
   std::uint64_t count = lines.NumberField<std::uint64_t>("checkpoints", 0, kMaxFrame / kCheckpointFrames);
-  std::uint64_t room = size > lines.consumed() ? (size - lines.consumed()) / kShortestInputBytes : 0;
-  record.checkpoints.reserve(static_cast<std::size_t>(std::min(count, room)));
+  record.checkpoints.reserve(RoomFor(count, lines, size));
   std::uint64_t previous = 0;
   for (std::uint64_t i = 0; i < count; ++i) {
     record.checkpoints.push_back(ParseCheckpoint(lines, previous));
@@ -321,9 +326,7 @@ MatchRecord Parse(Lines& lines, std::uint64_t size) {
   record.maxSeconds = lines.NumberField<double>("maxSeconds", 0, kLongestMatchSeconds);
   if (!format2) record.frames = lines.NumberField<std::uint64_t>("frames", 0, kMaxFrame);
   std::uint64_t count = lines.NumberField<std::uint64_t>("inputs", 0, kMaxInputs);
-  // No more room than the bytes left could fill, so a false count holds no memory.
-  std::uint64_t room = size > lines.consumed() ? (size - lines.consumed()) / kShortestInputBytes : 0;
-  record.inputs.reserve(static_cast<std::size_t>(std::min(count, room)));
+  record.inputs.reserve(RoomFor(count, lines, size));
   std::uint64_t previous = 1;
   for (std::uint64_t i = 0; i < count; ++i) {
     record.inputs.push_back(ParseInput(lines, previous));
