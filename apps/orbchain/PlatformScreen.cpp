@@ -109,7 +109,7 @@ void PlatformScreen::ChangeSeed(int step) {
 
 void PlatformScreen::Update() {
   bool wanted = platform_->IsLaunched() && !platform_->CurrentMatch();
-  std::uint64_t results = platform_->LastResult() ? platform_->LastResult()->draws + 1 : 0;
+  std::uint64_t results = platform_->Reports();  // a new report, however many draws it took
   if (wanted != shown_ || (wanted && results != shownResults_)) {
     shown_ = wanted;
     shownResults_ = results;
