@@ -208,6 +208,22 @@ TEST_F(TriggerTest, TwoVolumesOfOneObjectNeverPairButEachPairsWithOthers) {
   EXPECT_EQ(world.triggers().pairCount(), 2u);
 }
 
+// The order is by objects first: A's first volume meets only C, its second only B, and B still comes
+// first, in enters and in exits alike.
+TEST_F(TriggerTest, AnObjectsVolumesMeetOthersInTheOrderOfTheOthersObjects) {
+  SceneObject& a = Ball("A", 0);
+  a.AddComponent<TriggerVolume>().center = {5, 0, 0};
+  Listen(a, "1");
+  SceneObject& b = Ball("B", 5.3f);
+  Listen(b, "1");
+  SceneObject& c = Ball("C", 0.3f);
+  Listen(c, "1");
+  EXPECT_EQ(StepAndTake(), (Journal{"A1+B", "B1+A", "A1+C", "C1+A"}));
+  b.transform().SetPosition({9, 0, 0});
+  c.transform().SetPosition({-9, 0, 0});
+  EXPECT_EQ(StepAndTake(), (Journal{"A1-B", "B1-A", "A1-C", "C1-A"}));
+}
+
 TEST_F(TriggerTest, TheObjectCreatedFirstHearsFirstEvenWhenItsVolumeCameLater) {
   SceneObject& a = world.CreateObject("A");
   Listen(a, "1");
