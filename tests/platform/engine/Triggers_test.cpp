@@ -177,6 +177,7 @@ TEST(TriggerOverlap, OnlyStrictlyCloserThanTheSumOfRadiiCounts) {
     Vec3 offset;
     float radiusA, radiusB;
     bool overlap;
+    Vec3 base{};  // where a stands
   };
   const Case cases[] = {
       {"chain neighbours one diameter apart", {0.52f, 0, 0}, 0.26f, 0.26f, false},
@@ -186,13 +187,25 @@ TEST(TriggerOverlap, OnlyStrictlyCloserThanTheSumOfRadiiCounts) {
       {"overlapping along a diagonal", {3, 4, 0}, 2, 3.001f, true},
       {"depth never separates", {0, 0, 7}, 0.26f, 0.26f, true},
       {"far apart", {10, -10, 0}, 1, 1, false},
+      // Far out, where a float step is 1/128: exactly a diameter apart, then one step closer, along
+      // each axis and either side; along a diagonal, rounding decides as the exact test does.
+      {"a diameter apart far out", {0.5f, 0, 0}, 0.25f, 0.25f, false, {1e5f, 0, 0}},
+      {"a step closer far out", {0.4921875f, 0, 0}, 0.25f, 0.25f, true, {1e5f, 0, 0}},
+      {"a diameter apart far out to the left", {0.5f, 0, 0}, 0.25f, 0.25f, false, {-1e5f, 3e4f, 0}},
+      {"a step closer far out to the left", {-0.4921875f, 0, 0}, 0.25f, 0.25f, true, {-1e5f, 3e4f, 0}},
+      {"stacked a diameter apart far up", {0, 0.5f, 0}, 0.25f, 0.25f, false, {0, 1e5f, 0}},
+      {"stacked a step closer far up", {0, 0.4921875f, 0}, 0.25f, 0.25f, true, {0, 1e5f, 0}},
+      {"a diagonal diameter rounded closer far out", {0.3f, 0.4f, 0}, 0.25f, 0.25f, true, {1e5f, 1e5f, 0}},
+      {"a diagonal diameter rounded closer far down", {-0.3f, -0.4f, 0}, 0.25f, 0.25f, true, {1e5f, -1e5f, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     World world;
-    world.CreateObject("a").AddComponent<TriggerVolume>().radius = c.radiusA;
+    SceneObject& a = world.CreateObject("a");
+    a.transform().SetPosition(c.base);
+    a.AddComponent<TriggerVolume>().radius = c.radiusA;
     SceneObject& b = world.CreateObject("b");
-    b.transform().SetPosition(c.offset);
+    b.transform().SetPosition(c.base + c.offset);
     b.AddComponent<TriggerVolume>().radius = c.radiusB;
     world.Step();
     EXPECT_EQ(world.triggers().pairCount(), c.overlap ? 1u : 0u);
@@ -238,10 +251,15 @@ TEST_F(TriggerTest, AVolumeWithoutAUsablePositionNeverPairsAndSpoilsNothing) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   Listen(Ball("A", 0), "1");
-  Ball("N", nan, 0);
-  Ball("I", 0, inf);
+  // Either sign of NaN and of infinity, in x and in y, next to, before and after the two that meet.
+  for (Vec2 at : {Vec2{nan, 0}, Vec2{-nan, 0}, Vec2{0, inf}, Vec2{inf, 0}, Vec2{-inf, 0.1f}, Vec2{0.1f, nan},
+                  Vec2{0.2f, -inf}, Vec2{inf, inf}})
+    Listen(Ball("U", at.x, at.y), "1");
   Listen(Ball("B", 0.3f), "1");
+  Ball("N", -nan, 0.1f);
   EXPECT_EQ(StepAndTake(), (Journal{"A1+B", "B1+A"}));
+  EXPECT_EQ(StepAndTake(), Journal{});
+  EXPECT_EQ(world.triggers().pairCount(), 1u);
   EXPECT_EQ(world.triggers().OverlapPoint({0.15f, 0}).size(), 2u);
 }
 
