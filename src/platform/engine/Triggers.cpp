@@ -14,7 +14,7 @@ namespace {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // Sweep keys: the row in the high half, the lower x bound in the low half.
 constexpr std::uint64_t kSentinel = std::numeric_limits<std::uint64_t>::max();
-constexpr std::uint64_t kOutOfSweep = kSentinel - 1;  // NaN or infinite positions
+constexpr std::uint64_t kUnmeasured = kSentinel - 1;  // added since the last step
 constexpr std::uint32_t kLargeRow = 0xFFFFFFF0u;      // after every real row, see KeyOf
 constexpr std::uint64_t kLargeStart = std::uint64_t{kLargeRow} << 32;
 constexpr double kRowClamp = 1 << 30;
@@ -80,7 +80,7 @@ void TriggerSystem::Add(TriggerVolume& volume) {
   volumes_.insert(at, &volume);
   volume.rank_ = TriggerVolume::kUnranked;  // it has no pairs yet
   // Measured by the next step; until then the sweep never looks at it.
-  sweep_.push_back({kOutOfSweep, 0, 0, 0, 0, &volume, &volume.gameObject().transform()});
+  sweep_.push_back({kUnmeasured, 0, 0, 0, 0, &volume, &volume.gameObject().transform()});
   ++added_;
   renumber_ = true;
 }
@@ -149,9 +149,9 @@ void TriggerSystem::Step() {
 }
 
 // In double, so that even far from the origin rounding cannot put overlapping volumes two rows apart;
-// shifted to be positive so that truncation is the floor.
+// shifted to be positive so that truncation is the floor. A NaN goes to the lowest row.
 inline std::uint32_t TriggerSystem::RowOf(double y, double scale) {
-  double q = std::clamp(y * scale, -kRowClamp, kRowClamp) + 2 * kRowClamp;
+  double q = std::min(kRowClamp, std::max(-kRowClamp, y * scale)) + 2 * kRowClamp;
   return static_cast<std::uint32_t>(q);
 }
 
@@ -161,13 +161,14 @@ inline std::uint64_t TriggerSystem::KeyOf(const Entry& entry, Rows rows) {
   return Pack(entry.r <= rows.radius ? RowOf(entry.y, rows.scale) : kLargeRow, Ordered(entry.x));
 }
 
+// A NaN or infinite coordinate needs no exception: the exact test turns down every pair with one, and
+// its key puts it at an end of its row (x) or in an outermost row (y), where it costs a few tests.
 inline void TriggerSystem::Measure(Entry& entry, Rows rows) {
   const Vec3 centre = CentreOf(*entry.volume, *entry.transform);
   entry.x = centre.x;
   entry.y = centre.y;
   entry.r = UsableRadius(entry.volume->radius);
-  const bool usable = std::isfinite(centre.x) && std::isfinite(centre.y);
-  entry.key = usable ? KeyOf(entry, rows) : kOutOfSweep;
+  entry.key = KeyOf(entry, rows);
 }
 
 void TriggerSystem::RefreshBounds() {
@@ -177,7 +178,7 @@ void TriggerSystem::RefreshBounds() {
   const std::size_t count = sweep_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Measure(all[i], rows);
-    if (all[i].key != kOutOfSweep) largest.Offer(all[i].r);
+    largest.Offer(all[i].r);
     // Things move little between steps, so the kept order is nearly sorted and inserting each
     // entry as it is measured is near-linear.
     if (i > 0 && all[i].key < all[i - 1].key) {
@@ -198,8 +199,7 @@ void TriggerSystem::Resize(float rowRadius) {
   rowRadius_ = rowRadius;
   rowScale_ = 1 / (rowRadius_ > 0 ? 2.0 * rowRadius_ * (1 + 1e-4) : 1.0);
   const Rows rows{rowRadius_, rowScale_};
-  for (Entry& entry : sweep_)
-    if (entry.key != kOutOfSweep) entry.key = KeyOf(entry, rows);
+  for (Entry& entry : sweep_) entry.key = KeyOf(entry, rows);
   resort_ = true;
 }
 
@@ -262,7 +262,7 @@ void TriggerSystem::FindPairs() {
   // A volume too large for the rows meets those of the rows it can reach, then the large ones before it.
   const std::size_t firstLarge = static_cast<std::size_t>(e - all);
   bool ranked = false;
-  for (std::size_t i = firstLarge; all[i].key < kOutOfSweep; ++i) {
+  for (std::size_t i = firstLarge; all[i].key < kUnmeasured; ++i) {
     makeRoom();
     const auto [from, to] = RowsReachedBy(all[i], firstLarge);
     if (LeadsMost(all[i], to - from, firstLarge)) {
