@@ -80,7 +80,7 @@ void TriggerSystem::Add(TriggerVolume& volume) {
   volumes_.insert(at, &volume);
   volume.rank_ = TriggerVolume::kUnranked;  // it has no pairs yet
   // Measured by the next step; until then the sweep never looks at it.
-  sweep_.push_back({kUnmeasured, 0, 0, 0, 0, &volume, &volume.gameObject().transform()});
+  sweep_.push_back({kUnmeasured, 0, 0, 0, 0, 0, &volume, &volume.gameObject().transform()});
   ++added_;
   renumber_ = true;
 }
@@ -116,7 +116,10 @@ void TriggerSystem::Renumber() {
   }
   rankCount_ = static_cast<std::uint32_t>(volumes_.size());
   sharedObjects_ = objects < rankCount_;
-  for (Entry& entry : sweep_) entry.rank = entry.volume->rank_;
+  for (Entry& entry : sweep_) {
+    entry.rank = entry.volume->rank_;
+    entry.asLower = Pack(entry.rank, 0);
+  }
   // Numbers shift but never change order, so the kept pairs stay sorted under their new ranks.
   for (Pair& pair : pairs_) pair = Pack(newRanks_[Lower(pair)], newRanks_[Higher(pair)]);
   renumber_ = false;
@@ -224,7 +227,7 @@ void TriggerSystem::SortSweep() {
 // of the radii, so its exact |dx| is below that sum too, and a float below x + reach (or above x - reach)
 // is no further than that sum rounded.
 void TriggerSystem::FindPairs() {
-  sweep_.push_back({kSentinel, 0, 0, 0, 0, nullptr, nullptr});
+  sweep_.push_back({kSentinel, 0, 0, 0, 0, 0, nullptr, nullptr});
   const Entry* all = sweep_.data();
   const std::size_t entries = sweep_.size();
   // One volume meets at most every other one, so room for that many before each volume's walk keeps
@@ -242,7 +245,7 @@ void TriggerSystem::FindPairs() {
   // volumes of one object are dropped afterwards, there being seldom any.
   auto test = [&](const Entry& e, const Entry& f) {
     float dx = f.x - e.x, dy = f.y - e.y, reach = e.r + f.r;
-    out[found] = Pack(std::min(e.rank, f.rank), std::max(e.rank, f.rank));
+    out[found] = e.rank < f.rank ? e.asLower | f.rank : f.asLower | e.rank;
     found += dx * dx + dy * dy < reach * reach;
   };
   const float rowRadius = rowRadius_, rowDiameter = 2 * rowRadius_;
@@ -315,11 +318,11 @@ std::pair<std::size_t, std::size_t> TriggerSystem::RowsReachedBy(const Entry& la
 // moves a pair the rest is sorted whole.
 void TriggerSystem::SortFound() {
   const Pair* hits = hits_.data();
-  const std::size_t count = hitCount_;
-  buckets_.assign(rankCount_ + 1, 0);
+  const std::size_t count = hitCount_, ranks = rankCount_;
+  buckets_.assign(ranks + 1, 0);
   std::uint32_t* buckets = buckets_.data();
   for (std::size_t k = 0; k < count; ++k) ++buckets[Lower(hits[k]) + 1];
-  for (std::size_t k = 1; k <= rankCount_; ++k) buckets[k] += buckets[k - 1];
+  for (std::size_t k = 1; k <= ranks; ++k) buckets[k] += buckets[k - 1];
   found_.resize(count);
   Pair* found = found_.data();
   for (std::size_t k = 0; k < count; ++k) found[buckets[Lower(hits[k])]++] = hits[k];
@@ -360,9 +363,11 @@ void TriggerSystem::DiffPairs() {
   const std::size_t beforeCount = pairs_.size(), nowCount = found_.size();
   std::size_t i = 0, j = 0;
   while (i < beforeCount && j < nowCount) {
-    // Most pairs stay: a run of equal keys is passed over in a tight loop.
+    // Most pairs stay: a run of equal keys is passed over in a tight loop, four at a time.
     const std::size_t run = std::min(beforeCount - i, nowCount - j);
     std::size_t k = 0;
+    auto differ = [&](std::size_t at) { return before[i + at] ^ now[j + at]; };
+    while (k + 4 <= run && (differ(k) | differ(k + 1) | differ(k + 2) | differ(k + 3)) == 0) k += 4;
     while (k < run && before[i + k] == now[j + k]) ++k;
     i += k, j += k;
     if (k == run) break;

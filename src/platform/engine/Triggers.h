@@ -72,7 +72,8 @@ class TriggerSystem {
   struct Entry {
     std::uint64_t key;  // its row, then the x of its centre: the sweep order
     float x, y, r;
-    std::uint32_t rank;  // of the volume in volumes_
+    std::uint32_t rank;     // of the volume in volumes_
+    std::uint64_t asLower;  // the rank in the high half, as a pair holds the lower one
     const TriggerVolume* volume;
     const Transform* transform;
   };
