@@ -1,7 +1,6 @@
 #include "platform/engine/Triggers.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -11,7 +10,6 @@
 namespace eng {
 namespace {
 
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // Sweep keys: the row in the high half, the lower x bound in the low half.
 constexpr std::uint64_t kSentinel = std::numeric_limits<std::uint64_t>::max();
 constexpr std::uint64_t kUnmeasured = kSentinel - 1;  // added since the last step
