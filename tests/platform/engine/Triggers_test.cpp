@@ -99,31 +99,48 @@ TEST_F(TriggerTest, NothingIsDeliveredWhileTimeStandsStillAndThePendingChangeArr
   EXPECT_EQ(StepAndTake(), (Journal{"A1-B", "B1-A"}));
 }
 
-TEST_F(TriggerTest, ALargeVolumeHearsOfManyBallsInCreationOrderAsTheyMove) {
-  // Created first, so it is the lower object of every pair: far more pairs than a short run.
-  SceneObject& bound = Ball("Bound", 0, 0, 20);
-  Listen(bound, "");
-  std::vector<SceneObject*> balls;
-  Journal expected;
-  for (int i = 0; i < 40; ++i) {
-    // Spread over rows and placed against creation order along x, so the sweep meets them shuffled.
-    const float x = static_cast<float>((i * 17) % 40) * 0.6f - 12, y = static_cast<float>(i % 7) - 3;
-    balls.push_back(&Ball("b" + std::to_string(i), x, y));
-    expected.push_back("Bound+b" + std::to_string(i));
-  }
-  EXPECT_EQ(StepAndTake(), expected);
+// Created first, a large volume is the lower object of every pair: far more pairs than a short run.
+// It reaches either every row or, with many balls in rows far away, only a few of them; either way it
+// hears of the balls in the order they were made.
+TEST(TriggerOrder, ALargeVolumeHearsOfManyBallsInCreationOrderAsTheyMove) {
+  for (int farBalls : {0, 100}) {
+    SCOPED_TRACE(farBalls);
+    World world;
+    std::vector<std::string> journal;
+    auto ball = [&](const std::string& name, float x, float y, float radius = 0.26f) -> SceneObject& {
+      SceneObject& object = world.CreateObject(name);
+      object.transform().SetPosition({x, y, 0});
+      object.AddComponent<TriggerVolume>().radius = radius;
+      return object;
+    };
+    SceneObject& bound = ball("Bound", 0, 0, 20);
+    bound.AddComponent<Listener>(journal, "Bound");
+    std::vector<SceneObject*> balls;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 40; ++i) {
+      // Spread over rows and placed against creation order along x, so the sweep meets them shuffled.
+      const float x = static_cast<float>((i * 17) % 40) * 0.6f - 12, y = static_cast<float>(i % 7) - 3;
+      balls.push_back(&ball("b" + std::to_string(i), x, y));
+      expected.push_back("Bound+b" + std::to_string(i));
+    }
+    for (int k = 0; k < farBalls; ++k) ball("far", static_cast<float>(k % 10), 100 + static_cast<float>(k / 10));
+    world.Step();
+    EXPECT_EQ(journal, expected);
 
-  // Every third ball leaves and the rest move across rows. No two balls ever meet: their x differ by more than a
-  // diameter.
-  expected.clear();
-  for (int i = 0; i < 40; ++i) {
-    SceneObject& ball = *balls[static_cast<std::size_t>(i)];
-    Vec3 at = ball.transform().position();
-    ball.transform().SetPosition(i % 3 == 0 ? Vec3{100 + at.x, at.y, 0} : Vec3{at.x, at.y + 0.5f, 0});
-    if (i % 3 == 0) expected.push_back("Bound-b" + std::to_string(i));
+    // Every third ball leaves and the rest move across rows. No two balls ever meet: their x differ by
+    // more than a diameter.
+    journal.clear();
+    expected.clear();
+    for (int i = 0; i < 40; ++i) {
+      SceneObject& moved = *balls[static_cast<std::size_t>(i)];
+      Vec3 at = moved.transform().position();
+      moved.transform().SetPosition(i % 3 == 0 ? Vec3{100 + at.x, at.y, 0} : Vec3{at.x, at.y + 0.5f, 0});
+      if (i % 3 == 0) expected.push_back("Bound-b" + std::to_string(i));
+    }
+    world.Step();
+    EXPECT_EQ(journal, expected);
+    EXPECT_EQ(world.triggers().pairCount(), 26u);
   }
-  EXPECT_EQ(StepAndTake(), expected);
-  EXPECT_EQ(world.triggers().pairCount(), 26u);
 }
 
 // The whole delivery order over a scripted scene: a large volume made first, one made among the
