@@ -1,7 +1,6 @@
 #include "platform/engine/Triggers.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -11,26 +10,27 @@
 namespace eng {
 namespace {
 
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // Sweep keys: the row in the high half, the lower x bound in the low half.
 constexpr std::uint64_t kSentinel = std::numeric_limits<std::uint64_t>::max();
-constexpr std::uint64_t kOutOfSweep = kSentinel - 1;  // NaN or infinite positions
+constexpr std::uint64_t kUnmeasured = kSentinel - 1;  // added since the last step
 constexpr std::uint32_t kLargeRow = 0xFFFFFFF0u;      // after every real row, see KeyOf
 constexpr std::uint64_t kLargeStart = std::uint64_t{kLargeRow} << 32;
 constexpr double kRowClamp = 1 << 30;
 // Past this many new volumes a full sort beats inserting each into the kept order.
 constexpr std::size_t kBulkAdd = 16;
-// Past this many pairs under one object a full sort beats inserting each.
-constexpr std::uint32_t kInsertionRun = 16;
+// Past this many moves per pair on average, inserting costs more than sorting the pairs whole.
+constexpr std::size_t kMovesPerPair = 4;
 // Past this many pairs in row order, inserting them costs more than meeting them in creation order.
 constexpr std::size_t kRankWalkFrom = 4;
 
 std::uint64_t Pack(std::uint32_t high, std::uint32_t low) { return std::uint64_t{high} << 32 | low; }
 
 // The float's bits rearranged so that unsigned order is numeric order.
+// Negative values have every bit flipped, the others only the sign bit.
 std::uint32_t Ordered(float value) {
-  auto bits = std::bit_cast<std::uint32_t>(value);
-  return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const auto negative = static_cast<std::uint32_t>(std::bit_cast<std::int32_t>(bits) >> 31);
+  return bits ^ (negative | 0x80000000u);
 }
 
 // A negative or NaN radius is a point.
@@ -77,9 +77,8 @@ void TriggerSystem::Add(TriggerVolume& volume) {
                              [&](const TriggerVolume* a, const TriggerVolume* b) { return key(a) < key(b); });
   volumes_.insert(at, &volume);
   volume.rank_ = TriggerVolume::kUnranked;  // it has no pairs yet
-  // Bounds are filled in by the next step; until then the sweep never looks at it.
-  Entry entry{kOutOfSweep, kInfinity, -kInfinity, 0, 0, 0, 0, 0, 0, &volume, &volume.gameObject().transform()};
-  sweep_.push_back(entry);
+  // Measured by the next step; until then the sweep never looks at it.
+  sweep_.push_back({kUnmeasured, 0, 0, 0, 0, 0, &volume, &volume.gameObject().transform()});
   ++added_;
   renumber_ = true;
 }
@@ -90,9 +89,9 @@ void TriggerSystem::Remove(TriggerVolume& volume) {
   TriggerVolume* gone = &volume;
   volumes_.erase(std::find(volumes_.begin(), volumes_.end(), gone));
   EraseIf(sweep_, [gone](const Entry& entry) { return entry.volume == gone; });
-  // Ranks stay those of the last numbering until the next, the same ones the pairs' keys hold.
+  // Ranks stay those of the last numbering until the next, the same ones the pairs hold.
   const std::uint32_t rank = volume.rank_;
-  if (rank != TriggerVolume::kUnranked) EraseIf(pairs_, [rank](const Pair& pair) { return Involves(pair, rank); });
+  if (rank != TriggerVolume::kUnranked) EraseIf(pairs_, [rank](Pair pair) { return Involves(pair, rank); });
   // Events still waiting in this step are struck out in place: the lists are being walked.
   for (std::vector<Event>* events : {&exits_, &enters_})
     for (Event& event : *events)
@@ -102,24 +101,25 @@ void TriggerSystem::Remove(TriggerVolume& volume) {
 
 void TriggerSystem::Renumber() {
   newRanks_.assign(rankCount_, 0);
-  objectCount_ = 0;
+  ordinals_.resize(volumes_.size());
+  std::uint32_t objects = 0;
   const SceneObject* last = nullptr;
   for (std::size_t i = 0; i < volumes_.size(); ++i) {
     TriggerVolume& volume = *volumes_[i];
-    if (&volume.gameObject() != last) ++objectCount_;
+    if (&volume.gameObject() != last) ++objects;
     last = &volume.gameObject();
-    volume.ordinal_ = objectCount_ - 1;
+    ordinals_[i] = objects - 1;
     if (volume.rank_ != TriggerVolume::kUnranked) newRanks_[volume.rank_] = static_cast<std::uint32_t>(i);
     volume.rank_ = static_cast<std::uint32_t>(i);
   }
   rankCount_ = static_cast<std::uint32_t>(volumes_.size());
+  sharedObjects_ = objects < rankCount_;
   for (Entry& entry : sweep_) {
-    entry.ordinal = entry.volume->ordinal_;
     entry.rank = entry.volume->rank_;
+    entry.asLower = Pack(entry.rank, 0);
   }
-  // Numbers shift but never change order, so the kept pairs stay sorted under their new keys.
-  for (Pair& pair : pairs_)
-    pair = Keyed(*volumes_[newRanks_[pair.volumes >> 32]], *volumes_[newRanks_[pair.volumes & 0xFFFFFFFFu]]);
+  // Numbers shift but never change order, so the kept pairs stay sorted under their new ranks.
+  for (Pair& pair : pairs_) pair = Pack(newRanks_[Lower(pair)], newRanks_[Higher(pair)]);
   renumber_ = false;
 }
 
@@ -140,6 +140,7 @@ void TriggerSystem::Step() {
   RefreshBounds();
   SortSweep();
   FindPairs();
+  if (sharedObjects_) DropSameObject();
   SortFound();
   DiffPairs();
   // From here the new set is the current one, so removals during delivery strike pairs from it.
@@ -149,46 +150,36 @@ void TriggerSystem::Step() {
 }
 
 // In double, so that even far from the origin rounding cannot put overlapping volumes two rows apart;
-// shifted to be positive so that truncation is the floor.
+// shifted to be positive so that truncation is the floor. A NaN goes to the lowest row.
 inline std::uint32_t TriggerSystem::RowOf(double y, double scale) {
-  double q = std::clamp(y * scale, -kRowClamp, kRowClamp) + 2 * kRowClamp;
+  double q = std::min(kRowClamp, std::max(-kRowClamp, y * scale)) + 2 * kRowClamp;
   return static_cast<std::uint32_t>(q);
 }
 
 // Rows are a little taller than the largest row diameter, so volumes in rows never meet two rows
 // apart; a larger volume goes after all rows and is tested against everything.
 inline std::uint64_t TriggerSystem::KeyOf(const Entry& entry, Rows rows) {
-  return Pack(entry.r <= rows.radius ? RowOf(entry.y, rows.scale) : kLargeRow, Ordered(entry.minX));
+  return Pack(entry.r <= rows.radius ? RowOf(entry.y, rows.scale) : kLargeRow, Ordered(entry.x));
 }
 
+// A NaN or infinite coordinate needs no exception: the exact test turns down every pair with one, and
+// its key puts it at an end of its row (x) or in an outermost row (y), where it costs a few tests.
 inline void TriggerSystem::Measure(Entry& entry, Rows rows) {
-  const TriggerVolume& volume = *entry.volume;
-  Vec3 centre = CentreOf(volume, *entry.transform);
-  float r = UsableRadius(volume.radius);
-  // Widened by a hair so that rounding in the bounds never drops a pair the exact test accepts.
-  float pad = 1e-5f * (1 + std::fabs(centre.x) + r);
-  entry.minX = centre.x - r - pad;
-  entry.maxX = centre.x + r + pad;
+  const Vec3 centre = CentreOf(*entry.volume, *entry.transform);
   entry.x = centre.x;
   entry.y = centre.y;
-  entry.r = r;
-  entry.maxBits = Ordered(entry.maxX);
-  bool usable = entry.minX <= entry.maxX && std::isfinite(centre.y);
-  entry.key = usable ? KeyOf(entry, rows) : kOutOfSweep;
+  entry.r = UsableRadius(entry.volume->radius);
+  entry.key = KeyOf(entry, rows);
 }
 
 void TriggerSystem::RefreshBounds() {
   const Rows rows{rowRadius_, rowScale_};
-  float widest = 0;
   Largest largest;
   Entry* all = sweep_.data();
   const std::size_t count = sweep_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Measure(all[i], rows);
-    if (all[i].key != kOutOfSweep) {
-      largest.Offer(all[i].r);
-      if (all[i].r <= rows.radius) widest = std::max(widest, all[i].maxX - all[i].minX);
-    }
+    largest.Offer(all[i].r);
     // Things move little between steps, so the kept order is nearly sorted and inserting each
     // entry as it is measured is near-linear.
     if (i > 0 && all[i].key < all[i - 1].key) {
@@ -198,7 +189,6 @@ void TriggerSystem::RefreshBounds() {
       all[j] = moving;
     }
   }
-  widest_ = widest * (1 + 1e-4f) + 1e-6f;
   // The rows keep their size while it still fits the volumes now there, both ways: rows sized by a
   // large volume that was alone at first would otherwise stay that tall, and every row would hold
   // many neighbours to test. Otherwise they are sized again and every key moves.
@@ -210,13 +200,7 @@ void TriggerSystem::Resize(float rowRadius) {
   rowRadius_ = rowRadius;
   rowScale_ = 1 / (rowRadius_ > 0 ? 2.0 * rowRadius_ * (1 + 1e-4) : 1.0);
   const Rows rows{rowRadius_, rowScale_};
-  float widest = 0;
-  for (Entry& entry : sweep_) {
-    if (entry.key == kOutOfSweep) continue;
-    entry.key = KeyOf(entry, rows);
-    if (entry.r <= rows.radius) widest = std::max(widest, entry.maxX - entry.minX);
-  }
-  widest_ = widest * (1 + 1e-4f) + 1e-6f;
+  for (Entry& entry : sweep_) entry.key = KeyOf(entry, rows);
   resort_ = true;
 }
 
@@ -234,50 +218,52 @@ void TriggerSystem::SortSweep() {
   added_ = 0;
 }
 
-// Within a row, a sweep along x; then the stretch of the next row whose x bounds can reach. A
-// sentinel ends every walk, so each loop tests one key.
+// Within a row, a sweep along x; then the stretch of the next row whose x can reach. A sentinel ends
+// every walk, so each loop tests one key.
+//
+// The bounds need no widening: a pair the exact test accepts has a rounded |dx| below the rounded sum
+// of the radii, so its exact |dx| is below that sum too, and a float below x + reach (or above x - reach)
+// is no further than that sum rounded.
 void TriggerSystem::FindPairs() {
-  sweep_.push_back({kSentinel, kInfinity, -kInfinity, 0, 0, 0, 0, 0, 0, nullptr, nullptr});
-  if (hits_.empty()) hits_.resize(64);
-  Pair* out = hits_.data();
-  std::size_t found = 0, room = hits_.size();
+  sweep_.push_back({kSentinel, 0, 0, 0, 0, 0, nullptr, nullptr});
   const Entry* all = sweep_.data();
   const std::size_t entries = sweep_.size();
   // One volume meets at most every other one, so room for that many before each volume's walk keeps
   // the test itself free of a capacity check.
+  if (hits_.size() < 2 * entries) hits_.resize(2 * entries);
+  Pair* out = hits_.data();
+  std::size_t found = 0, full = hits_.size() - entries;
   auto makeRoom = [&] {
-    if (room - found >= entries) return;
-    hits_.resize(std::max(2 * room, found + entries));
+    if (found <= full) return;
+    hits_.resize(2 * hits_.size());
     out = hits_.data();
-    room = hits_.size();
+    full = hits_.size() - entries;
   };
-  // Written without a branch on the outcome, which is a coin toss for neighbours in a chain.
-  auto test = [&](std::size_t i, std::size_t j) {
-    const Entry& e = all[i];
-    const Entry& f = all[j];
+  // Written without a branch on the outcome, which is a coin toss for neighbours in a chain. Two
+  // volumes of one object are dropped afterwards, there being seldom any.
+  auto test = [&](const Entry& e, const Entry& f) {
     float dx = f.x - e.x, dy = f.y - e.y, reach = e.r + f.r;
-    out[found] = MakePair(e, f);
-    found += (dx * dx + dy * dy < reach * reach) & (f.ordinal != e.ordinal);
+    out[found] = e.rank < f.rank ? e.asLower | f.rank : f.asLower | e.rank;
+    found += dx * dx + dy * dy < reach * reach;
   };
-  std::size_t cursor = 0;  // into the next row; only moves forward
-  std::size_t i = 0;
-  for (; all[i].key < kLargeStart; ++i) {
+  const float rowRadius = rowRadius_, rowDiameter = 2 * rowRadius_;
+  constexpr std::uint64_t kRowMask = ~std::uint64_t{0xFFFFFFFFu}, kNextRow = std::uint64_t{1} << 32;
+  const Entry* cursor = all;  // into the next row; only moves forward
+  const Entry* e = all;
+  for (; e->key < kLargeStart; ++e) {
     makeRoom();
-    const Entry& e = all[i];
-    const auto row = static_cast<std::uint32_t>(e.key >> 32);
-    const std::uint64_t sameRowEnd = Pack(row, e.maxBits);
-    for (std::size_t j = i + 1; all[j].key <= sameRowEnd; ++j) test(i, j);
-    // Entries starting further left than the widest span cannot reach e, nor any later entry of its row.
-    const std::uint64_t nextRowStart = Pack(row + 1, Ordered(e.minX - widest_));
-    const std::uint64_t nextRowEnd = Pack(row + 1, e.maxBits);
-    cursor = std::max(cursor, i + 1);
-    while (all[cursor].key < nextRowStart) ++cursor;
-    for (std::size_t j = cursor; all[j].key <= nextRowEnd; ++j) test(i, j);
+    const std::uint64_t row = e->key & kRowMask;
+    const std::uint64_t sameRowEnd = row | Ordered(e->x + (e->r + rowRadius));
+    for (const Entry* f = e + 1; f->key <= sameRowEnd; ++f) test(*e, *f);
+    // Entries of the next row further left than a row diameter cannot reach e, nor any later entry of its row.
+    const std::uint64_t nextRowStart = (row + kNextRow) | Ordered(e->x - rowDiameter);
+    while (cursor->key < nextRowStart) ++cursor;
+    for (const Entry* f = cursor; f->key <= sameRowEnd + kNextRow; ++f) test(*e, *f);
   }
   // A volume too large for the rows meets those of the rows it can reach, then the large ones before it.
-  const std::size_t firstLarge = i;
+  const std::size_t firstLarge = static_cast<std::size_t>(e - all);
   bool ranked = false;
-  for (; all[i].key < kOutOfSweep; ++i) {
+  for (std::size_t i = firstLarge; all[i].key < kUnmeasured; ++i) {
     makeRoom();
     const auto [from, to] = RowsReachedBy(all[i], firstLarge);
     if (LeadsMost(all[i], to - from, firstLarge)) {
@@ -286,14 +272,20 @@ void TriggerSystem::FindPairs() {
       if (!ranked) RankSweep();
       ranked = true;
       for (std::uint32_t j : byRank_)
-        if (j >= from && j < to) test(j, i);
+        if (j >= from && j < to) test(all[j], all[i]);
     } else {
-      for (std::size_t j = from; j < to; ++j) test(j, i);
+      for (std::size_t j = from; j < to; ++j) test(all[j], all[i]);
     }
-    for (std::size_t j = firstLarge; j < i; ++j) test(j, i);
+    for (std::size_t j = firstLarge; j < i; ++j) test(all[j], all[i]);
   }
   sweep_.pop_back();
   hitCount_ = found;
+}
+
+void TriggerSystem::DropSameObject() {
+  const auto kept = std::remove_if(hits_.begin(), hits_.begin() + static_cast<std::ptrdiff_t>(hitCount_),
+                                   [this](Pair pair) { return SameObject(pair); });
+  hitCount_ = static_cast<std::size_t>(kept - hits_.begin());
 }
 
 // Walking every row entry in creation order costs about what sorting the pairs found in row order
@@ -319,38 +311,44 @@ std::pair<std::size_t, std::size_t> TriggerSystem::RowsReachedBy(const Entry& la
   return {static_cast<std::size_t>(from - rows), static_cast<std::size_t>(to - rows)};
 }
 
-// A counting sort by the lower object, then a short insertion sort within each object's pairs.
+// A counting sort by the lower volume, then an insertion sort within each volume's pairs: mostly a
+// few each. A large volume's many pairs found in row order would make that quadratic, so past a few
+// moves a pair the rest is sorted whole.
 void TriggerSystem::SortFound() {
   const Pair* hits = hits_.data();
-  buckets_.assign(objectCount_ + 1, 0);
+  const std::size_t count = hitCount_, ranks = rankCount_;
+  buckets_.assign(ranks + 1, 0);
   std::uint32_t* buckets = buckets_.data();
-  for (std::size_t k = 0; k < hitCount_; ++k) ++buckets[FirstOf(hits[k]) + 1];
-  std::uint32_t largest = 0;  // the most pairs one object is the lower of
-  for (std::size_t k = 1; k <= objectCount_; ++k) {
-    largest = std::max(largest, buckets[k]);
-    buckets[k] += buckets[k - 1];
-  }
-  found_.resize(hitCount_);
+  for (std::size_t k = 0; k < count; ++k) ++buckets[Lower(hits[k]) + 1];
+  for (std::size_t k = 1; k <= ranks; ++k) buckets[k] += buckets[k - 1];
+  found_.resize(count);
   Pair* found = found_.data();
-  for (std::size_t k = 0; k < hitCount_; ++k) found[buckets[FirstOf(hits[k])]++] = hits[k];
-  // A large volume that reaches only some rows is the lower of many pairs that the sweep finds in row
-  // order: inserting those one by one is quadratic, so such runs are sorted whole first. A run met in
-  // creation order (see FindPairs) is left to the insertion below.
-  if (largest > kInsertionRun) {
-    std::uint32_t start = 0;
-    for (std::size_t k = 0; k < objectCount_; ++k) {
-      const std::uint32_t end = buckets[k];  // now the end of object k's run
-      if (end - start > kInsertionRun && Descents(found + start, found + end) > kInsertionRun)
-        std::sort(found + start, found + end, Before);
-      start = end;
+  for (std::size_t k = 0; k < count; ++k) found[buckets[Lower(hits[k])]++] = hits[k];
+  std::size_t moves = 0;
+  for (std::size_t i = 1; i < count; ++i) {
+    if (found[i] >= found[i - 1]) continue;
+    const Pair moving = found[i];
+    std::size_t j = i;
+    for (; j > 0 && moving < found[j - 1]; --j) found[j] = found[j - 1];
+    found[j] = moving;
+    moves += i - j;
+    if (moves > kMovesPerPair * count) {
+      std::sort(found, found + count);
+      break;
     }
   }
-  for (std::size_t i = 1; i < hitCount_; ++i) {
-    if (!Before(found[i], found[i - 1])) continue;
-    Pair moving = found[i];
-    std::size_t j = i;
-    for (; j > 0 && Before(moving, found[j - 1]); --j) found[j] = found[j - 1];
-    found[j] = moving;
+  if (sharedObjects_) SortSharedObjects();
+}
+
+// In rank order an object's pairs are together but go by its volumes first: an object with several
+// volumes has its run put in the order of the other objects.
+void TriggerSystem::SortSharedObjects() {
+  auto objectOf = [this](Pair pair) { return ordinals_[Lower(pair)]; };
+  const auto end = found_.end();
+  for (auto run = found_.begin(); run != end;) {
+    auto next = std::find_if(run, end, [&](Pair pair) { return objectOf(pair) != objectOf(*run); });
+    if (Lower(next[-1]) != Lower(*run)) std::sort(run, next, [this](Pair x, Pair y) { return ObjectsBefore(x, y); });
+    run = next;
   }
 }
 
@@ -363,10 +361,12 @@ void TriggerSystem::DiffPairs() {
   const std::size_t beforeCount = pairs_.size(), nowCount = found_.size();
   std::size_t i = 0, j = 0;
   while (i < beforeCount && j < nowCount) {
-    // Most pairs stay: a run of equal keys is passed over in a tight loop.
+    // Most pairs stay: a run of equal keys is passed over in a tight loop, four at a time.
     const std::size_t run = std::min(beforeCount - i, nowCount - j);
     std::size_t k = 0;
-    while (k < run && before[i + k].objects == now[j + k].objects && before[i + k].volumes == now[j + k].volumes) ++k;
+    auto differ = [&](std::size_t at) { return before[i + at] ^ now[j + at]; };
+    while (k + 4 <= run && (differ(k) | differ(k + 1) | differ(k + 2) | differ(k + 3)) == 0) k += 4;
+    while (k < run && before[i + k] == now[j + k]) ++k;
     i += k, j += k;
     if (k == run) break;
     if (Before(before[i], now[j]))
@@ -376,12 +376,6 @@ void TriggerSystem::DiffPairs() {
   }
   for (; i < beforeCount; ++i) exits_.push_back(EventOf(before[i]));
   for (; j < nowCount; ++j) enters_.push_back(EventOf(now[j]));
-}
-
-// Both lists hold this step's ranks, so the volumes are where the ranks say.
-TriggerSystem::Event TriggerSystem::EventOf(const Pair& pair) const {
-  const auto a = static_cast<std::uint32_t>(pair.volumes >> 32), b = static_cast<std::uint32_t>(pair.volumes);
-  return {volumes_[a], volumes_[b], false};
 }
 
 void TriggerSystem::Deliver(std::vector<Event>& events, bool enter) {
@@ -409,29 +403,10 @@ void TriggerSystem::DeliverTo(SceneObject& receiver, SceneObject& other, const E
   }
 }
 
-std::uint32_t TriggerSystem::Descents(const Pair* from, const Pair* to) {
-  std::uint32_t count = 0;
-  for (const Pair* p = from + 1; p < to; ++p) count += Before(*p, p[-1]);
-  return count;
-}
-
-bool TriggerSystem::Before(const Pair& x, const Pair& y) {
-  return x.objects != y.objects ? x.objects < y.objects : x.volumes < y.volumes;
-}
-
-TriggerSystem::Pair TriggerSystem::MakePair(const Entry& x, const Entry& y) {
-  // Ranks follow object creation, so the lower rank is the object created first.
-  const Entry& first = x.rank < y.rank ? x : y;
-  const Entry& second = &first == &x ? y : x;
-  return {Pack(first.ordinal, second.ordinal), Pack(first.rank, second.rank)};
-}
-
-TriggerSystem::Pair TriggerSystem::Keyed(const TriggerVolume& a, const TriggerVolume& b) {
-  return {Pack(a.ordinal_, b.ordinal_), Pack(a.rank_, b.rank_)};
-}
-
-bool TriggerSystem::Involves(const Pair& pair, std::uint32_t rank) {
-  return pair.volumes >> 32 == rank || static_cast<std::uint32_t>(pair.volumes) == rank;
+bool TriggerSystem::ObjectsBefore(Pair x, Pair y) const {
+  const std::uint64_t objectsX = Pack(ordinals_[Lower(x)], ordinals_[Higher(x)]);
+  const std::uint64_t objectsY = Pack(ordinals_[Lower(y)], ordinals_[Higher(y)]);
+  return objectsX != objectsY ? objectsX < objectsY : x < y;
 }
 
 // ---------------------------------------------------------------- queries

@@ -32,9 +32,9 @@ class TriggerVolume : public Component {
  private:
   friend class TriggerSystem;
   TriggerSystem* system_ = nullptr;  // set while registered
-  // Numbered by the system, see Entry; a volume added since the last numbering has no rank yet.
+  // Its place in the system's rank order; a volume added since the last numbering has none yet.
   static constexpr std::uint32_t kUnranked = ~std::uint32_t{0};
-  std::uint32_t ordinal_ = 0, rank_ = kUnranked;
+  std::uint32_t rank_ = kUnranked;
 };
 
 class TriggerSystem {
@@ -67,37 +67,35 @@ class TriggerSystem {
   std::size_t pairCount() const { return pairs_.size(); }
 
  private:
-  // A registered volume as the broad phase sees it this step.
+  // A registered volume as the broad phase sees it this step: what the sweep reads first, then
+  // where its centre and radius come from.
   struct Entry {
-    std::uint64_t key;  // its row, then minX: the sweep order
-    float minX, maxX, x, y, r;
-    std::uint32_t ordinal;  // of its object among the objects with volumes, in creation order
+    std::uint64_t key;  // its row, then the x of its centre: the sweep order
+    float x, y, r;
     std::uint32_t rank;     // of the volume in volumes_
-    std::uint32_t maxBits;  // maxX as ordered key bits, for the sweep's ends
-    TriggerVolume* volume;
+    std::uint64_t asLower;  // the rank in the high half, as a pair holds the lower one
+    const TriggerVolume* volume;
     const Transform* transform;
   };
-  // Ordered by the objects' creation, then the volumes' (which tells apart two volumes of one
-  // object). Keys pack the two ordinals, then the ranks, the object created first in the high half.
-  // Only keys: most pairs just stay, and the volumes are looked up for the few that change.
-  struct Pair {
-    std::uint64_t objects, volumes;
-  };
+  // Two overlapping volumes by rank, the lower one (its object created first) in the high half. In
+  // rank order the pairs of one lower object are together; only an object with several volumes
+  // needs its pairs put in the order of the other objects (see Before).
+  using Pair = std::uint64_t;
   // A pair that entered or exited this step; `a` belongs to the object created first.
   struct Event {
     TriggerVolume* a;
     TriggerVolume* b;
     bool dead;  // one of its volumes was removed while events were being delivered
   };
-  static bool Before(const Pair& x, const Pair& y);
-  static std::uint32_t Descents(const Pair* from, const Pair* to);
+  // Ordered by the objects' creation, then the volumes' (which tells apart two volumes of one object).
+  bool Before(Pair x, Pair y) const { return sharedObjects_ ? ObjectsBefore(x, y) : x < y; }
+  bool ObjectsBefore(Pair x, Pair y) const;
+  bool SameObject(Pair pair) const { return ordinals_[Lower(pair)] == ordinals_[Higher(pair)]; }
   static bool LeadsMost(const Entry& large, std::size_t reached, std::size_t rowEntries);
-  static Pair MakePair(const Entry& x, const Entry& y);
-  // The ordinal of the object created first.
-  static std::uint32_t FirstOf(const Pair& pair) { return static_cast<std::uint32_t>(pair.objects >> 32); }
-  static Pair Keyed(const TriggerVolume& a, const TriggerVolume& b);
-  static bool Involves(const Pair& pair, std::uint32_t rank);
-  Event EventOf(const Pair& pair) const;
+  static std::uint32_t Lower(Pair pair) { return static_cast<std::uint32_t>(pair >> 32); }
+  static std::uint32_t Higher(Pair pair) { return static_cast<std::uint32_t>(pair); }
+  static bool Involves(Pair pair, std::uint32_t rank) { return Lower(pair) == rank || Higher(pair) == rank; }
+  Event EventOf(Pair pair) const { return {volumes_[Lower(pair)], volumes_[Higher(pair)], false}; }
 
   struct Rows {
     float radius;  // volumes up to this radius go in rows
@@ -114,15 +112,18 @@ class TriggerSystem {
   void SortSweep();
   void RankSweep();
   void FindPairs();
+  void DropSameObject();
   void SortFound();
+  void SortSharedObjects();
   void DiffPairs();
   void Deliver(std::vector<Event>& events, bool enter);
   void DeliverTo(SceneObject& receiver, SceneObject& other, const Event& event, bool enter);
 
   std::vector<TriggerVolume*> volumes_;  // by object creation, then volume creation: the rank order
-  std::vector<Entry> sweep_;             // kept in (row, minX) order between steps
-  std::vector<Pair> pairs_;              // overlapping at the last step, sorted
-  std::vector<Pair> found_;              // this step's pairs, sorted
+  std::vector<std::uint32_t> ordinals_;  // of each rank's object among the objects with volumes
+  std::vector<Entry> sweep_;             // kept in (row, x) order between steps
+  std::vector<Pair> pairs_;              // overlapping at the last step, in Before order
+  std::vector<Pair> found_;              // this step's pairs, in Before order
   std::vector<Pair> hits_;               // this step's pairs in sweep order; only the first hitCount_ hold
   std::size_t hitCount_ = 0;
   std::vector<std::uint32_t> buckets_;
@@ -130,9 +131,9 @@ class TriggerSystem {
   std::vector<std::uint32_t> newRanks_;  // by the rank each volume had before a renumbering
   std::vector<Event> exits_;
   std::vector<Event> enters_;
-  std::uint32_t objectCount_ = 0;
   std::uint32_t rankCount_ = 0;  // volumes at the last renumbering
   std::size_t added_ = 0;
+  bool sharedObjects_ = false;  // some object has more than one volume
   // Rows fit all but the few largest volumes: a play-area bound or a cannon must not make them tall.
   static constexpr std::size_t kMostLarge = 8;
   struct Largest {
@@ -148,7 +149,6 @@ class TriggerSystem {
   };
   float rowRadius_ = -1;  // see Rows
   double rowScale_ = 0;
-  float widest_ = 0;
   bool renumber_ = false;
   bool resort_ = false;
   bool stepping_ = false;

@@ -99,31 +99,48 @@ TEST_F(TriggerTest, NothingIsDeliveredWhileTimeStandsStillAndThePendingChangeArr
   EXPECT_EQ(StepAndTake(), (Journal{"A1-B", "B1-A"}));
 }
 
-TEST_F(TriggerTest, ALargeVolumeHearsOfManyBallsInCreationOrderAsTheyMove) {
-  // Created first, so it is the lower object of every pair: far more pairs than a short run.
-  SceneObject& bound = Ball("Bound", 0, 0, 20);
-  Listen(bound, "");
-  std::vector<SceneObject*> balls;
-  Journal expected;
-  for (int i = 0; i < 40; ++i) {
-    // Spread over rows and placed against creation order along x, so the sweep meets them shuffled.
-    const float x = static_cast<float>((i * 17) % 40) * 0.6f - 12, y = static_cast<float>(i % 7) - 3;
-    balls.push_back(&Ball("b" + std::to_string(i), x, y));
-    expected.push_back("Bound+b" + std::to_string(i));
-  }
-  EXPECT_EQ(StepAndTake(), expected);
+// Created first, a large volume is the lower object of every pair: far more pairs than a short run.
+// It reaches either every row or, with many balls in rows far away, only a few of them; either way it
+// hears of the balls in the order they were made.
+TEST(TriggerOrder, ALargeVolumeHearsOfManyBallsInCreationOrderAsTheyMove) {
+  for (int farBalls : {0, 100}) {
+    SCOPED_TRACE(farBalls);
+    World world;
+    std::vector<std::string> journal;
+    auto ball = [&](const std::string& name, float x, float y, float radius = 0.26f) -> SceneObject& {
+      SceneObject& object = world.CreateObject(name);
+      object.transform().SetPosition({x, y, 0});
+      object.AddComponent<TriggerVolume>().radius = radius;
+      return object;
+    };
+    SceneObject& bound = ball("Bound", 0, 0, 20);
+    bound.AddComponent<Listener>(journal, "Bound");
+    std::vector<SceneObject*> balls;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 40; ++i) {
+      // Spread over rows and placed against creation order along x, so the sweep meets them shuffled.
+      const float x = static_cast<float>((i * 17) % 40) * 0.6f - 12, y = static_cast<float>(i % 7) - 3;
+      balls.push_back(&ball("b" + std::to_string(i), x, y));
+      expected.push_back("Bound+b" + std::to_string(i));
+    }
+    for (int k = 0; k < farBalls; ++k) ball("far", static_cast<float>(k % 10), 100 + static_cast<float>(k / 10));
+    world.Step();
+    EXPECT_EQ(journal, expected);
 
-  // Every third ball leaves and the rest move across rows. No two balls ever meet: their x differ by more than a
-  // diameter.
-  expected.clear();
-  for (int i = 0; i < 40; ++i) {
-    SceneObject& ball = *balls[static_cast<std::size_t>(i)];
-    Vec3 at = ball.transform().position();
-    ball.transform().SetPosition(i % 3 == 0 ? Vec3{100 + at.x, at.y, 0} : Vec3{at.x, at.y + 0.5f, 0});
-    if (i % 3 == 0) expected.push_back("Bound-b" + std::to_string(i));
+    // Every third ball leaves and the rest move across rows. No two balls ever meet: their x differ by
+    // more than a diameter.
+    journal.clear();
+    expected.clear();
+    for (int i = 0; i < 40; ++i) {
+      SceneObject& moved = *balls[static_cast<std::size_t>(i)];
+      Vec3 at = moved.transform().position();
+      moved.transform().SetPosition(i % 3 == 0 ? Vec3{100 + at.x, at.y, 0} : Vec3{at.x, at.y + 0.5f, 0});
+      if (i % 3 == 0) expected.push_back("Bound-b" + std::to_string(i));
+    }
+    world.Step();
+    EXPECT_EQ(journal, expected);
+    EXPECT_EQ(world.triggers().pairCount(), 26u);
   }
-  EXPECT_EQ(StepAndTake(), expected);
-  EXPECT_EQ(world.triggers().pairCount(), 26u);
 }
 
 // The whole delivery order over a scripted scene: a large volume made first, one made among the
@@ -177,6 +194,7 @@ TEST(TriggerOverlap, OnlyStrictlyCloserThanTheSumOfRadiiCounts) {
     Vec3 offset;
     float radiusA, radiusB;
     bool overlap;
+    Vec3 base{};  // where a stands
   };
   const Case cases[] = {
       {"chain neighbours one diameter apart", {0.52f, 0, 0}, 0.26f, 0.26f, false},
@@ -186,13 +204,25 @@ TEST(TriggerOverlap, OnlyStrictlyCloserThanTheSumOfRadiiCounts) {
       {"overlapping along a diagonal", {3, 4, 0}, 2, 3.001f, true},
       {"depth never separates", {0, 0, 7}, 0.26f, 0.26f, true},
       {"far apart", {10, -10, 0}, 1, 1, false},
+      // Far out, where a float step is 1/128: exactly a diameter apart, then one step closer, along
+      // each axis and either side; along a diagonal, rounding decides as the exact test does.
+      {"a diameter apart far out", {0.5f, 0, 0}, 0.25f, 0.25f, false, {1e5f, 0, 0}},
+      {"a step closer far out", {0.4921875f, 0, 0}, 0.25f, 0.25f, true, {1e5f, 0, 0}},
+      {"a diameter apart far out to the left", {0.5f, 0, 0}, 0.25f, 0.25f, false, {-1e5f, 3e4f, 0}},
+      {"a step closer far out to the left", {-0.4921875f, 0, 0}, 0.25f, 0.25f, true, {-1e5f, 3e4f, 0}},
+      {"stacked a diameter apart far up", {0, 0.5f, 0}, 0.25f, 0.25f, false, {0, 1e5f, 0}},
+      {"stacked a step closer far up", {0, 0.4921875f, 0}, 0.25f, 0.25f, true, {0, 1e5f, 0}},
+      {"a diagonal diameter rounded closer far out", {0.3f, 0.4f, 0}, 0.25f, 0.25f, true, {1e5f, 1e5f, 0}},
+      {"a diagonal diameter rounded closer far down", {-0.3f, -0.4f, 0}, 0.25f, 0.25f, true, {1e5f, -1e5f, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     World world;
-    world.CreateObject("a").AddComponent<TriggerVolume>().radius = c.radiusA;
+    SceneObject& a = world.CreateObject("a");
+    a.transform().SetPosition(c.base);
+    a.AddComponent<TriggerVolume>().radius = c.radiusA;
     SceneObject& b = world.CreateObject("b");
-    b.transform().SetPosition(c.offset);
+    b.transform().SetPosition(c.base + c.offset);
     b.AddComponent<TriggerVolume>().radius = c.radiusB;
     world.Step();
     EXPECT_EQ(world.triggers().pairCount(), c.overlap ? 1u : 0u);
@@ -206,6 +236,22 @@ TEST_F(TriggerTest, TwoVolumesOfOneObjectNeverPairButEachPairsWithOthers) {
   Listen(Ball("B", 0.5f), "1");
   EXPECT_EQ(StepAndTake(), (Journal{"A1+B", "B1+A", "A1+B", "B1+A"}));
   EXPECT_EQ(world.triggers().pairCount(), 2u);
+}
+
+// The order is by objects first: A's first volume meets only C, its second only B, and B still comes
+// first, in enters and in exits alike.
+TEST_F(TriggerTest, AnObjectsVolumesMeetOthersInTheOrderOfTheOthersObjects) {
+  SceneObject& a = Ball("A", 0);
+  a.AddComponent<TriggerVolume>().center = {5, 0, 0};
+  Listen(a, "1");
+  SceneObject& b = Ball("B", 5.3f);
+  Listen(b, "1");
+  SceneObject& c = Ball("C", 0.3f);
+  Listen(c, "1");
+  EXPECT_EQ(StepAndTake(), (Journal{"A1+B", "B1+A", "A1+C", "C1+A"}));
+  b.transform().SetPosition({9, 0, 0});
+  c.transform().SetPosition({-9, 0, 0});
+  EXPECT_EQ(StepAndTake(), (Journal{"A1-B", "B1-A", "A1-C", "C1-A"}));
 }
 
 TEST_F(TriggerTest, TheObjectCreatedFirstHearsFirstEvenWhenItsVolumeCameLater) {
@@ -222,10 +268,15 @@ TEST_F(TriggerTest, AVolumeWithoutAUsablePositionNeverPairsAndSpoilsNothing) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   Listen(Ball("A", 0), "1");
-  Ball("N", nan, 0);
-  Ball("I", 0, inf);
+  // Either sign of NaN and of infinity, in x and in y, next to, before and after the two that meet.
+  for (Vec2 at : {Vec2{nan, 0}, Vec2{-nan, 0}, Vec2{0, inf}, Vec2{inf, 0}, Vec2{-inf, 0.1f}, Vec2{0.1f, nan},
+                  Vec2{0.2f, -inf}, Vec2{inf, inf}})
+    Listen(Ball("U", at.x, at.y), "1");
   Listen(Ball("B", 0.3f), "1");
+  Ball("N", -nan, 0.1f);
   EXPECT_EQ(StepAndTake(), (Journal{"A1+B", "B1+A"}));
+  EXPECT_EQ(StepAndTake(), Journal{});
+  EXPECT_EQ(world.triggers().pairCount(), 1u);
   EXPECT_EQ(world.triggers().OverlapPoint({0.15f, 0}).size(), 2u);
 }
 
