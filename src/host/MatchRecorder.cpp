@@ -32,6 +32,8 @@
 namespace host {
 namespace {
 
+constexpr std::size_t kRecordInputsRoom = 4096;
+
 std::string_view BallName(Brivel::Sphere::Type type) {
   static constexpr std::string_view kNames[] = {"Sphere1",    "Sphere2", "Sphere3", "Sphere4", "Sphere5", "Pusher",
                                                 "MultiColor", "Bomb",    "Trace",   "Color",   "Hidden",  "Black"};
@@ -302,6 +304,12 @@ void MatchRecorder::Begin(const eng::MatchInfo& match) {
   s.maxFrames = static_cast<std::uint64_t>(std::ceil(s.settings.maxSeconds / eng::kFixedStep - 1e-6));
   if (s.settings.endFrame) s.maxFrames = std::min(s.maxFrames, *s.settings.endFrame);
   s.ended = s.maxFrames == 0;
+  // Play adds to the record without allocating: every checkpoint the frame limit allows (under 60 KB at
+  // the longest limit), and a first block of inputs that a bot's whole match stays within; a longer
+  // record grows by doubling.
+  auto longest = static_cast<std::uint64_t>(kLongestMatchSeconds / eng::kFixedStep);
+  s.run.record.checkpoints.reserve(static_cast<std::size_t>(std::min(s.maxFrames, longest) / kCheckpointFrames));
+  if (!s.settings.replay) s.run.record.inputs.reserve(kRecordInputsRoom);
 }
 
 std::uint64_t MatchRecorder::nextFrame() const { return state_->frame + 1; }
