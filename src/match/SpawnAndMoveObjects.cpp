@@ -14,6 +14,11 @@ void DeliverMoveComplete(eng::SceneObject& copy) {
 }
 }  // namespace
 
+void SpawnAndMoveObjects::SetWaypoints(std::initializer_list<eng::Vec3> points) {
+  if (!waypoints) waypoints.emplace();
+  waypoints->assign(points);
+}
+
 eng::Routine SpawnAndMoveObjects::DoTask() {
   if (!waypoints) {
     waypoints.emplace();

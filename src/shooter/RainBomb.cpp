@@ -1,4 +1,6 @@
 // The rain of bombs and the visible balls it aims at; members of the scene's template holder.
+#include "shooter/RainBomb.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -12,7 +14,6 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/World.h"
 #include "shell/Sound.h"
-#include "shooter/RainBomb.h"
 
 namespace Brivel {
 namespace {
@@ -45,16 +46,9 @@ void DropBomb(eng::World& world, const std::string& bombTemplate, eng::Vec3 targ
                                          }});
 }
 
-}  // namespace
-
-std::vector<eng::Vec3> GetBallPositions() {
-  std::vector<eng::Vec3> positions;
-  CollectBallPositions(positions);
-  return positions;
-}
-
-void CollectBallPositions(std::vector<eng::Vec3>& positions) {
-  positions.clear();
+// The balls inside the main camera's view, front of the chains first, the paths in turn at each place.
+template <class Visit>
+void ForEachBallOnScreen(Visit visit) {
   eng::Camera* camera = eng::Camera::main();
   MainController* match = MainController::instance;
   if (!camera || !match) return;
@@ -67,14 +61,64 @@ void CollectBallPositions(std::vector<eng::Vec3>& positions) {
     for (const auto& chain : chains) {
       if (!chain || i >= chain->spheres.size() || !chain->spheres[i]) continue;
       eng::Vec3 at = chain->spheres[i]->transform().position();
-      if (std::fabs(at.x) < halfWidth && std::fabs(at.y) < halfHeight) positions.push_back(at);
+      if (std::fabs(at.x) < halfWidth && std::fabs(at.y) < halfHeight) visit(at);
     }
   }
 }
 
+// A rain's snapshot of the balls on screen, held across its waits. Rains may overlap, so each takes a
+// buffer of its own; a buffer given back keeps its storage for the next rain.
+class KeptPositions {
+ public:
+  KeptPositions() {
+    std::vector<std::vector<eng::Vec3>>& spare = Spare();
+    if (spare.empty()) {
+      positions.reserve(kFirstRoom);
+    } else {
+      positions = std::move(spare.back());
+      spare.pop_back();
+    }
+  }
+  ~KeptPositions() {
+    positions.clear();
+    Spare().push_back(std::move(positions));
+  }
+  KeptPositions(const KeptPositions&) = delete;
+  KeptPositions& operator=(const KeptPositions&) = delete;
+
+  std::vector<eng::Vec3> positions;
+
+ private:
+  static constexpr std::size_t kFirstRoom = 128;
+  static std::vector<std::vector<eng::Vec3>>& Spare() {
+    static auto* spare = new std::vector<std::vector<eng::Vec3>>();  // outlives every routine
+    return *spare;
+  }
+};
+
+}  // namespace
+
+std::vector<eng::Vec3> GetBallPositions() {
+  std::vector<eng::Vec3> positions;
+  CollectBallPositions(positions);
+  return positions;
+}
+
+void CollectBallPositions(std::vector<eng::Vec3>& positions) {
+  positions.clear();
+  ForEachBallOnScreen([&positions](eng::Vec3 at) { positions.push_back(at); });
+}
+
+std::size_t CountBallsOnScreen() {
+  std::size_t count = 0;
+  ForEachBallOnScreen([&count](eng::Vec3) { ++count; });
+  return count;
+}
+
 eng::Routine RainBomb(MonoUtils& templates) {
   float lastDropTime = 0;
-  std::vector<eng::Vec3> positions;
+  KeptPositions kept;
+  std::vector<eng::Vec3>& positions = kept.positions;
   for (int dropped = 0; dropped < kMaxBombs; ++dropped) {
     CollectBallPositions(positions);
     if (positions.size() <= 1) co_return;
