@@ -33,6 +33,7 @@ namespace host {
 namespace {
 
 constexpr std::size_t kRecordInputsRoom = 4096;
+constexpr std::size_t kBoostersRoom = 32;  // boosters spent in one match, before the list grows
 
 std::string_view BallName(Brivel::Sphere::Type type) {
   static constexpr std::string_view kNames[] = {"Sphere1",    "Sphere2", "Sphere3", "Sphere4", "Sphere5", "Pusher",
@@ -54,6 +55,7 @@ class Tally final : public Brivel::MatchProbe {
   Tally(const eng::World& world, const std::function<void(std::string_view)>& onEvent,
         const std::function<void(std::string_view)>& onSpawn)
       : world_(world), onEvent_(onEvent), onSpawn_(onSpawn) {
+    boostersUsed.reserve(kBoostersRoom);
     // In a match only a booster button changes a count, and only to spend one.
     boosterSubscription_ = Brivel::Utils::onBoosterNumberChanged.AddListener([this](int id) {
       boostersUsed.push_back(id);

@@ -59,7 +59,6 @@ constexpr Known kKnownPlaces[] = {
     {"Brivel::BonusText::", false},            // a new popup's list of its texts
     {"eng::Animator::", false},                // the first set of a trigger on an animator
     {"Brivel::Compliment::", false},           // the same, on the compliment sign
-    {"eng::Event<", false},                    // an event with many listeners copies them while it calls them
     {"Brivel::ItemPlacement::", false},        // the list of placed items, as an item is made
     {"Brivel::SpawnAndMoveObjects::", false},  // a flight's first points
     {"Brivel::CProtectedPrefs::", false},      // saved progress written in play: a booster spent, a tip done
