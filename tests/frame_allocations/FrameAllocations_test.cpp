@@ -40,6 +40,7 @@
 
 namespace {
 
+#if ORB_COUNTS_ALLOCATIONS
 // Places that still allocate in play, by the function nearest the allocation (or, for objects built
 // from templates, any function on the way): what is left to make free of allocation there.
 struct Known {
@@ -155,6 +156,8 @@ void Play(int level, bool check, std::vector<Unknown>& unknown) {
   }
   session.Finish();
 }
+
+#endif
 
 TEST(FrameAllocations, AFrameOfPlayAllocatesOnlyInTheKnownPlaces) {
 #if ORB_COUNTS_ALLOCATIONS
