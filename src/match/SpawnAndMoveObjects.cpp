@@ -1,5 +1,6 @@
 #include "match/SpawnAndMoveObjects.h"
 
+#include "platform/engine/KeptBuffer.h"
 #include "platform/engine/World.h"
 
 namespace Brivel {
@@ -25,7 +26,10 @@ eng::Routine SpawnAndMoveObjects::DoTask() {
     for (const auto& point : path)
       if (point) waypoints->push_back(point->transform().position());
   }
-  std::vector<eng::Vec3> points = *waypoints;
+  // A snapshot: the next flight may set other waypoints while this one still sends copies off.
+  eng::KeptBuffer<eng::Vec3> kept(waypoints->size());
+  std::vector<eng::Vec3>& points = kept.items;
+  points.assign(waypoints->begin(), waypoints->end());
   for (int i = 0; i < quality; ++i) {
     if (!points.empty()) Launch(points);
     co_await eng::WaitSeconds(gapTime);

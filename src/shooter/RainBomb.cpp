@@ -12,6 +12,7 @@
 #include "core/SphereController.h"
 #include "match/MainController.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/KeptBuffer.h"
 #include "platform/engine/World.h"
 #include "shell/Sound.h"
 
@@ -22,6 +23,7 @@ constexpr int kMaxBombs = 6;
 constexpr float kDropGapSeconds = 0.6f;
 constexpr float kFallSeconds = 0.7f;
 constexpr eng::Vec3 kDropOffset{-3, 8, -4};  // where a bomb starts, from its target
+constexpr std::size_t kPositionsRoom = 128;
 
 eng::Vec3 PickTarget(const std::vector<eng::Vec3>& positions) {
   eng::RandomSource& source = MatchDraws::Specials();
@@ -66,36 +68,6 @@ void ForEachBallOnScreen(Visit visit) {
   }
 }
 
-// A rain's snapshot of the balls on screen, held across its waits. Rains may overlap, so each takes a
-// buffer of its own; a buffer given back keeps its storage for the next rain.
-class KeptPositions {
- public:
-  KeptPositions() {
-    std::vector<std::vector<eng::Vec3>>& spare = Spare();
-    if (spare.empty()) {
-      positions.reserve(kFirstRoom);
-    } else {
-      positions = std::move(spare.back());
-      spare.pop_back();
-    }
-  }
-  ~KeptPositions() {
-    positions.clear();
-    Spare().push_back(std::move(positions));
-  }
-  KeptPositions(const KeptPositions&) = delete;
-  KeptPositions& operator=(const KeptPositions&) = delete;
-
-  std::vector<eng::Vec3> positions;
-
- private:
-  static constexpr std::size_t kFirstRoom = 128;
-  static std::vector<std::vector<eng::Vec3>>& Spare() {
-    static auto* spare = new std::vector<std::vector<eng::Vec3>>();  // outlives every routine
-    return *spare;
-  }
-};
-
 }  // namespace
 
 std::vector<eng::Vec3> GetBallPositions() {
@@ -117,8 +89,9 @@ std::size_t CountBallsOnScreen() {
 
 eng::Routine RainBomb(MonoUtils& templates) {
   float lastDropTime = 0;
-  KeptPositions kept;
-  std::vector<eng::Vec3>& positions = kept.positions;
+  // Held across the waits; rains may overlap, so each has its own.
+  eng::KeptBuffer<eng::Vec3> kept(kPositionsRoom);
+  std::vector<eng::Vec3>& positions = kept.items;
   for (int dropped = 0; dropped < kMaxBombs; ++dropped) {
     CollectBallPositions(positions);
     if (positions.size() <= 1) co_return;
