@@ -31,7 +31,6 @@ eng::Vec3 KeepPopupInside(eng::Vec3 centre, eng::Vec2 size, float rise, const Bo
 
 void BonusText::Start() {
   textMeshs.clear();
-  textMeshs.reserve(2);  // the text and its shadow
   Collect(gameObject(), textMeshs);
   for (std::size_t i = 0; i < textMeshs.size() && i < 2; ++i) textMeshs[i]->text = text;
 }

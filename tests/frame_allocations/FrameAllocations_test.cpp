@@ -57,7 +57,6 @@ constexpr Known kKnownPlaces[] = {
     {"Brivel::SphereController::", false},    // exploded groups, bonus points, reversals
     {"Brivel::RandomWave", false},            // a wave's token list, which its caller does not keep
     {"Brivel::ExplicitWave", false},
-    {"Brivel::BonusText::", false},            // a new popup's list of its texts
     {"eng::Animator::", false},                // the first set of a trigger on an animator
     {"Brivel::Compliment::", false},           // the same, on the compliment sign
     {"Brivel::ItemPlacement::", false},        // the list of placed items, as an item is made
