@@ -1,7 +1,7 @@
 #pragma once
 // Counting replacements of the global allocation functions, for the benchmarks that report heap
-// allocations per frame. Include this in exactly one source file of a benchmark program and read
-// `bench::g_allocations` before and after the code measured.
+// allocations per frame and the test that holds a frame of play to none. Include this in exactly one
+// source file of a program and read `bench::g_allocations` before and after the code measured.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,14 +9,22 @@
 
 namespace bench {
 inline std::uint64_t g_allocations = 0;
+// Called at each allocation while set, before it is made: a test that wants to know where allocations
+// come from records the stack there. It must not allocate.
+inline void (*g_onAllocation)() = nullptr;
+
+inline void Count() {
+  ++g_allocations;
+  if (g_onAllocation) g_onAllocation();
+}
 
 inline void* Allocate(std::size_t size) {
-  ++g_allocations;
+  Count();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
 inline void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  ++g_allocations;
+  Count();
   std::size_t alignment = static_cast<std::size_t>(align);
   if (void* p = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)) return p;
   throw std::bad_alloc();
@@ -30,7 +38,7 @@ inline void* AllocateAligned(std::size_t size, std::align_val_t align) {
 void* operator new(std::size_t size) { return bench::Allocate(size); }
 void* operator new[](std::size_t size) { return bench::Allocate(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  ++bench::g_allocations;
+  bench::Count();
   return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }

@@ -26,8 +26,10 @@ std::string_view Trim(std::string_view text) {
 }
 
 // Every single white-space character ends a token, so two in a row leave an empty one between them.
+// Room for the closing "p" too, so that a wave's list is one allocation.
 std::vector<std::string> SplitAtEachWhiteSpace(std::string_view text) {
   std::vector<std::string> pieces;
+  pieces.reserve(ExplicitWaveLength(text) + 1);
   std::size_t start = 0;
   for (;;) {
     auto end = text.find_first_of(kWhiteSpace, start);
@@ -149,6 +151,7 @@ std::vector<std::string> RandomWave(const Attack& attack, eng::RandomSource& dra
   int count = draws.RandomRange(attack.ballFrom, attack.ballTo + 1);
 
   std::vector<std::string> tokens;
+  tokens.reserve(static_cast<std::size_t>(std::max(count, attack.numHidden + attack.numBlack + attack.numIce)) + 1);
   AppendCopies(tokens, attack.numHidden, "h");
   AppendCopies(tokens, attack.numBlack, "b");
   for (int k = 0; k < attack.numIce; ++k)

@@ -19,6 +19,9 @@ namespace host {
 
 class Inputs {
  public:
+  // With room for the inputs of a busy frame, so that handing them over each frame allocates nothing.
+  Inputs() { pending_.reserve(16); }
+
   // A window's pointer, in board pixels (origin bottom-left), and its back key; the step that sees
   // one is its frame.
   void PointerDown(eng::Vec2 screen) { Screen(InputEvent::Kind::Down, screen); }

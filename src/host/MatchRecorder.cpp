@@ -32,6 +32,9 @@
 namespace host {
 namespace {
 
+constexpr std::size_t kRecordInputsRoom = 4096;
+constexpr std::size_t kBoostersRoom = 32;  // boosters spent in one match, before the list grows
+
 std::string_view BallName(Brivel::Sphere::Type type) {
   static constexpr std::string_view kNames[] = {"Sphere1",    "Sphere2", "Sphere3", "Sphere4", "Sphere5", "Pusher",
                                                 "MultiColor", "Bomb",    "Trace",   "Color",   "Hidden",  "Black"};
@@ -52,6 +55,7 @@ class Tally final : public Brivel::MatchProbe {
   Tally(const eng::World& world, const std::function<void(std::string_view)>& onEvent,
         const std::function<void(std::string_view)>& onSpawn)
       : world_(world), onEvent_(onEvent), onSpawn_(onSpawn) {
+    boostersUsed.reserve(kBoostersRoom);
     // In a match only a booster button changes a count, and only to spend one.
     boosterSubscription_ = Brivel::Utils::onBoosterNumberChanged.AddListener([this](int id) {
       boostersUsed.push_back(id);
@@ -302,6 +306,12 @@ void MatchRecorder::Begin(const eng::MatchInfo& match) {
   s.maxFrames = static_cast<std::uint64_t>(std::ceil(s.settings.maxSeconds / eng::kFixedStep - 1e-6));
   if (s.settings.endFrame) s.maxFrames = std::min(s.maxFrames, *s.settings.endFrame);
   s.ended = s.maxFrames == 0;
+  // Play adds to the record without allocating: every checkpoint the frame limit allows (under 60 KB at
+  // the longest limit), and a first block of inputs that a bot's whole match stays within; a longer
+  // record grows by doubling.
+  auto longest = static_cast<std::uint64_t>(kLongestMatchSeconds / eng::kFixedStep);
+  s.run.record.checkpoints.reserve(static_cast<std::size_t>(std::min(s.maxFrames, longest) / kCheckpointFrames));
+  if (!s.settings.replay) s.run.record.inputs.reserve(kRecordInputsRoom);
 }
 
 std::uint64_t MatchRecorder::nextFrame() const { return state_->frame + 1; }

@@ -13,8 +13,10 @@
 #include "host/PlatformMatches.h"
 #include "host/SaveBeforeReport.h"
 #include "host/bots/Board.h"
+#include "match/MainController.h"
 #include "match/MatchEntry.h"
 #include "match/TournamentController.h"
+#include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/store/KeyValueStore.h"
@@ -30,7 +32,9 @@ constexpr int kUnloadScene = 1000;  // an empty scene that clears the game's sin
 class InputSource {
  public:
   explicit InputSource(const MatchSettings& settings)
-      : bot_(settings.replay ? nullptr : MakeBot(settings.bot, settings.seed)), replay_(settings.replay) {}
+      : bot_(settings.replay ? nullptr : MakeBot(settings.bot, settings.seed)), replay_(settings.replay) {
+    acts_.reserve(kActsRoom);
+  }
 
   // True when a record holds more inputs for this frame than one batch: ask again before the step.
   bool For(std::uint64_t frame, const eng::World& world, Inputs& out) {
@@ -48,6 +52,7 @@ class InputSource {
 
  private:
   static constexpr std::size_t kReplayBatch = 4096;
+  static constexpr std::size_t kActsRoom = 8;  // a bot gives a frame a press, a move or a release or two
   bool Waiting(std::uint64_t frame) const { return next_ < replay_->size() && (*replay_)[next_].frame <= frame; }
 
   std::unique_ptr<Bot> bot_;
@@ -121,6 +126,7 @@ struct MatchSession::State {
 
   void Enter();
   bool Step();
+  bool InPlay() const;
 
   const MatchSettings& settings;
   eng::HeadlessDriver& driver;
@@ -132,6 +138,7 @@ struct MatchSession::State {
   Unload unload;
   InputSource source;
   bool ended = false;
+  int levelFrames = 0;  // frames run since the match controller's first
   Inputs inputs;
   std::vector<InputEvent> replayed;  // a replay's inputs of this frame
 };
@@ -174,8 +181,15 @@ bool MatchSession::State::Step() {
     inputs.DeliverToMatch(driver, frame, recorder.inputs());
   }
   driver.Step();
+  const Brivel::MainController* match = Brivel::MainController::instance;
+  if (match && match->state) ++levelFrames;
   ended = !recorder.AfterStep() || reporting.failure();
   return !ended;
+}
+
+bool MatchSession::State::InPlay() const {
+  const Brivel::MainController* match = Brivel::MainController::instance;
+  return levelFrames >= 2 && match && match->status == Brivel::MainController::Status::Playing;
 }
 
 MatchSession::MatchSession(const MatchSettings& settings, eng::HeadlessDriver& driver) {
@@ -189,6 +203,7 @@ MatchSession::~MatchSession() = default;
 bool MatchSession::Step() { return state_->Step(); }
 Inputs& MatchSession::inputs() { return state_->inputs; }
 bool MatchSession::ended() const { return state_->ended; }
+bool MatchSession::inPlay() const { return !state_->ended && state_->InPlay(); }
 std::uint64_t MatchSession::frame() const { return state_->recorder.frame(); }
 MatchRun MatchSession::Result() const { return state_->recorder.Result(); }
 
@@ -228,8 +243,8 @@ MatchSettings ReplaySettings(const MatchRecord& record) {
 MatchRun PlayMatch(const MatchSettings& settings) {
   eng::HeadlessDriver driver;
   MatchSession session(settings, driver);
-  while (session.Step()) {
-  }
+  // No one hears a headless match: each frame's sound requests go, as a window's player takes them.
+  while (session.Step()) driver.world().audio().Clear();
   return session.Finish();
 }
 

@@ -72,6 +72,9 @@ class MatchSession {
   // Where a player's inputs wait for the next frame.
   Inputs& inputs();
   bool ended() const;
+  // The match is in play: its level has set up (the match controller's first frame makes a chain controller
+  // per path, which build their paths on the next) and it has no result yet.
+  bool inPlay() const;
   std::uint64_t frame() const;  // frames played so far
   // The report as things stand, and what a replay needs; call once the match has ended.
   MatchRun Result() const;

@@ -1,5 +1,6 @@
 #include "match/AnimCountFall.h"
 
+#include <functional>
 #include <string>
 
 #include "match/MainController.h"
@@ -30,6 +31,17 @@ void AnimCountFall::Start() {
   FadeIn();
 }
 
+namespace {
+// Fading out ends the popup; the completion captures only the popup, which a function holds without
+// allocating.
+std::function<void()> FadedOut(eng::Ref<AnimCountFall> self, bool in) {
+  if (in) return {};
+  return [self] {
+    if (self) self->world().Destroy(self->gameObject());
+  };
+}
+}  // namespace
+
 void AnimCountFall::Fade(bool in) {
   if (tweener.IsActive()) tweener.Complete();
   eng::Ref<AnimCountFall> self(this);
@@ -38,9 +50,7 @@ void AnimCountFall::Fade(bool in) {
                                      [self](float alpha) {
                                        if (self) self->SetAlpha(alpha);
                                      },
-                                     {.time = kFadeSeconds, .realTime = true, .onComplete = [self, in] {
-                                        if (self && !in) self->world().Destroy(self->gameObject());
-                                      }});
+                                     {.time = kFadeSeconds, .realTime = true, .onComplete = FadedOut(self, in)});
 }
 
 // World renderers do not read canvas groups, so the popup's own renderers take the alpha as well.

@@ -8,7 +8,10 @@ namespace Brivel {
 
 namespace {
 void Collect(eng::SceneObject& object, std::vector<eng::Ref<eng::TextMesh>>& found) {
-  for (eng::TextMesh* mesh : object.GetComponents<eng::TextMesh>()) found.emplace_back(mesh);
+  // Straight from the object's list: a popup starts during play, where a list of its own would allocate.
+  for (const auto& component : object.components())
+    if (component->IsAlive())
+      if (auto* mesh = dynamic_cast<eng::TextMesh*>(component.get())) found.emplace_back(mesh);
   for (eng::Transform* child : object.transform().children()) Collect(child->gameObject(), found);
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/KeptBuffer.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Render.h"
@@ -21,8 +22,11 @@ struct BoardArea {
 eng::Vec3 KeepPopupInside(eng::Vec3 centre, eng::Vec2 size, float rise, const BoardArea& area);
 
 class BonusText : public eng::Component {
+  // A popup shows at every bonus, so its list's storage is kept for the next one.
+  eng::KeptBuffer<eng::Ref<eng::TextMesh>> keptMeshes_{2};
+
  public:
-  std::vector<eng::Ref<eng::TextMesh>> textMeshs;  // its own and its children's
+  std::vector<eng::Ref<eng::TextMesh>>& textMeshs = keptMeshes_.items;  // its own and its children's
   std::string text;
 
   void Start() override;

@@ -195,7 +195,7 @@ void MainController::GiveCompliment(eng::Vec3 position, int bonus) {
       registry && registry->scoreMoveTarget ? registry->scoreMoveTarget->transform().position() : eng::Vec3{};
   eng::Vec3 control = FlightControlPoint(position, target);
   if (auto* flight = GetComponent<SpawnAndMoveObjects>()) {
-    flight->waypoints = std::vector<eng::Vec3>{position, control - eng::Vec3{0, 0, 1}, target - eng::Vec3{0.3f, 0, 0}};
+    flight->SetWaypoints({position, control - eng::Vec3{0, 0, 1}, target - eng::Vec3{0.3f, 0, 0}});
     flight->StartRoutine(flight->DoTask());
   }
   if (ScoreNumber::instance) ScoreNumber::instance->AddScore(bonus);

@@ -1,5 +1,6 @@
 #include "match/SpawnAndMoveObjects.h"
 
+#include "platform/engine/KeptBuffer.h"
 #include "platform/engine/World.h"
 
 namespace Brivel {
@@ -14,13 +15,21 @@ void DeliverMoveComplete(eng::SceneObject& copy) {
 }
 }  // namespace
 
+void SpawnAndMoveObjects::SetWaypoints(std::initializer_list<eng::Vec3> points) {
+  if (!waypoints) waypoints.emplace();
+  waypoints->assign(points);
+}
+
 eng::Routine SpawnAndMoveObjects::DoTask() {
   if (!waypoints) {
     waypoints.emplace();
     for (const auto& point : path)
       if (point) waypoints->push_back(point->transform().position());
   }
-  std::vector<eng::Vec3> points = *waypoints;
+  // A snapshot: the next flight may set other waypoints while this one still sends copies off.
+  eng::KeptBuffer<eng::Vec3> kept(waypoints->size());
+  std::vector<eng::Vec3>& points = kept.items;
+  points.assign(waypoints->begin(), waypoints->end());
   for (int i = 0; i < quality; ++i) {
     if (!points.empty()) Launch(points);
     co_await eng::WaitSeconds(gapTime);

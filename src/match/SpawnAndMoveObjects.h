@@ -1,6 +1,7 @@
 #pragma once
 // The flight effect: sends a few copies of a small object one after another along a curved path from
 // a place on the board to a target; each copy hears "OnMoveComplete" when it arrives.
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ class SpawnAndMoveObjects : public eng::Component {
   std::vector<eng::Ref<eng::SceneObject>> path;  // default waypoints
   std::optional<std::vector<eng::Vec3>> waypoints;
 
+  // Sets the waypoints in the storage they had, as a flight is sent off at every bonus.
+  void SetWaypoints(std::initializer_list<eng::Vec3> points);
   eng::Routine DoTask();
 
  private:

@@ -8,6 +8,9 @@
 #include "shell/Timer.h"
 
 namespace Brivel {
+namespace {
+constexpr std::size_t kListRoom = 8;  // a scene holds a tip or two of each type
+}  // namespace
 
 std::string_view Guide::TypeName(Type type) {
   switch (type) {
@@ -43,7 +46,12 @@ void Guide::Done() {
 
 GuideController* GuideController::instance = nullptr;
 
-void GuideController::Awake() { instance = this; }
+void GuideController::Awake() {
+  instance = this;
+  // The scene's tips are listed at the first exchange of balls, in play: room for them now.
+  found_.reserve(kListRoom);
+  guides.reserve(kListRoom);
+}
 
 void GuideController::OnDestroy() {
   if (instance == this) instance = nullptr;

@@ -186,8 +186,13 @@ void BallShooter::UpdateBalls() {
 void BallShooter::CreateSpecial(ApplyUpdate self, Sphere::Type type, std::optional<int> count) {
   applyUpdate = self;
   if (isReplacing || isExchanging) return;
-  Timer::Schedule(this, 0, [this, type, count] {
-    SpawnBalls(type, count);
+  // Packed beside `this` into what a function holds without allocating.
+  struct Special {
+    Sphere::Type type;
+    int count;  // below 0: none
+  };
+  Timer::Schedule(this, 0, [this, special = Special{type, count.value_or(-1)}] {
+    SpawnBalls(special.type, special.count < 0 ? std::nullopt : std::optional<int>(special.count));
     applyUpdate = nullptr;
     GameState::EndFlying();
   });

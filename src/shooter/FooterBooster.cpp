@@ -110,7 +110,7 @@ bool FooterBooster::Act() {
       return true;
     case BoosterType::Rain: {
       MonoUtils* registry = MonoUtils::instance.get();
-      if (!registry || !GameState::IsNormal() || GetBallPositions().size() < 2) return false;
+      if (!registry || !GameState::IsNormal() || CountBallsOnScreen() < 2) return false;
       registry->StartRoutine(RainBomb(*registry));
       return true;
     }

@@ -81,7 +81,7 @@ void ItemCoin::DoTask() {
     to = MonoUtils::instance->coinMoveTarget->transform().position();
   constexpr eng::Vec3 kFront{0, 0, 1};  // in front of the board
   eng::Vec3 control = MainController::FlightControlPoint(from, to);
-  flight->waypoints = std::vector<eng::Vec3>{from - kFront, control - kFront, to - kFront};
+  flight->SetWaypoints({from - kFront, control - kFront, to - kFront});
   flight->StartRoutine(flight->DoTask());
 }
 

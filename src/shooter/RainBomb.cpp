@@ -1,4 +1,6 @@
 // The rain of bombs and the visible balls it aims at; members of the scene's template holder.
+#include "shooter/RainBomb.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -10,9 +12,9 @@
 #include "core/SphereController.h"
 #include "match/MainController.h"
 #include "platform/engine/Camera.h"
+#include "platform/engine/KeptBuffer.h"
 #include "platform/engine/World.h"
 #include "shell/Sound.h"
-#include "shooter/RainBomb.h"
 
 namespace Brivel {
 namespace {
@@ -21,6 +23,7 @@ constexpr int kMaxBombs = 6;
 constexpr float kDropGapSeconds = 0.6f;
 constexpr float kFallSeconds = 0.7f;
 constexpr eng::Vec3 kDropOffset{-3, 8, -4};  // where a bomb starts, from its target
+constexpr std::size_t kPositionsRoom = 128;
 
 eng::Vec3 PickTarget(const std::vector<eng::Vec3>& positions) {
   eng::RandomSource& source = MatchDraws::Specials();
@@ -45,16 +48,9 @@ void DropBomb(eng::World& world, const std::string& bombTemplate, eng::Vec3 targ
                                          }});
 }
 
-}  // namespace
-
-std::vector<eng::Vec3> GetBallPositions() {
-  std::vector<eng::Vec3> positions;
-  CollectBallPositions(positions);
-  return positions;
-}
-
-void CollectBallPositions(std::vector<eng::Vec3>& positions) {
-  positions.clear();
+// The balls inside the main camera's view, front of the chains first, the paths in turn at each place.
+template <class Visit>
+void ForEachBallOnScreen(Visit visit) {
   eng::Camera* camera = eng::Camera::main();
   MainController* match = MainController::instance;
   if (!camera || !match) return;
@@ -67,14 +63,35 @@ void CollectBallPositions(std::vector<eng::Vec3>& positions) {
     for (const auto& chain : chains) {
       if (!chain || i >= chain->spheres.size() || !chain->spheres[i]) continue;
       eng::Vec3 at = chain->spheres[i]->transform().position();
-      if (std::fabs(at.x) < halfWidth && std::fabs(at.y) < halfHeight) positions.push_back(at);
+      if (std::fabs(at.x) < halfWidth && std::fabs(at.y) < halfHeight) visit(at);
     }
   }
 }
 
+}  // namespace
+
+std::vector<eng::Vec3> GetBallPositions() {
+  std::vector<eng::Vec3> positions;
+  CollectBallPositions(positions);
+  return positions;
+}
+
+void CollectBallPositions(std::vector<eng::Vec3>& positions) {
+  positions.clear();
+  ForEachBallOnScreen([&positions](eng::Vec3 at) { positions.push_back(at); });
+}
+
+std::size_t CountBallsOnScreen() {
+  std::size_t count = 0;
+  ForEachBallOnScreen([&count](eng::Vec3) { ++count; });
+  return count;
+}
+
 eng::Routine RainBomb(MonoUtils& templates) {
   float lastDropTime = 0;
-  std::vector<eng::Vec3> positions;
+  // Held across the waits; rains may overlap, so each has its own.
+  eng::KeptBuffer<eng::Vec3> kept(kPositionsRoom);
+  std::vector<eng::Vec3>& positions = kept.items;
   for (int dropped = 0; dropped < kMaxBombs; ++dropped) {
     CollectBallPositions(positions);
     if (positions.size() <= 1) co_return;

@@ -1,5 +1,6 @@
 #pragma once
 // The rain of bombs: the booster's falling bombs, aimed at the balls on screen.
+#include <cstddef>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -16,5 +17,7 @@ eng::Routine RainBomb(MonoUtils& templates);
 std::vector<eng::Vec3> GetBallPositions();
 // The same into `positions`, emptied first, which keeps its storage.
 void CollectBallPositions(std::vector<eng::Vec3>& positions);
+// How many there are, without listing them.
+std::size_t CountBallsOnScreen();
 
 }  // namespace Brivel

@@ -17,6 +17,7 @@ namespace {
 
 // Chain balls stand one diameter apart along the path; on a bend the straight distance is a little less.
 constexpr float kTouchSlack = 0.08f;
+constexpr std::size_t kBoosterKinds = 5;  // FooterBooster::BoosterType
 
 std::uint64_t IdOf(const eng::Object& object) {
   return (static_cast<std::uint64_t>(object.slot()) << 32) | object.generation();
@@ -51,6 +52,15 @@ void OfferedBoosters(const eng::World& world, std::vector<BoosterView>& offered)
 }
 
 }  // namespace
+
+BoardWatcher::BoardWatcher() {
+  view_.paths.reserve(kBoardPaths);
+  sparePaths_.resize(kBoardPaths);
+  for (PathView& path : sparePaths_) path.balls.reserve(kBoardRoom);
+  previous_.reserve(kBoardPaths * kBoardRoom);
+  seen_.reserve(kBoardPaths * kBoardRoom);
+  view_.boosters.reserve(kBoosterKinds);
+}
 
 const BoardView& BoardWatcher::Observe(const eng::World& world) {
   BoardView& view = view_;

@@ -52,6 +52,10 @@ struct BoardView {
 // is kept and filled again on each look, so that looking every frame allocates nothing once it has grown.
 class BoardWatcher {
  public:
+  // With room for a board of kBoardRoom balls on each of two paths, so that a match's looks allocate
+  // nothing unless its chains grow beyond that.
+  BoardWatcher();
+
   // Valid until the next look.
   const BoardView& Observe(const eng::World& world);
 
@@ -71,5 +75,9 @@ class BoardWatcher {
 };
 
 inline constexpr float kContactDistance = 2 * Brivel::Sphere::RADIUS;
+// Balls on a path that a board view, and a bot weighing its shots, has room for before it grows; the
+// shipped levels stay well below.
+inline constexpr std::size_t kBoardRoom = 256;
+inline constexpr std::size_t kBoardPaths = 2;
 
 }  // namespace host

@@ -238,6 +238,9 @@ void Finger::Release(std::uint64_t frame, std::vector<InputEvent>& out) {
   held_ = false;
 }
 
+// Three aims at every ball of a board the watcher has room for.
+GreedyBot::GreedyBot() { plans_.reserve(3 * kBoardPaths * kBoardRoom); }
+
 void GreedyBot::Act(const BoardView& board, std::uint64_t frame, std::vector<InputEvent>& out) {
   if (onCannon_ || onButton_ || !board.playing || !board.ready || !board.loaded) {
     finger_.Release(frame, out);

@@ -60,6 +60,7 @@ class Finger {
 
 class GreedyBot final : public Bot {
  public:
+  GreedyBot();
   void Act(const BoardView& board, std::uint64_t frame, std::vector<InputEvent>& out) override;
 
  private:

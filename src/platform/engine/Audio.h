@@ -28,6 +28,9 @@ struct AudioRequest {
 
 class AudioLog {
  public:
+  // With room for a busy frame's requests, so that a log emptied every frame stops allocating at once.
+  AudioLog() { requests_.reserve(32); }
+
   const std::vector<AudioRequest>& requests() const { return requests_; }
   void Record(AudioRequest request) { requests_.push_back(std::move(request)); }
   void Clear() { requests_.clear(); }

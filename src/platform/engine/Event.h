@@ -51,7 +51,8 @@ class Event {
     ListenerId id;
     std::shared_ptr<Listener> listener;
   };
-  static constexpr std::size_t kOnStack = 4;
+  // Enough for the booster count's listeners (a button per booster and the match's tally), raised in play.
+  static constexpr std::size_t kOnStack = 8;
   void CallEach(const Entry* from, const Entry* to, Args&... args) const {
     for (const Entry* entry = from; entry != to; ++entry)
       if (IsSubscribed(entry->id) && *entry->listener) (*entry->listener)(args...);

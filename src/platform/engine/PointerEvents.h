@@ -44,7 +44,8 @@ inline constexpr float kDragThresholdPixels = 10;
 
 class PointerEvents {
  public:
-  explicit PointerEvents(World& world) : world_(world) {}
+  // With room for the volumes under a press, which the first press of a match would otherwise allocate.
+  explicit PointerEvents(World& world) : world_(world) { pressedVolumes_.reserve(16); }
 
   // The object of the topmost graphic that takes the pointer at a screen point, or null.
   SceneObject* RaycastUi(Vec2 screenPoint) const;

@@ -16,6 +16,9 @@ namespace {
 constexpr double kClockTolerance = 1e-6;
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kSamplesPerSegment = 16;
+// A world starts with this many emptied records, each with room for a path of this many points, so that
+// play, which rarely has more tweens running at once, makes none of them.
+constexpr std::size_t kKeptRecords = 48, kKeptPathPoints = 4;
 
 // Four parabolic hops, each lower than the last.
 float OutBounce(float t) {
@@ -83,6 +86,11 @@ float Evaluate(Ease ease, float t) {
 }
 
 // ---------------------------------------------------------------- CurvedPath
+
+void CurvedPath::Reserve(std::size_t points) {
+  points_.reserve(points);
+  arc_.reserve(points > 1 ? (points - 1) * kSamplesPerSegment + 1 : 1);
+}
 
 void CurvedPath::Clear() {
   points_.clear();
@@ -203,7 +211,15 @@ Tween& Tween::OnComplete(std::function<void()> onComplete) {
 
 // ---------------------------------------------------------------- making tweens
 
-TweenSystem::TweenSystem() = default;
+TweenSystem::TweenSystem() {
+  records_.reserve(kKeptRecords);
+  spareRecords_.reserve(kKeptRecords);
+  for (std::size_t i = 0; i < kKeptRecords; ++i) {
+    spareRecords_.push_back(std::make_unique<Record>());
+    spareRecords_.back()->path.Reserve(kKeptPathPoints);
+  }
+}
+
 TweenSystem::~TweenSystem() = default;
 
 Tween TweenSystem::Add(SceneObject& owner, Kind kind, TweenParams params) {

@@ -71,6 +71,8 @@ struct TweenParams {
 class CurvedPath {
  public:
   void Assign(std::span<const Vec3> points);
+  // Room for a path of this many points, so that an Assign of no more makes no allocation.
+  void Reserve(std::size_t points);
   // Empties the path and keeps its storage for the next Assign.
   void Clear();
   std::size_t size() const { return points_.size(); }

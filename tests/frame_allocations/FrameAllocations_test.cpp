@@ -1,0 +1,183 @@
+// A frame of play allocates nothing: every shipped level played by the greedy bot with boosters, after
+// one round that warms what the process keeps. An allocation made in play is shown with its stack,
+// unless its place is one of the few listed below that are not free of allocation yet.
+#include <cxxabi.h>
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ORB_COUNTS_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORB_COUNTS_ALLOCATIONS 0
+#endif
+#endif
+#ifndef ORB_COUNTS_ALLOCATIONS
+#define ORB_COUNTS_ALLOCATIONS 1
+#endif
+
+// Under AddressSanitizer its own allocator stays in place (and the engine keeps no storage), so nothing
+// is counted there.
+#if ORB_COUNTS_ALLOCATIONS
+#include "CountingAllocator.h"
+#endif
+
+#include "host/MatchSession.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/headless/HeadlessDriver.h"
+#include "platform/store/MemoryStore.h"
+
+namespace {
+
+#if ORB_COUNTS_ALLOCATIONS
+// Places that still allocate in play, by the function nearest the allocation (or, for objects built
+// from templates, any function on the way): what is left to make free of allocation there.
+struct Known {
+  std::string_view function;
+  bool anywhere;  // anywhere on the stack, not only nearest the allocation
+};
+constexpr Known kKnownPlaces[] = {
+    {"eng::World::BuildFromTemplate", true},  // an object built from a template: its components, its name
+    {"eng::World::", false},                  // making, destroying and reclaiming objects, routines, timed calls
+    {"eng::SceneObject::", false},            // a component list, kept storage given back
+    {"eng::Transform::", false},              // a parent's list of children as it grows
+    {"eng::TriggerSystem::", false},          // the trigger pass's buffers as the board grows
+    {"Brivel::Sphere::", false},              // a ball's lists of neighbours and of the same colour
+    {"Brivel::SphereController::", false},    // exploded groups, bonus points, reversals
+    {"Brivel::RandomWave", false},            // a wave's token list, which its caller does not keep
+    {"Brivel::ExplicitWave", false},
+    {"eng::Animator::", false},                // the first set of a trigger on an animator
+    {"Brivel::Compliment::", false},           // the same, on the compliment sign
+    {"Brivel::ItemPlacement::", false},        // the list of placed items, as an item is made
+    {"Brivel::SpawnAndMoveObjects::", false},  // a flight's first points
+    {"Brivel::CProtectedPrefs::", false},      // saved progress written in play: a booster spent, a tip done
+    {"Brivel::Guide::", false},
+    {"Brivel::PrefKeys::", false},
+    {"eng::crypto::", false},
+    {"eng::MemoryStore::", false},
+};
+
+constexpr int kDepth = 40;
+constexpr std::size_t kKeptStacks = 256;
+
+struct Stack {
+  std::array<void*, kDepth> frames;
+  int depth = 0;
+};
+
+std::array<Stack, kKeptStacks> g_stacks;
+std::size_t g_stackCount = 0;
+bool g_recording = false;
+
+void RecordStack() {
+  if (!g_recording || g_stackCount == kKeptStacks) return;
+  g_recording = false;  // backtrace may not come back here
+  Stack& stack = g_stacks[g_stackCount++];
+  stack.depth = backtrace(stack.frames.data(), kDepth);
+  g_recording = true;
+}
+
+std::string FunctionAt(void* address) {
+  Dl_info info{};
+  if (!dladdr(address, &info) || !info.dli_sname) return {};
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status),
+                                                   &std::free);
+  return status == 0 && name ? name.get() : info.dli_sname;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+// The named functions on the stack, innermost first, without the allocation functions, the standard
+// library and what has no exported name (a function of an unnamed namespace is left for its caller).
+std::vector<std::string> CallersOf(const Stack& stack) {
+  std::vector<std::string> names;
+  for (int i = 0; i < stack.depth; ++i) {
+    std::string name = FunctionAt(stack.frames[static_cast<std::size_t>(i)]);
+    bool library = name.empty() || StartsWith(name, "operator new") || StartsWith(name, "bench::") ||
+                   StartsWith(name, "std::") || StartsWith(name, "void std::") || StartsWith(name, "__gnu_cxx::");
+    if (!library) names.push_back(name);
+  }
+  return names;
+}
+
+bool IsKnown(const std::vector<std::string>& callers) {
+  for (const Known& known : kKnownPlaces) {
+    if (known.anywhere) {
+      for (const std::string& name : callers)
+        if (StartsWith(name, known.function)) return true;
+    } else if (!callers.empty() && StartsWith(callers.front(), known.function)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+struct Unknown {
+  int level;
+  std::uint64_t frame;
+  std::vector<std::string> callers;
+};
+
+// Plays `level` as host::PlayMatch does; with `check`, records where each frame of play allocates.
+void Play(int level, bool check, std::vector<Unknown>& unknown) {
+  eng::MemoryStore store;
+  host::MatchSettings settings;
+  std::string name = std::to_string(level);
+  settings.gameParams = {{"minLevel", name}, {"maxLevel", name}, {"boosters", "4"}};
+  settings.seed = static_cast<std::uint64_t>(level);
+  settings.store = &store;
+  eng::HeadlessDriver driver;
+  host::MatchSession session(settings, driver);
+  for (bool more = true; more;) {
+    bool wasInPlay = session.inPlay();
+    g_stackCount = 0;
+    g_recording = check && wasInPlay;
+    more = session.Step();
+    g_recording = false;
+    driver.world().audio().Clear();
+    if (!session.inPlay()) continue;  // the result's frame ends the match's play
+    for (std::size_t i = 0; i < g_stackCount; ++i) {
+      std::vector<std::string> callers = CallersOf(g_stacks[i]);
+      if (!IsKnown(callers)) unknown.push_back({level, session.frame(), std::move(callers)});
+    }
+  }
+  session.Finish();
+}
+
+#endif
+
+TEST(FrameAllocations, AFrameOfPlayAllocatesOnlyInTheKnownPlaces) {
+#if ORB_COUNTS_ALLOCATIONS
+  eng::LogCapture quiet;
+  void* warm[4];
+  backtrace(warm, 4);  // loads the unwinder now, not inside a counted frame
+  bench::g_onAllocation = RecordStack;
+  std::vector<Unknown> unknown;
+  for (bool check : {false, true})
+    for (int level = 1; level <= 15; ++level) Play(level, check, unknown);
+  bench::g_onAllocation = nullptr;
+  std::ostringstream shown;
+  for (std::size_t i = 0; i < unknown.size() && i < 10; ++i) {
+    shown << "level " << unknown[i].level << ", frame " << unknown[i].frame << ":\n";
+    for (std::size_t k = 0; k < unknown[i].callers.size() && k < 12; ++k)
+      shown << "    " << unknown[i].callers[k] << "\n";
+  }
+  EXPECT_TRUE(unknown.empty()) << unknown.size() << " allocations in frames of play, the first:\n" << shown.str();
+#else
+  GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+#endif
+}
+
+}  // namespace
