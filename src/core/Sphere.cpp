@@ -15,7 +15,6 @@
 namespace Brivel {
 namespace {
 
-constexpr eng::Vec3 kShadowOffset{0.07f, -0.07f, 0};
 constexpr eng::Vec3 kIceCoverOffset{0, 0, -0.27f};
 constexpr eng::Vec3 kBreakIceFxLocalPosition{0, 0, -0.3f};
 constexpr float kBreakIceFxLifetime = 1.0f;
@@ -241,7 +240,7 @@ float Sphere::GetDistanceToEnd() const {
 // ---------------------------------------------------------------- visuals
 
 void Sphere::UpdateShadow() {
-  if (eng::SceneObject* shade = shadow.get()) shade->transform().SetPosition(transform().position() + kShadowOffset);
+  if (eng::SceneObject* shade = shadow.get()) shade->transform().SetPosition(transform().position() + SHADOW_OFFSET);
 }
 
 void Sphere::UpdateIceCover() {

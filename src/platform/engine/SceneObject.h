@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/LeftTurn.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
@@ -70,6 +71,23 @@ class Transform {
     localRotation_ = LocalIsWorldTurn() ? rotation : parent_->rotation().Inverse() * rotation;
     LocalFrameChanged();
   }
+  // SetRotation(turn * rotation()), with no product with the holder's identity turn either.
+  [[gnu::always_inline]] void TurnInWorld(Quat turn) {
+    if (!LocalIsWorldTurn()) {
+      SetRotation(turn * rotation());
+      return;
+    }
+    localRotation_ = turn * localRotation_;
+    LocalFrameChanged();
+  }
+  [[gnu::always_inline]] void TurnInWorld(const LeftTurn& turn) {
+    if (!LocalIsWorldTurn()) {
+      SetRotation(turn(rotation()));
+      return;
+    }
+    localRotation_ = turn(localRotation_);
+    LocalFrameChanged();
+  }
   Vec3 eulerAngles() const { return rotation().ToEuler(); }
   void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
   Vec3 lossyScale() const;
@@ -111,9 +129,11 @@ class Transform {
     plain_ = unturned_ && localScale_ == Vec3{1, 1, 1};
     ChildrenMoved();
   }
+  // Most objects placed every frame have no children: the walk below them stays out of line.
   void ChildrenMoved() {
-    for (Transform* child : children_) child->FrameMoved();
+    if (!children_.empty()) MoveChildren();
   }
+  void MoveChildren();
   void KeepPosition(Vec3 position) {
     knownPosition_ = position;
     positionKnown_ = true;

@@ -15,6 +15,10 @@ Vec3 Transform::UndoLocalFrame(Vec3 point) const {
   return {divide(unturned.x, localScale_.x), divide(unturned.y, localScale_.y), divide(unturned.z, localScale_.z)};
 }
 
+void Transform::MoveChildren() {
+  for (Transform* child : children_) child->FrameMoved();
+}
+
 void Transform::ComputePosition() const {
   Vec3 point = localPosition_;
   for (const Transform* level = parent_; level; level = level->parent_) point = level->ApplyLocalFrame(point);

@@ -153,6 +153,40 @@ TEST(Lifecycle, UpdateWalkKeepsCreationOrderOnceIdleComponentsLeaveIt) {
                                                "third.Update"}));
 }
 
+// A paused component is passed over from the next walk on, even when paused outside the walk, and comes
+// back in its place by creation order; paused and resumed again before its walk, it keeps its place
+// and is walked once.
+TEST(Lifecycle, PausedUpdatesComeBackInCreationOrder) {
+  std::vector<std::string> journal;  // outlives the world, whose teardown still reports
+  World world;
+  struct Pausing : Recorder {
+    using Recorder::Recorder;
+    bool pauseNext = false;
+    void Update() override {
+      Recorder::Update();
+      if (pauseNext) PauseUpdates();
+    }
+  };
+  SceneObject& object = world.CreateObject("o");
+  auto& first = object.AddComponent<Pausing>(journal, "first");
+  auto& second = object.AddComponent<Pausing>(journal, "second");
+  object.AddComponent<Recorder>(journal, "third");
+  world.Step();
+  first.pauseNext = true;
+  world.Step();
+  second.PauseUpdates();
+  journal.clear();
+  world.Step();
+  EXPECT_FALSE(first.updating());
+  first.pauseNext = false;
+  first.ResumeUpdates();
+  second.ResumeUpdates();
+  second.PauseUpdates();
+  second.ResumeUpdates();
+  world.Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"third.Update", "first.Update", "second.Update", "third.Update"}));
+}
+
 // ---------------------------------------------------------------- Ref and destruction
 
 TEST(Ref, ReadsAsNoneWhenDestructionTakesEffect) {
