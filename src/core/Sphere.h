@@ -59,6 +59,7 @@ class Sphere : public eng::Component {
   static constexpr float JOIN_TIME = 0.06f;
   static constexpr float START_GUARD = 0.65f;  // a shot that touches a ball this close to the path start explodes
   static constexpr eng::Vec3 SHADOW_OFFSET{0.07f, -0.07f, 0};
+  static constexpr eng::Vec3 ICE_COVER_OFFSET{0, 0, -0.27f};
 
   // What every ball's frame reads comes first, so that it shares as few cache lines as can be.
   Status status = Status::Moving;
@@ -87,7 +88,7 @@ class Sphere : public eng::Component {
   bool rollKnown_ = false;
   bool rollIdle_ = false;
   bool facesAhead_ = false;    // a cart, which faces along the path instead of rolling
-  bool chainStepped_ = false;  // stepped by its chain's walk, shadow and cover too (see EndChainStep)
+  bool chainStepped_ = false;  // stepped by its chain's walk (see Update)
   // This ball's last spin and its angles (none yet: zero angles, never turned by), kept as the roll's.
   eng::Vec3 turnDegrees_{};
   eng::Quat turn_{};
@@ -166,21 +167,27 @@ class Sphere : public eng::Component {
   // --- visuals
   void UpdateShadow();
   void UpdateIceCover();
+  // Until the ball's own step moves them again (UpdateShadow, UpdateIceCover) or the ball goes.
+  void FollowWithShadowAndCover();
   void BreakIce();
   void OnDirectionChanged();
 
   // --- per-frame steps
   // Own step: the spin in the cannon and while joining, the flight, then shadow and cover. A ball its
-  // chain steps has none while it rolls: the chain carries its shadow and cover (EndChainStep).
+  // chain steps has none while it rolls: its shadow and cover follow it (FollowWithShadowAndCover).
   void Update() override;
   // The chain step, run by the controller in list order: a head advances, a follower keeps one
   // diameter behind its leader, a joining ball slides into its gap.
   void MyUpdate();
   // The same with the frame's time at hand: the controller's walk reads it once for all its balls.
   void ChainStep(float deltaTime);
-  // After the chain step: the shadow and the cover are carried along here, in the walk, for a ball with
-  // no step of its own to do (rolling, exploding, gone); for any other its own step is resumed.
-  void EndChainStep();
+  // After the chain step: a ball whose state gives it a step of its own again (in the cannon, joining,
+  // in flight) takes it up from the next frame.
+  void EndChainStep() {
+    chainStepped_ = true;
+    if (!updating() && (status == Status::Preparing || status == Status::Joining || status == Status::Flying))
+      ResumeUpdates();
+  }
   // Moves a head by one frame along the path; false when it passed the path end and fell.
   bool UpdateLeaderPosition(float speed);
   // The point `distance` along this ball's path from the marker ball, towards the start for side −1,

@@ -112,21 +112,17 @@ void Sphere::Update() {
       UpdateRotation(MatchLink::ShooterDirection(), kFlightSpin);
       break;
     default:
-      // Nothing of its own to do: a ball its chain steps leaves the frame's walk, and from the next frame
-      // on the chain carries its shadow and cover right after its step, when it is where it stays.
-      if (chainStepped_) PauseUpdates();
+      // Nothing of its own to do: a ball its chain steps leaves the frame's walk, its shadow and cover
+      // following it from now on (only the chain moves it, and that before any own step would run).
+      if (chainStepped_) {
+        PauseUpdates();
+        FollowWithShadowAndCover();
+        return;
+      }
       break;
   }
   UpdateShadow();
   if (iceLayer != 0) UpdateIceCover();
-}
-
-void Sphere::EndChainStep() {
-  chainStepped_ = true;
-  if (updating()) return;  // its own step carries them
-  if (eng::SceneObject* shade = shadow.get()) shade->transform().SetPosition(transform().position() + SHADOW_OFFSET);
-  if (iceLayer != 0) UpdateIceCover();
-  if (status == Status::Preparing || status == Status::Joining || status == Status::Flying) ResumeUpdates();
 }
 
 void Sphere::UpdateRotation(eng::Vec3 velocity, float speed) {

@@ -120,6 +120,7 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name), nextSequence_++));
   SceneObject& object = *objects_.back();
   if (parent) {
+    parent->StopFollowing();  // see Transform::SetParent
     object.transform_.parent_ = parent;
     parent->children_.push_back(&object.transform_);
     object.activeInHierarchy_ = parent->gameObject().activeInHierarchy();

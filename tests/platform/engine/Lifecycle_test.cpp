@@ -420,6 +420,52 @@ TEST(Transform, KeptWorldPositionsFollowEveryChangeAbove) {
   }
 }
 
+// A follower reads, to the bit, as if placed at its leader's position plus the offset after every move
+// of the leader, under any holder; what ends the following leaves it where the leader had it.
+TEST(Transform, AFollowerReadsAsPlacedAfterEachMoveOfItsLeader) {
+  struct Case {
+    const char* holder;
+    Vec3 at;
+    Vec3 turn;
+  };
+  struct Ending {
+    const char* name;
+    void (*end)(World& world, Transform& follower);
+  };
+  const Ending endings[] = {
+      {"stopped", [](World&, Transform& f) { f.StopFollowing(); }},
+      {"given a child", [](World& w, Transform& f) { w.CreateObject("child", &f); }},
+      {"reparented", [](World& w, Transform& f) { f.SetParent(&w.CreateObject("other").transform()); }},
+  };
+  for (Case c : {Case{"none", {}, {}}, Case{"plain, away from the origin", {0.3f, -7.1f, 2}, {}},
+                 Case{"turned", {1, 2, 0}, {0, 0, 33}}}) {
+    for (const Ending& ending : endings) {
+      SCOPED_TRACE(std::string(c.holder) + ", " + ending.name);
+      World world;
+      SceneObject& holder = world.CreateObject("holder");
+      holder.transform().SetPosition(c.at);
+      holder.transform().SetEulerAngles(c.turn);
+      Transform* under = std::string(c.holder) == "none" ? nullptr : &holder.transform();
+      Transform& leader = world.CreateObject("leader", under).transform();
+      Transform& follower = world.CreateObject("follower", under).transform();
+      Transform& placed = world.CreateObject("placed", under).transform();
+      const Vec3 offset{0.07f, -0.07f, 0};
+      follower.FollowPosition(leader, offset);
+      for (Vec3 to : {Vec3{1.1f, 2.3f, 0}, Vec3{-4.37f, 0.01f, -0.5f}, Vec3{9.99f, -3.3f, 0}}) {
+        leader.SetPosition(to);
+        placed.SetPosition(leader.position() + offset);
+        Vec3 followed = follower.position(), set = placed.position();
+        ASSERT_EQ(std::memcmp(&followed, &set, sizeof set), 0);
+        EXPECT_EQ(follower.localPosition(), placed.localPosition());
+      }
+      ending.end(world, follower);
+      Vec3 left = follower.position();
+      leader.SetPosition({5, 5, 5});
+      EXPECT_EQ(follower.position(), left);
+    }
+  }
+}
+
 // Under a plain top-level holder a position is kept as it is set; it reads exactly as worked out afresh.
 TEST(Transform, PositionSetUnderAPlainHolderReadsAsWorkedOutAfresh) {
   World world;
