@@ -237,6 +237,7 @@ class Sphere : public eng::Component {
   void UnledStep(float deltaTime);
   // The turn of a chain step: a roll along the segment, or a cart's facing.
   void TurnAlongPath(float speed, float deltaTime);
+  bool RollIsKept(float speed, float deltaTime) const;
   void WorkOutRoll(float speed, float deltaTime);
   void CalculateRotateAxis();
   void FaceAhead();

@@ -134,15 +134,18 @@ void Sphere::UpdateRotation(eng::Vec3 velocity, float speed) {
 }
 
 // A ball rolls by the same turn while it keeps its segment, direction, speed and frame time.
+bool Sphere::RollIsKept(float speed, float deltaTime) const {
+  return rollKnown_ && pathIndex == axisPathIndex_ && direction == axisDirection_ &&
+         std::bit_cast<std::uint32_t>(speed) == rollSpeedBits_ &&
+         std::bit_cast<std::uint32_t>(deltaTime) == rollDeltaBits_;
+}
+
 void Sphere::TurnAlongPath(float speed, float deltaTime) {
   if (facesAhead_) {
     FaceAhead();
     return;
   }
-  if (!rollKnown_ || pathIndex != axisPathIndex_ || direction != axisDirection_ ||
-      std::bit_cast<std::uint32_t>(speed) != rollSpeedBits_ ||
-      std::bit_cast<std::uint32_t>(deltaTime) != rollDeltaBits_)
-    WorkOutRoll(speed, deltaTime);
+  if (!RollIsKept(speed, deltaTime)) WorkOutRoll(speed, deltaTime);
   if (!rollIdle_) transform().TurnInWorld(rollTurn_);
 }
 
@@ -210,12 +213,16 @@ void Sphere::UnledStep(float deltaTime) {
 
 // Too close to the path start for a place behind the leader: wait where it is.
 // LocateBehind rather than GetPosition: the place comes back through memory in one piece, see Locate.
+// The kept roll, the usual turn, is taken here.
 void Sphere::FollowStep(const Sphere& lead, float deltaTime) {
   eng::Vec3 place;
-  if (Controller().LocateBehind(lead.transform().position(), lead.pathIndex, kDiameter, place, pathIndex)) {
-    transform().SetPosition(place);
+  if (!Controller().LocateBehind(lead.transform().position(), lead.pathIndex, kDiameter, place, pathIndex)) return;
+  eng::Transform& own = transform();
+  own.SetPosition(place);
+  if (facesAhead_ || !RollIsKept(speed, deltaTime))
     TurnAlongPath(speed, deltaTime);
-  }
+  else if (!rollIdle_)
+    own.TurnInWorld(rollTurn_);
 }
 
 // First the meetings the triggers cannot tell of (Sphere::MeetOverlappedTail), then each ball's step.
