@@ -89,7 +89,8 @@ class Sphere : public eng::Component {
   bool rollIdle_ = false;
   bool facesAhead_ = false;    // a cart, which faces along the path instead of rolling
   bool chainStepped_ = false;  // stepped by its chain's walk (see Update)
-  // This ball's last spin and its angles (none yet: zero angles, never turned by), kept as the roll's.
+  // The last spin, in the cannon, in flight or joining, and its angles (none yet: zero angles, never
+  // turned by): kept as the roll's is, as a spin repeats too.
   eng::Vec3 turnDegrees_{};
   eng::Quat turn_{};
 

@@ -211,9 +211,9 @@ void Sphere::UnledStep(float deltaTime) {
   }
 }
 
-// Too close to the path start for a place behind the leader: wait where it is.
-// LocateBehind rather than GetPosition: the place comes back through memory in one piece, see Locate.
-// The kept roll, the usual turn, is taken here.
+// Too close to the path start for a place behind the leader: wait where it is. LocateBehind rather
+// than GetPosition: the place comes back through memory in one piece, see Locate. The usual turn, the
+// roll kept from the last frame, is taken here rather than through TurnAlongPath.
 void Sphere::FollowStep(const Sphere& lead, float deltaTime) {
   eng::Vec3 place;
   if (!Controller().LocateBehind(lead.transform().position(), lead.pathIndex, kDiameter, place, pathIndex)) return;
