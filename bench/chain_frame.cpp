@@ -5,6 +5,11 @@
 //
 // Targets: at most 30 us per frame; no heap allocation in such a frame (allocs_per_frame, counted by
 // the global operator new replaced below).
+//
+// Instructions per frame, which repeat where times do not: run it under valgrind --tool=callgrind with
+// --toggle-collect='(anonymous namespace)::FullBoard::FullBoard()' --collect-atstart=yes (in that
+// order), which leaves the laying of the boards out; World::Step's inclusive count divided by its calls
+// from BM_ChainFrame is then a frame's.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -8,14 +8,13 @@ namespace Brivel {
 
 class Pusher : public Sphere {
  public:
+  Pusher() : Sphere(FacesAhead{}) {}
+
   eng::Ref<eng::Animator> anim1;  // wheel "Wheel1"
   eng::Ref<eng::Animator> anim2;  // wheel "Wheel2"
 
   // In place of a ball's own step: the wheels turn at a rate proportional to the cart's speed.
   void Update() override;
-  using Sphere::UpdateRotation;
-  // A cart does not roll; it faces the waypoint ahead of it.
-  void UpdateRotation(float speed) override;
 };
 
 }  // namespace Brivel

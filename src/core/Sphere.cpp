@@ -15,8 +15,6 @@
 namespace Brivel {
 namespace {
 
-constexpr eng::Vec3 kShadowOffset{0.07f, -0.07f, 0};
-constexpr eng::Vec3 kIceCoverOffset{0, 0, -0.27f};
 constexpr eng::Vec3 kBreakIceFxLocalPosition{0, 0, -0.3f};
 constexpr float kBreakIceFxLifetime = 1.0f;
 
@@ -90,7 +88,12 @@ void Sphere::Awake() {
   listed_.insert(at, this);
 }
 
-void Sphere::OnDestroy() { std::erase(listed_, this); }
+// What follows the ball stays where it is.
+void Sphere::OnDestroy() {
+  std::erase(listed_, this);
+  if (eng::SceneObject* shade = shadow.get()) shade->transform().StopFollowing();
+  if (eng::SceneObject* cover = iceCover.get()) cover->transform().StopFollowing();
+}
 
 Sphere::~Sphere() { std::erase(listed_, this); }
 
@@ -241,11 +244,17 @@ float Sphere::GetDistanceToEnd() const {
 // ---------------------------------------------------------------- visuals
 
 void Sphere::UpdateShadow() {
-  if (eng::SceneObject* shade = shadow.get()) shade->transform().SetPosition(transform().position() + kShadowOffset);
+  if (eng::SceneObject* shade = shadow.get()) shade->transform().SetPosition(transform().position() + SHADOW_OFFSET);
 }
 
 void Sphere::UpdateIceCover() {
-  if (iceCover) iceCover->transform().SetPosition(transform().position() + kIceCoverOffset);
+  if (iceCover) iceCover->transform().SetPosition(transform().position() + ICE_COVER_OFFSET);
+}
+
+void Sphere::FollowWithShadowAndCover() {
+  if (eng::SceneObject* shade = shadow.get()) shade->transform().FollowPosition(transform(), SHADOW_OFFSET);
+  if (iceLayer != 0)
+    if (eng::SceneObject* cover = iceCover.get()) cover->transform().FollowPosition(transform(), ICE_COVER_OFFSET);
 }
 
 void Sphere::BreakIce() {

@@ -3,12 +3,14 @@
 // balls are joined into segments by `leader` (the ball in front) and `follower` (the ball behind).
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
 
 #include "core/BallKinds.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/LeftTurn.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
@@ -56,6 +58,8 @@ class Sphere : public eng::Component {
   static constexpr float PUSH_SPEED = 3.5f;
   static constexpr float JOIN_TIME = 0.06f;
   static constexpr float START_GUARD = 0.65f;  // a shot that touches a ball this close to the path start explodes
+  static constexpr eng::Vec3 SHADOW_OFFSET{0.07f, -0.07f, 0};
+  static constexpr eng::Vec3 ICE_COVER_OFFSET{0, 0, -0.27f};
 
   // What every ball's frame reads comes first, so that it shares as few cache lines as can be.
   Status status = Status::Moving;
@@ -69,14 +73,24 @@ class Sphere : public eng::Component {
   eng::Ref<Sphere> leader;
   eng::Ref<SphereController> controller;
   eng::Ref<eng::SceneObject> shadow;
-  eng::Vec3 rotateAxis{};
 
  private:
-  // The path segment and direction `rotateAxis` was last worked out for; −1: none.
+  eng::Vec3 rotateAxis_{};
+  // The path segment and direction `rotateAxis_` was last worked out for; −1: none.
   int axisPathIndex_ = -1;
   int axisDirection_ = 0;
-  // This ball's last turn and its angles (none yet: zero angles, never turned by). A rolling ball turns
-  // by the same angles frame after frame, and its own copy is at hand where the shared table is not.
+  // The turn of one frame's roll, for the axis above at the speed and frame time whose bits are kept
+  // here: a rolling ball keeps them frame after frame, so its turn is worked out only when one changes.
+  // No turn at all when the angles are zero (rollIdle_).
+  eng::LeftTurn rollTurn_;
+  std::uint32_t rollSpeedBits_ = 0;
+  std::uint32_t rollDeltaBits_ = 0;
+  bool rollKnown_ = false;
+  bool rollIdle_ = false;
+  bool facesAhead_ = false;    // a cart, which faces along the path instead of rolling
+  bool chainStepped_ = false;  // stepped by its chain's walk (see Update)
+  // The last spin, in the cannon, in flight or joining, and its angles (none yet: zero angles, never
+  // turned by): kept as the roll's is, as a spin repeats too.
   eng::Vec3 turnDegrees_{};
   eng::Quat turn_{};
 
@@ -112,6 +126,7 @@ class Sphere : public eng::Component {
   void SetDirection(int value);
 
   // --- set-up
+  Sphere() = default;
   void Init(SphereController& owner);
   void CopyArgs(const Sphere& sphere);
   void Awake() override;
@@ -153,23 +168,33 @@ class Sphere : public eng::Component {
   // --- visuals
   void UpdateShadow();
   void UpdateIceCover();
+  // Until the ball's own step moves them again (UpdateShadow, UpdateIceCover) or the ball goes.
+  void FollowWithShadowAndCover();
   void BreakIce();
   void OnDirectionChanged();
 
   // --- per-frame steps
-  // Own step: the spin in the cannon and while joining, the flight, then shadow and cover.
+  // Own step: the spin in the cannon and while joining, the flight, then shadow and cover. A ball its
+  // chain steps has none while it rolls: its shadow and cover follow it (FollowWithShadowAndCover).
   void Update() override;
   // The chain step, run by the controller in list order: a head advances, a follower keeps one
   // diameter behind its leader, a joining ball slides into its gap.
   void MyUpdate();
+  // The same with the frame's time at hand: the controller's walk reads it once for all its balls.
+  void ChainStep(float deltaTime);
+  // After the chain step: a ball whose state gives it a step of its own again (in the cannon, joining,
+  // in flight) takes it up from the next frame.
+  void EndChainStep() {
+    chainStepped_ = true;
+    if (!updating() && (status == Status::Preparing || status == Status::Joining || status == Status::Flying))
+      ResumeUpdates();
+  }
   // Moves a head by one frame along the path; false when it passed the path end and fell.
   bool UpdateLeaderPosition(float speed);
   // The point `distance` along this ball's path from the marker ball, towards the start for side −1,
   // towards the end otherwise. pathIndex is written only when there is such a point.
   std::optional<eng::Vec3> GetPosition(const Sphere& marker, int side, float distance, int& pathIndex) const;
-  virtual void UpdateRotation(float speed);
   void UpdateRotation(eng::Vec3 velocity, float speed);
-  void CalculateRotateAxis();
 
   // --- motion
   void Fly();
@@ -195,6 +220,11 @@ class Sphere : public eng::Component {
   // A head that already overlaps `next`, the ball in front of it in the list, along the path meets it.
   void MeetOverlappedTail(Sphere& next);
 
+ protected:
+  struct FacesAhead {};
+  // A cart's: it faces the waypoint ahead of it instead of rolling.
+  explicit Sphere(FacesAhead) : facesAhead_(true) {}
+
  private:
   Sphere* SameRunFront();
   // This ball's position in `Spheres`, or −1 when it is not in the list.
@@ -203,6 +233,15 @@ class Sphere : public eng::Component {
   void CreateShadow();
   void CreateIceCover();
 
+  void FollowStep(const Sphere& lead, float deltaTime);
+  // A head's, a joining ball's, or none.
+  void UnledStep(float deltaTime);
+  // The turn of a chain step: a roll along the segment, or a cart's facing.
+  void TurnAlongPath(float speed, float deltaTime);
+  bool RollIsKept(float speed, float deltaTime) const;
+  void WorkOutRoll(float speed, float deltaTime);
+  void CalculateRotateAxis();
+  void FaceAhead();
   void JoinStep();
   std::optional<eng::Vec3> JoinTarget();
   bool JoinIsComplete() const;

@@ -79,25 +79,6 @@ void SphereController::Update() {
   ExplodeFrontPushers();
 }
 
-// First the meetings the triggers cannot tell of (Sphere::MeetOverlappedTail), then each ball's step.
-// The length is read at every step: a ball that leaves the list lets the next one into its index,
-// and that one waits for the next frame.
-void SphereController::StepBalls() {
-  // Each ball is looked up once and serves as the next one's neighbour; only a meeting, which may
-  // remove or reorder balls, makes it looked up again.
-  Sphere* next = spheres.empty() ? nullptr : spheres[0].get();
-  for (std::size_t i = 1; i < spheres.size(); ++i) {
-    Sphere* ball = spheres[i].get();
-    if (ball && next && ball->IsHeader()) {
-      ball->MeetOverlappedTail(*next);
-      ball = spheres[i].get();
-    }
-    next = ball;
-  }
-  for (std::size_t i = 0; i < spheres.size(); ++i)
-    if (Sphere* sphere = spheres[i].get()) sphere->MyUpdate();
-}
-
 // A pusher that has become the front of its path, or stands right behind another pusher, has done its
 // work and pays out.
 void SphereController::ExplodeFrontPushers() {

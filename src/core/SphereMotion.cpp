@@ -70,6 +70,11 @@ eng::Quat EulerTurn(eng::Vec3 degrees) {
   return turns.Euler(degrees);
 }
 
+bool AllZero(eng::Vec3 degrees) {
+  auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+  return ((bits(degrees.x) | bits(degrees.y) | bits(degrees.z)) & 0x7FFFFFFFu) == 0;
+}
+
 // Out of line so that the usual turn, the one kept from the last frame, stays small enough to inline.
 [[gnu::noinline]] void KeepTurn(eng::Vec3 degrees, eng::Vec3& lastDegrees, eng::Quat& lastTurn) {
   lastTurn = EulerTurn(degrees);
@@ -83,11 +88,11 @@ eng::Quat EulerTurn(eng::Vec3 degrees) {
 [[gnu::always_inline]] inline void TurnInWorld(eng::Transform& transform, eng::Vec3 degrees, eng::Vec3& lastDegrees,
                                                eng::Quat& lastTurn) {
   auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
-  if (((bits(degrees.x) | bits(degrees.y) | bits(degrees.z)) & 0x7FFFFFFFu) == 0) return;  // all zero
+  if (AllZero(degrees)) return;
   if (bits(degrees.x) != bits(lastDegrees.x) || bits(degrees.y) != bits(lastDegrees.y) ||
       bits(degrees.z) != bits(lastDegrees.z))
     KeepTurn(degrees, lastDegrees, lastTurn);
-  transform.SetRotation(lastTurn * transform.rotation());
+  transform.TurnInWorld(lastTurn);
 }
 
 }  // namespace
@@ -107,6 +112,13 @@ void Sphere::Update() {
       UpdateRotation(MatchLink::ShooterDirection(), kFlightSpin);
       break;
     default:
+      // Nothing of its own to do: a ball its chain steps leaves the frame's walk, its shadow and cover
+      // following it from now on (only the chain moves it, and that before any own step would run).
+      if (chainStepped_) {
+        PauseUpdates();
+        FollowWithShadowAndCover();
+        return;
+      }
       break;
   }
   UpdateShadow();
@@ -115,15 +127,46 @@ void Sphere::Update() {
 
 void Sphere::UpdateRotation(eng::Vec3 velocity, float speed) {
   if (type == Type::Pusher || type == Type::Bomb) return;
-  rotateAxis = eng::Vec3{-velocity.y, velocity.x, 0}.Normalized();
+  rotateAxis_ = eng::Vec3{-velocity.y, velocity.x, 0}.Normalized();
   axisPathIndex_ = -1;
-  TurnInWorld(transform(), rotateAxis * world().deltaTime() * -speed, turnDegrees_, turn_);
+  rollKnown_ = false;
+  TurnInWorld(transform(), rotateAxis_ * world().deltaTime() * -speed, turnDegrees_, turn_);
+}
+
+// A ball rolls by the same turn while it keeps its segment, direction, speed and frame time.
+bool Sphere::RollIsKept(float speed, float deltaTime) const {
+  return rollKnown_ && pathIndex == axisPathIndex_ && direction == axisDirection_ &&
+         std::bit_cast<std::uint32_t>(speed) == rollSpeedBits_ &&
+         std::bit_cast<std::uint32_t>(deltaTime) == rollDeltaBits_;
+}
+
+void Sphere::TurnAlongPath(float speed, float deltaTime) {
+  if (facesAhead_) {
+    FaceAhead();
+    return;
+  }
+  if (!RollIsKept(speed, deltaTime)) WorkOutRoll(speed, deltaTime);
+  if (!rollIdle_) transform().TurnInWorld(rollTurn_);
 }
 
 // The axis stays while the ball keeps to its segment and direction, so it is worked out only then.
-void Sphere::UpdateRotation(float speed) {
+void Sphere::WorkOutRoll(float speed, float deltaTime) {
   if (pathIndex != axisPathIndex_ || direction != axisDirection_) CalculateRotateAxis();
-  TurnInWorld(transform(), rotateAxis * world().deltaTime() * kRollRate * speed, turnDegrees_, turn_);
+  eng::Vec3 degrees = rotateAxis_ * deltaTime * kRollRate * speed;
+  rollIdle_ = AllZero(degrees);
+  if (!rollIdle_) rollTurn_ = eng::LeftTurn(EulerTurn(degrees));
+  rollSpeedBits_ = std::bit_cast<std::uint32_t>(speed);
+  rollDeltaBits_ = std::bit_cast<std::uint32_t>(deltaTime);
+  rollKnown_ = true;
+}
+
+// A cart does not roll; it faces the waypoint ahead of it.
+void Sphere::FaceAhead() {
+  if (!controller) return;
+  const auto& waypoints = Waypoints();
+  if (pathIndex < 0 || pathIndex + 1 >= static_cast<int>(waypoints.size())) return;
+  eng::Vec3 toward = waypoints[static_cast<std::size_t>(pathIndex + 1)] - transform().position();
+  transform().SetEulerAngles({0, 0, eng::Atan2(toward.y, toward.x) * eng::kRadToDeg - 90});
 }
 
 // A ball rolling backward turns the other way.
@@ -134,36 +177,75 @@ void Sphere::CalculateRotateAxis() {
   int count = static_cast<int>(waypoints.size());
   if (pathIndex < 0 || ahead < 0 || pathIndex >= count || ahead >= count) return;
   eng::Vec3 d = waypoints[static_cast<std::size_t>(ahead)] - waypoints[static_cast<std::size_t>(pathIndex)];
-  rotateAxis = eng::Vec3{-d.y, d.x, 0}.Normalized();
+  rotateAxis_ = eng::Vec3{-d.y, d.x, 0}.Normalized();
+  rollKnown_ = false;
   axisPathIndex_ = pathIndex;
   axisDirection_ = direction;
 }
 
 // ---------------------------------------------------------------- chain step
 
-void Sphere::MyUpdate() {
+void Sphere::MyUpdate() { ChainStep(world().deltaTime()); }
+
+// Most balls of a chain follow one: that step comes first.
+void Sphere::ChainStep(float deltaTime) {
+  const Sphere* lead = status == Status::Moving ? leader.get() : nullptr;
+  if (lead)
+    FollowStep(*lead, deltaTime);
+  else
+    UnledStep(deltaTime);
+}
+
+void Sphere::UnledStep(float deltaTime) {
   if (status == Status::Joining) {
     JoinStep();
     return;
   }
   if (status != Status::Moving) return;
-  const Sphere* lead = leader.get();
-  if (!lead) {
-    if (!UpdateLeaderPosition(speed)) return;
-    UpdateRotation(speed);
-    float normal = Controller().defaultSpeed;
-    if (direction == 1 && !pushing && speed > normal) {
-      speed = std::max(normal, speed - world().deltaTime());
-      OnHeadChanged();
-    }
-    return;
+  if (!UpdateLeaderPosition(speed)) return;
+  TurnAlongPath(speed, deltaTime);
+  float normal = Controller().defaultSpeed;
+  if (direction == 1 && !pushing && speed > normal) {
+    speed = std::max(normal, speed - deltaTime);
+    OnHeadChanged();
   }
-  // Too close to the path start for a place behind the leader: wait where it is.
-  // LocateBehind rather than GetPosition: the place comes back through memory in one piece, see Locate.
+}
+
+// Too close to the path start for a place behind the leader: wait where it is. LocateBehind rather
+// than GetPosition: the place comes back through memory in one piece, see Locate. The usual turn, the
+// roll kept from the last frame, is taken here rather than through TurnAlongPath.
+void Sphere::FollowStep(const Sphere& lead, float deltaTime) {
   eng::Vec3 place;
-  if (Controller().LocateBehind(lead->transform().position(), lead->pathIndex, kDiameter, place, pathIndex)) {
-    transform().SetPosition(place);
-    UpdateRotation(speed);
+  if (!Controller().LocateBehind(lead.transform().position(), lead.pathIndex, kDiameter, place, pathIndex)) return;
+  eng::Transform& own = transform();
+  own.SetPosition(place);
+  if (facesAhead_ || !RollIsKept(speed, deltaTime))
+    TurnAlongPath(speed, deltaTime);
+  else if (!rollIdle_)
+    own.TurnInWorld(rollTurn_);
+}
+
+// First the meetings the triggers cannot tell of (Sphere::MeetOverlappedTail), then each ball's step.
+// The length is read at every step: a ball that leaves the list lets the next one into its index,
+// and that one waits for the next frame. Here, beside the steps, so that the usual one is inline.
+void SphereController::StepBalls() {
+  // Each ball is looked up once and serves as the next one's neighbour; only a meeting, which may
+  // remove or reorder balls, makes it looked up again.
+  Sphere* next = spheres.empty() ? nullptr : spheres[0].get();
+  for (std::size_t i = 1; i < spheres.size(); ++i) {
+    Sphere* ball = spheres[i].get();
+    if (ball && next && ball->IsHeader()) {
+      ball->MeetOverlappedTail(*next);
+      ball = spheres[i].get();
+    }
+    next = ball;
+  }
+  const float deltaTime = world().deltaTime();
+  for (std::size_t i = 0; i < spheres.size(); ++i) {
+    if (Sphere* sphere = spheres[i].get()) {
+      sphere->ChainStep(deltaTime);
+      sphere->EndChainStep();
+    }
   }
 }
 
@@ -269,6 +351,7 @@ void Sphere::CompleteJoin(eng::Vec3 target) {
 
 void Sphere::BeginJoining() {
   status = Status::Joining;
+  ResumeUpdates();
   GameState::BeginJoining();
 }
 
@@ -297,6 +380,7 @@ void Sphere::OnCut() {
 
 void Sphere::Fly() {
   status = Status::Flying;
+  ResumeUpdates();
   GameState::BeginFlying();
   transform().SetParent(nullptr);
   if (type == Type::Bomb)

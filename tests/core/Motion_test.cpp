@@ -62,6 +62,31 @@ TEST_F(MotionTest, AHeadRollsForwardAtItsSpeedAndTheSegmentKeepsItsSpacing) {
   EXPECT_NEAR(Along(*balls[0]) - Along(*balls[2]), 2 * kDiameter, 1e-4f);
 }
 
+// A rolling ball has no step of its own: its chain carries its shadow and its ice cover. They stay on it
+// while it rolls, after a shot joins in front of it, and on the shot once it has joined.
+TEST_F(MotionTest, ShadowsAndCoversStayOnTheirBallsAsTheChainCarriesThem) {
+  Sphere::List balls = Lay("R Yi2 G B", 6, 0.5f);
+  auto expectCarried = [](const Sphere& ball, const std::string& when) {
+    Vec3 at = ball.transform().position();
+    ASSERT_TRUE(ball.shadow) << when;
+    EXPECT_EQ(ball.shadow->transform().position(), at + Sphere::SHADOW_OFFSET) << when;
+    const Vec3 cover = at + Vec3{0, 0, -0.27f};
+    if (ball.iceCover) {
+      EXPECT_EQ(ball.iceCover->transform().position(), cover) << when;
+    }
+  };
+  StepSeconds(1);
+  EXPECT_TRUE(balls[1]->iceCover);
+  for (const auto& ball : balls) expectCarried(*ball, "rolling");
+  Vec3 at = balls[3]->transform().position();
+  eng::Ref<Sphere> shot = Fire('P', {at.x + 0.1f, at.y + 0.4f, 0}, {0, -1, 0});
+  ASSERT_TRUE(StepUntil([&] { return shot->status == Status::Moving; }, 120));
+  StepSeconds(1);
+  EXPECT_EQ(Describe(), "R Y G P B");
+  for (const auto& ball : balls) expectCarried(*ball, "after the join");
+  expectCarried(*shot, "the shot, joined");
+}
+
 // ---------------------------------------------------------------- the hole
 
 struct FallCase {

@@ -74,6 +74,13 @@ class Component : public Object {
   void CancelInvoke();
   bool IsInvoking() const;
 
+  // While paused, the frame passes this component's Update over; resumed, it comes back in creation
+  // order from the next frame's walk on. For one that has nothing to do for a while.
+  void PauseUpdates() { updates_ = false; }
+  void ResumeUpdates();
+  // False while paused, or once the do-nothing Update has run.
+  bool updating() const { return updates_; }
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -95,7 +102,7 @@ class Component : public Object {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  bool updates_ = true;        // false once the do-nothing Update above has run
+  bool updates_ = true;        // false once the do-nothing Update above has run, or while paused
   std::uint32_t classId_ = 0;  // of the most-derived class, see detail::ClassId; fills the flags' word
 };
 

@@ -42,8 +42,10 @@ namespace detail {
 // small enough to stay in the cache.
 extern std::vector<std::uint32_t> g_generations;
 
+// The table only grows and every ref's slot was handed out from it (a ref to nothing has slot 0), so
+// the slot needs no test against its size.
 inline bool Unreclaimed(std::uint32_t slot, std::uint32_t generation) {
-  return slot < g_generations.size() && g_generations[slot] == generation;
+  return g_generations.data()[slot] == generation;
 }
 [[noreturn]] void FailReclaimedAccess();
 }  // namespace detail

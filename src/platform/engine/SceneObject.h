@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/LeftTurn.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
@@ -22,8 +23,12 @@ class Transform {
 
   SceneObject& gameObject() const { return owner_; }
 
-  Vec3 localPosition() const { return localPosition_; }
+  Vec3 localPosition() const {
+    if (follows_) return FollowedLocal();
+    return localPosition_;
+  }
   void SetLocalPosition(Vec3 position) {
+    follows_ = nullptr;
     localPosition_ = position;
     FrameMoved();
   }
@@ -48,6 +53,7 @@ class Transform {
     return knownPosition_;
   }
   [[gnu::always_inline]] void SetPosition(Vec3 position) {
+    follows_ = nullptr;
     if (!parent_) {
       localPosition_ = position;
       KeepPosition(position);
@@ -70,6 +76,23 @@ class Transform {
     localRotation_ = LocalIsWorldTurn() ? rotation : parent_->rotation().Inverse() * rotation;
     LocalFrameChanged();
   }
+  // SetRotation(turn * rotation()), with no product with the holder's identity turn either.
+  [[gnu::always_inline]] void TurnInWorld(Quat turn) {
+    if (!LocalIsWorldTurn()) {
+      SetRotation(turn * rotation());
+      return;
+    }
+    localRotation_ = turn * localRotation_;
+    LocalFrameChanged();
+  }
+  [[gnu::always_inline]] void TurnInWorld(const LeftTurn& turn) {
+    if (!LocalIsWorldTurn()) {
+      SetRotation(turn(rotation()));
+      return;
+    }
+    localRotation_ = turn(localRotation_);
+    LocalFrameChanged();
+  }
   Vec3 eulerAngles() const { return rotation().ToEuler(); }
   void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
   Vec3 lossyScale() const;
@@ -84,6 +107,14 @@ class Transform {
   Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
   Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
   Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
+
+  // Keeps this object `offset` from `leader` in world space: it reads as SetPosition(leader's position +
+  // offset) after each of the leader's moves would leave it, worked out when read rather than set at
+  // every move. Placing it (SetPosition, SetLocalPosition, SetParent), giving it a child or
+  // StopFollowing ends that; the leader must outlive it, or its owner stop it first.
+  void FollowPosition(const Transform& leader, Vec3 offset);
+  // Stays where the leader has it now.
+  void StopFollowing();
 
   Transform* parent() const { return parent_; }
   // Keeps the world position, rotation and scale unless told otherwise.
@@ -100,6 +131,7 @@ class Transform {
   // Forgets the kept world position here and below.
   void ComputePosition() const;
   void SetPositionUnderFrame(Vec3 position);
+  Vec3 FollowedLocal() const;
   void FrameMoved() {
     positionKnown_ = false;
     ChildrenMoved();
@@ -111,9 +143,11 @@ class Transform {
     plain_ = unturned_ && localScale_ == Vec3{1, 1, 1};
     ChildrenMoved();
   }
+  // Most objects placed every frame have no children: the walk below them stays out of line.
   void ChildrenMoved() {
-    for (Transform* child : children_) child->FrameMoved();
+    if (!children_.empty()) MoveChildren();
   }
+  void MoveChildren();
   void KeepPosition(Vec3 position) {
     knownPosition_ = position;
     positionKnown_ = true;
@@ -124,8 +158,8 @@ class Transform {
   bool IsPlainFrame() const { return plain_; }
   bool IsPlainRoot() const { return !parent_ && IsPlainFrame(); }
   Vec3 ApplyLocalFrame(Vec3 point) const {
-    if (IsPlainFrame()) return localPosition_ + point;
-    return localPosition_ + localRotation_ * Scale(localScale_, point);
+    if (IsPlainFrame()) return localPosition() + point;
+    return localPosition() + localRotation_ * Scale(localScale_, point);
   }
   Vec3 UndoLocalFrame(Vec3 point) const;
 
@@ -140,6 +174,8 @@ class Transform {
   Quat localRotation_{};
   std::vector<Transform*> children_;
   Vec3 localScale_{1, 1, 1};
+  const Transform* follows_ = nullptr;  // see FollowPosition; its position is then never kept
+  Vec3 followOffset_{};
   SceneObject& owner_;
 };
 

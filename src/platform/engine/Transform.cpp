@@ -8,18 +8,43 @@ namespace eng {
 // The world is reached by applying each level's local frame on the way up. Most objects hang under
 // plain holders (no turn, no scale), so those levels cost an add.
 Vec3 Transform::UndoLocalFrame(Vec3 point) const {
-  Vec3 offset = point - localPosition_;
+  Vec3 offset = point - localPosition();
   if (IsPlainFrame()) return offset;
   Vec3 unturned = localRotation_.Inverse() * offset;
   auto divide = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
   return {divide(unturned.x, localScale_.x), divide(unturned.y, localScale_.y), divide(unturned.z, localScale_.z)};
 }
 
+void Transform::MoveChildren() {
+  for (Transform* child : children_) child->FrameMoved();
+}
+
 void Transform::ComputePosition() const {
-  Vec3 point = localPosition_;
+  Vec3 point = follows_ ? FollowedLocal() : localPosition_;
   for (const Transform* level = parent_; level; level = level->parent_) point = level->ApplyLocalFrame(point);
   knownPosition_ = point;
-  positionKnown_ = true;
+  positionKnown_ = !follows_;
+}
+
+// What SetPosition would store for the followed place, by the same operations.
+Vec3 Transform::FollowedLocal() const {
+  Vec3 position = follows_->position() + followOffset_;
+  if (!parent_) return position;
+  if (parent_->IsPlainRoot()) return position - parent_->localPosition_;
+  return parent_->InverseTransformPoint(position);
+}
+
+void Transform::FollowPosition(const Transform& leader, Vec3 offset) {
+  follows_ = &leader;
+  followOffset_ = offset;
+  FrameMoved();
+}
+
+void Transform::StopFollowing() {
+  if (!follows_) return;
+  localPosition_ = FollowedLocal();
+  follows_ = nullptr;
+  FrameMoved();
 }
 
 void Transform::SetPositionUnderFrame(Vec3 position) {
@@ -70,6 +95,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   for (Transform* walk = parent; walk; walk = walk->parent_)
     if (walk == this) return;  // a transform cannot become its own descendant
+  // The walks up the tree read each level's own position: a follower stops before it is one.
+  StopFollowing();
+  if (parent) parent->StopFollowing();
   Vec3 worldPosition = position();
   Quat worldRotation = rotation();
   Vec3 worldScale = lossyScale();

@@ -60,6 +60,12 @@ void Component::SetEnabled(bool enabled) {
     OnDisable();
 }
 
+void Component::ResumeUpdates() {
+  if (updates_) return;
+  updates_ = true;
+  world().ResumeUpdates(*this);
+}
+
 RoutineId Component::StartRoutine(Routine routine) { return world().StartRoutine(*this, std::move(routine)); }
 void Component::StopRoutine(RoutineId id) { world().StopRoutine(*this, id); }
 void Component::StopAllRoutines() { world().StopRoutines(*this); }
@@ -114,6 +120,7 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name), nextSequence_++));
   SceneObject& object = *objects_.back();
   if (parent) {
+    parent->StopFollowing();  // see Transform::SetParent
     object.transform_.parent_ = parent;
     parent->children_.push_back(&object.transform_);
     object.activeInHierarchy_ = parent->gameObject().activeInHierarchy();
@@ -303,6 +310,7 @@ void World::Reclaim() {
   needsReclaim_ = false;
   EraseIf(components_, [](Component* c) { return !c->IsAlive(); });
   EraseIf(updaters_, [](Component* c) { return !c->IsAlive(); });
+  EraseIf(resumedUpdaters_, [](Component* c) { return !c->IsAlive(); });
   EraseIf(pendingStart_, [](Component* c) { return !c->IsAlive(); });
   EraseIf(pendingAwake_, [](Component* c) { return !c->IsAlive(); });
   for (auto& object : objects_)
@@ -464,13 +472,28 @@ void World::RunStarts() {
   if (anyStarted) EraseIf(pendingStart_, [](Component* c) { return c == nullptr; });
 }
 
+// Resumed components go back to their place by creation order, unless they never left the list (paused
+// and resumed within one walk) or are gone.
+void World::TakeBackResumedUpdaters() {
+  for (Component* component : resumedUpdaters_) {
+    if (!component->IsAlive() || !component->updates_) continue;
+    auto at = std::lower_bound(updaters_.begin(), updaters_.end(), component,
+                               [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; });
+    if (at == updaters_.end() || *at != component) updaters_.insert(at, component);
+  }
+  resumedUpdaters_.clear();
+}
+
 void World::RunUpdates() {
+  if (!resumedUpdaters_.empty()) TakeBackResumedUpdaters();
   // The list may grow while it is walked; new components have not started and are passed over.
-  // Those found to keep the do-nothing Update leave it afterwards, so a frame never touches them.
+  // Those found to keep the do-nothing Update, and those paused, leave it afterwards, so a frame never
+  // touches them.
   bool anyIdle = false;
   for (std::size_t i = 0; i < updaters_.size(); ++i) {
     Component* component = updaters_[i];
-    if (component->started_ && component->enabled_ && component->IsAlive() && component->owner_->activeInHierarchy())
+    if (component->updates_ && component->started_ && component->enabled_ && component->IsAlive() &&
+        component->owner_->activeInHierarchy())
       component->Update();
     anyIdle |= !component->updates_;
   }

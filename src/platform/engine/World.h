@@ -158,6 +158,8 @@ class World {
 
   // Component lifecycle
   void Register(Component& component);
+  void ResumeUpdates(Component& component) { resumedUpdaters_.push_back(&component); }
+  void TakeBackResumedUpdaters();
   // The component lists of reclaimed objects, emptied, for new objects: most objects hold a few.
   std::vector<std::unique_ptr<Component>> TakeComponentList();
   void KeepComponentList(std::vector<std::unique_ptr<Component>> list);
@@ -186,8 +188,9 @@ class World {
 
   std::vector<std::vector<std::unique_ptr<Component>>> spareComponentLists_;  // outlives objects_
   std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<Component*> components_;  // creation order, null once reclaimed
-  std::vector<Component*> updaters_;    // those of components_ not yet known to have no Update
+  std::vector<Component*> components_;       // creation order, null once reclaimed
+  std::vector<Component*> updaters_;         // those of components_ not yet known to have no Update
+  std::vector<Component*> resumedUpdaters_;  // to go back into updaters_ before the next walk
   std::vector<Component*> pendingStart_;
   std::vector<Component*> pendingAwake_;
   std::vector<std::vector<Component*>> spareAwakeLists_;  // see EndBuild

@@ -153,6 +153,40 @@ TEST(Lifecycle, UpdateWalkKeepsCreationOrderOnceIdleComponentsLeaveIt) {
                                                "third.Update"}));
 }
 
+// A paused component is passed over from the next walk on, even when paused outside the walk, and comes
+// back in its place by creation order; paused and resumed again before its walk, it keeps its place
+// and is walked once.
+TEST(Lifecycle, PausedUpdatesComeBackInCreationOrder) {
+  std::vector<std::string> journal;  // outlives the world, whose teardown still reports
+  World world;
+  struct Pausing : Recorder {
+    using Recorder::Recorder;
+    bool pauseNext = false;
+    void Update() override {
+      Recorder::Update();
+      if (pauseNext) PauseUpdates();
+    }
+  };
+  SceneObject& object = world.CreateObject("o");
+  auto& first = object.AddComponent<Pausing>(journal, "first");
+  auto& second = object.AddComponent<Pausing>(journal, "second");
+  object.AddComponent<Recorder>(journal, "third");
+  world.Step();
+  first.pauseNext = true;
+  world.Step();
+  second.PauseUpdates();
+  journal.clear();
+  world.Step();
+  EXPECT_FALSE(first.updating());
+  first.pauseNext = false;
+  first.ResumeUpdates();
+  second.ResumeUpdates();
+  second.PauseUpdates();
+  second.ResumeUpdates();
+  world.Step();
+  EXPECT_EQ(journal, (std::vector<std::string>{"third.Update", "first.Update", "second.Update", "third.Update"}));
+}
+
 // ---------------------------------------------------------------- Ref and destruction
 
 TEST(Ref, ReadsAsNoneWhenDestructionTakesEffect) {
@@ -383,6 +417,52 @@ TEST(Transform, KeptWorldPositionsFollowEveryChangeAbove) {
     EXPECT_EQ(ball.transform().position(), moved) << c.change << ": the ball's own turn left it in place";
     Vec3 below = mark.transform().position() - moved;
     EXPECT_NEAR(below.y, -1 * holder.transform().lossyScale().y, 1e-5) << c.change << ": its child turned with it";
+  }
+}
+
+// A follower reads, to the bit, as if placed at its leader's position plus the offset after every move
+// of the leader, under any holder; what ends the following leaves it where the leader had it.
+TEST(Transform, AFollowerReadsAsPlacedAfterEachMoveOfItsLeader) {
+  struct Case {
+    const char* holder;
+    Vec3 at;
+    Vec3 turn;
+  };
+  struct Ending {
+    const char* name;
+    void (*end)(World& world, Transform& follower);
+  };
+  const Ending endings[] = {
+      {"stopped", [](World&, Transform& f) { f.StopFollowing(); }},
+      {"given a child", [](World& w, Transform& f) { w.CreateObject("child", &f); }},
+      {"reparented", [](World& w, Transform& f) { f.SetParent(&w.CreateObject("other").transform()); }},
+  };
+  for (Case c : {Case{"none", {}, {}}, Case{"plain, away from the origin", {0.3f, -7.1f, 2}, {}},
+                 Case{"turned", {1, 2, 0}, {0, 0, 33}}}) {
+    for (const Ending& ending : endings) {
+      SCOPED_TRACE(std::string(c.holder) + ", " + ending.name);
+      World world;
+      SceneObject& holder = world.CreateObject("holder");
+      holder.transform().SetPosition(c.at);
+      holder.transform().SetEulerAngles(c.turn);
+      Transform* under = std::string(c.holder) == "none" ? nullptr : &holder.transform();
+      Transform& leader = world.CreateObject("leader", under).transform();
+      Transform& follower = world.CreateObject("follower", under).transform();
+      Transform& placed = world.CreateObject("placed", under).transform();
+      const Vec3 offset{0.07f, -0.07f, 0};
+      follower.FollowPosition(leader, offset);
+      for (Vec3 to : {Vec3{1.1f, 2.3f, 0}, Vec3{-4.37f, 0.01f, -0.5f}, Vec3{9.99f, -3.3f, 0}}) {
+        leader.SetPosition(to);
+        placed.SetPosition(leader.position() + offset);
+        Vec3 followed = follower.position(), set = placed.position();
+        ASSERT_EQ(std::memcmp(&followed, &set, sizeof set), 0);
+        EXPECT_EQ(follower.localPosition(), placed.localPosition());
+      }
+      ending.end(world, follower);
+      Vec3 left = follower.position();
+      leader.SetPosition({5, 5, 5});
+      EXPECT_EQ(follower.position(), left);
+    }
   }
 }
 
