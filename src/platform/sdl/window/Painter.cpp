@@ -141,12 +141,12 @@ const Texture* Painter::Sprite(std::string_view name, float width, float height)
 const BallTextures* Painter::Ball(const Material& material, float pixels) {
   int size = draw::QuantizedPixels(pixels);
   auto key = std::make_tuple(material.name, Packed(material.color), size, settings_.colourSymbols);
-  if (auto found = balls_.find(key); found != balls_.end())
-    return found->second.body.handle ? &found->second : nullptr;
+  if (auto found = balls_.find(key); found != balls_.end()) return found->second.body.handle ? &found->second : nullptr;
   std::optional<art::BallLook> look = art_.PaintBall(material.name, material.color, size, settings_.colourSymbols);
   if (!look) WarnOnce("no ball material \"" + material.name + "\"");
   BallTextures textures;
-  if (look) textures = {Upload(draw::Over(look->body, look->gloss), false, atlas_), Upload(look->turning, false, atlas_)};
+  if (look)
+    textures = {Upload(draw::Over(look->body, look->gloss), false, atlas_), Upload(look->turning, false, atlas_)};
   auto [at, inserted] = balls_.emplace(std::move(key), textures);
   return at->second.body.handle ? &at->second : nullptr;
 }
@@ -387,6 +387,7 @@ bool Painter::DrawCachedLayer(std::uint64_t signature, const std::function<void(
     Flush();
     SDL_SetRenderTarget(renderer_, previous);
     layer_->signature = signature;
+    ++counts_.layerDraws;
   }
   Cover(layer_->texture);
   return true;

@@ -44,6 +44,7 @@ using draw::Texture;
 struct DrawCounts {
   int calls = 0;
   int pieces = 0;
+  int layerDraws = 0;  // the cached layer drawn anew
 };
 
 class Painter final : public draw::Painter {
