@@ -61,6 +61,9 @@ class PieceTap final : public Painter {
   bool DrawCachedLayer(std::uint64_t signature, const std::function<void()>& draw) override {
     return inner_.DrawCachedLayer(signature, draw);
   }
+  bool DrawCachedBackground(std::uint64_t signature, const std::function<void()>& draw) override {
+    return inner_.DrawCachedBackground(signature, draw);
+  }
   Vec2 OutputSize() const override { return inner_.OutputSize(); }
   void EndFrame() override {}  // the frame ends at the backend's painter, once
 

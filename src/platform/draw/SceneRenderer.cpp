@@ -217,13 +217,15 @@ void SceneRenderer::DrawComposed(World& world, const Camera& camera) {
   out_ = &tap_;
   tap_.Measure();
   DrawForeground(world, camera, background);
+  std::uint64_t ground = BackgroundSignature(camera, background);
   Signature signature;
-  signature.Add(BackgroundSignature(camera, background));
+  signature.Add(ground);
   signature.Add(ChooseComposed(tap_.pieces()));
   out_ = &painter_;
   bool layered = painter_.DrawCachedLayer(signature.value, [&] {
     out_ = &painter_;
-    DrawBackgroundPieces(world, camera, background);
+    if (!painter_.DrawCachedBackground(ground, [&] { DrawBackgroundPieces(world, camera, background); }))
+      DrawBackgroundPieces(world, camera, background);
     out_ = &tap_;
     tap_.Pass([this](std::size_t i) { return composed_[i]; });
     DrawForeground(world, camera, background);
