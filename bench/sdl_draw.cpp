@@ -1,7 +1,8 @@
 // What a full board costs to draw through the painter: 60 balls with their shadows and symbols, the
-// particles of a few bursts and the interface's panels, presented. Under a display (xvfb-run) it draws in
-// a hidden window with the renderer the game picks, else into a software surface. "OneCallEach" hands
-// every piece to SDL by itself, as drawing did before it was batched.
+// particles of a few bursts and the interface's panels, presented; and the floor under any frame (a
+// window cleared and presented, and one that shows only a cached window-sized layer). Under a display (xvfb-run) it
+// draws in a hidden window with the renderer the game picks, else into a software surface. "OneCallEach" hands every
+// piece to SDL by itself, as drawing did before it was batched.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -27,11 +28,13 @@ struct Target {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && !std::string(SDL_GetCurrentVideoDriver()).starts_with("dummy"))
       window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
     if (window) {
-      for (int i = 0; i < SDL_GetNumRenderDrivers() && !renderer; ++i) {
-        SDL_RendererInfo info;
-        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string(info.name) == "opengles2")
-          renderer = SDL_CreateRenderer(window, i, SDL_RENDERER_ACCELERATED);
-      }
+      // As the window picks, unless SDL_RENDER_DRIVER names one.
+      for (std::string preferred : {"opengl", "opengles2"})
+        for (int i = 0; i < SDL_GetNumRenderDrivers() && !renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER); ++i) {
+          SDL_RendererInfo info;
+          if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name == preferred)
+            renderer = SDL_CreateRenderer(window, i, SDL_RENDERER_ACCELERATED);
+        }
       if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
     }
     if (!renderer) {
@@ -88,6 +91,12 @@ void DrawBoard(eng::sdl::Painter& painter, int frame, bool oneCallEach) {
   painter.EndFrame();
 }
 
+void Label(benchmark::State& state, const Target& target) {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(target.renderer, &info);
+  state.SetLabel(std::string(target.window ? SDL_GetCurrentVideoDriver() : "surface") + " " + info.name);
+}
+
 void Board(benchmark::State& state, bool oneCallEach) {
   Target target;
   eng::sdl::Painter painter(target.renderer, content::art::GameArt(), {});
@@ -100,10 +109,43 @@ void Board(benchmark::State& state, bool oneCallEach) {
   }
   state.counters["calls"] = painter.lastFrame().calls;
   state.counters["pieces"] = painter.lastFrame().pieces;
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(target.renderer, &info);
-  state.SetLabel(std::string(target.window ? SDL_GetCurrentVideoDriver() : "surface") + " " + info.name);
+  Label(state, target);
 }
+
+// The floor under any frame: the window cleared and presented, nothing drawn.
+void BM_FloorClearPresent(benchmark::State& state) {
+  Target target;
+  for (auto _ : state) {
+    SDL_SetRenderDrawColor(target.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(target.renderer);
+    SDL_RenderPresent(target.renderer);
+  }
+  Label(state, target);
+}
+BENCHMARK(BM_FloorClearPresent)->Unit(benchmark::kMillisecond);
+
+// The floor of a frame over a cached board: cleared, the layer (a window-sized target) copied over it
+// unblended, presented.
+void BM_FloorLayerPresent(benchmark::State& state) {
+  Target target;
+  SDL_Texture* layer =
+      SDL_CreateTexture(target.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+  SDL_SetTextureScaleMode(layer, SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderTarget(target.renderer, layer);
+  SDL_SetRenderDrawColor(target.renderer, 30, 58, 42, 255);
+  SDL_RenderClear(target.renderer);
+  SDL_SetRenderTarget(target.renderer, nullptr);
+  for (auto _ : state) {
+    SDL_SetRenderDrawColor(target.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(target.renderer);
+    SDL_RenderCopy(target.renderer, layer, nullptr, nullptr);
+    SDL_RenderPresent(target.renderer);
+  }
+  SDL_DestroyTexture(layer);
+  Label(state, target);
+}
+BENCHMARK(BM_FloorLayerPresent)->Unit(benchmark::kMillisecond);
 
 void BM_BoardBatched(benchmark::State& state) { Board(state, false); }
 BENCHMARK(BM_BoardBatched)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "content/ContentFolders.h"
 #include "content/art/GameArt.h"
@@ -217,8 +218,9 @@ double Percentile(std::vector<double> values, double fraction) {
 // The benchmark: the frames shown after the warm-up, split into simulation and drawing.
 class Bench final : public FrameWatcher {
  public:
-  Bench(const DesktopOptions& options, Clock::time_point launched, const eng::sdl::Painter& painter)
-      : options_(options), launched_(launched), painter_(painter) {}
+  Bench(const DesktopOptions& options, Clock::time_point launched, const eng::sdl::Painter& painter,
+        const eng::sdl::SceneRenderer& renderer)
+      : options_(options), launched_(launched), painter_(painter), renderer_(renderer) {}
 
   bool Shown(int shown, Clock::time_point start, Clock::time_point drawStart) override {
     if (!startup_) startup_ = MillisecondsSince(launched_);
@@ -228,6 +230,8 @@ class Bench final : public FrameWatcher {
     total_.push_back(MillisecondsSince(start));
     calls_.push_back(painter_.lastFrame().calls);
     pieces_.push_back(painter_.lastFrame().pieces);
+    composed_.push_back(static_cast<double>(renderer_.composedPieces()));
+    layerDraws_ += painter_.lastFrame().layerDraws;
     return shown < options_.frames + options_.benchFrames;
   }
 
@@ -237,14 +241,17 @@ class Bench final : public FrameWatcher {
         << " ms, drawing median " << Percentile(drawing_, 0.5) << " ms, min " << Percentile(drawing_, 0) << " ms, max "
         << Percentile(drawing_, 1) << " ms); first frame drawn " << startup_.value_or(0)
         << " ms after launch; draw calls a frame: median " << Percentile(calls_, 0.5) << " for "
-        << Percentile(pieces_, 0.5) << " pieces\n";
+        << Percentile(pieces_, 0.5) << " pieces, " << Percentile(composed_, 0.5)
+        << " more from the cached layer, drawn anew in " << layerDraws_ << " frames\n";
   }
 
  private:
   const DesktopOptions& options_;
   Clock::time_point launched_;
   const eng::sdl::Painter& painter_;
-  std::vector<double> total_, simulation_, drawing_, calls_, pieces_;
+  const eng::sdl::SceneRenderer& renderer_;
+  std::vector<double> total_, simulation_, drawing_, calls_, pieces_, composed_;
+  int layerDraws_ = 0;
   std::optional<double> startup_;
 };
 
@@ -317,6 +324,9 @@ int Play(const DesktopOptions& options, std::ostream& out, std::ostream& err, Cl
   }
   eng::sdl::Painter painter(window->renderer(), content::art::GameArt(), {.colourSymbols = options.colourSymbols});
   eng::sdl::SceneRenderer renderer(painter, window->letterbox());
+  // ORBCHAIN_DRAW=direct draws every piece every frame: the picture composing is compared with.
+  if (const char* draw = std::getenv("ORBCHAIN_DRAW"); draw && std::string_view(draw) == "direct")
+    renderer.SetComposing(false);
   eng::sdl::AudioPlayer audio(content::sound::GameClips());
 
   std::unique_ptr<Host> host;
@@ -330,7 +340,7 @@ int Play(const DesktopOptions& options, std::ostream& out, std::ostream& err, Cl
     return kExitRefused;
   }
 
-  Bench bench(options, launched, painter);
+  Bench bench(options, launched, painter, renderer);
   Screenshot screenshot(options, *window, err);
   std::vector<FrameWatcher*> watchers;
   if (options.benchFrames > 0) watchers.push_back(&bench);

@@ -70,6 +70,13 @@ class Painter {
   // The whole window as `draw` last drew it while `signature` stays the same, drawn again by `draw` into
   // the layer when it changes; false when the backend keeps no layer (the caller then draws directly).
   virtual bool DrawCachedLayer(std::uint64_t signature, const std::function<void()>& draw) = 0;
+  // Within the cached layer's `draw`: the background alone, kept in a layer of its own, so that the cached
+  // layer is drawn anew over it without drawing the background again; false when the backend keeps no such
+  // layer (the caller then draws the background itself).
+  virtual bool DrawCachedBackground(std::uint64_t signature, const std::function<void()>& draw) {
+    (void)signature, (void)draw;
+    return false;
+  }
   // The whole window or page in pixels, bands beside the board included.
   virtual Vec2 OutputSize() const = 0;
 

@@ -54,6 +54,10 @@ float TurnOf(const Transform& transform) { return transform.eulerAngles().z; }
 
 Color Scaled(Color color, float alpha) { return color.WithAlpha(color.a * alpha); }
 
+// A piece joins the cached layer once its look has stayed this many frames: what changes often is not
+// worth drawing the layer again for.
+constexpr std::uint64_t kSettleFrames = 30;
+
 }  // namespace
 
 Vec2 SceneRenderer::ToWindow(const Camera& camera, Vec3 world) const {
@@ -99,9 +103,14 @@ void SceneRenderer::Draw(World& world, float blend) {
   UpdateTrails(world);
   std::vector<Camera*> cameras = world.display().cameras();
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-  for (Camera* camera : cameras)
-    if (camera->isActiveAndEnabled()) DrawWorld(world, *camera);
-  DrawUi(world);
+  std::erase_if(cameras, [](Camera* camera) { return !camera->isActiveAndEnabled(); });
+  composedCount_ = 0;
+  if (composing_ && cameras.size() == 1) {
+    DrawComposed(world, *cameras.front());
+  } else {
+    for (Camera* camera : cameras) DrawWorld(world, *camera);
+    DrawUi(world);
+  }
   painter_.EndFrame();
 }
 
@@ -119,22 +128,6 @@ void SceneRenderer::Collect(World& world) {
     return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
   });
 }
-
-namespace {
-
-struct Signature {
-  std::uint64_t value = 1469598103934665603ull;
-  void Add(const void* data, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i)
-      value = (value ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
-  }
-  template <class T>
-  void Add(const T& item) {
-    Add(&item, sizeof item);
-  }
-};
-
-}  // namespace
 
 std::uint64_t SceneRenderer::BackgroundSignature(const Camera& camera, std::size_t count) const {
   Signature signature;
@@ -170,21 +163,92 @@ std::uint64_t SceneRenderer::BackgroundSignature(const Camera& camera, std::size
   return signature.value;
 }
 
+void SceneRenderer::DrawBackgroundPieces(World& world, const Camera& camera, std::size_t count) {
+  // The camera's colour fills the bands beside the board too, so that a window of another shape
+  // shows the scene's own ground around it, not black.
+  out_->Fill(WholeOutput(), camera.backgroundColor.WithAlpha(1));
+  for (std::size_t i = 0; i < count; ++i) DrawComponent(world, camera, *drawables_[i].component);
+}
+
 bool SceneRenderer::DrawBackground(World& world, const Camera& camera, std::size_t count) {
-  return painter_.DrawCachedLayer(BackgroundSignature(camera, count), [&] {
-    // The camera's colour fills the bands beside the board too, so that a window of another shape
-    // shows the scene's own ground around it, not black.
-    painter_.Fill(WholeOutput(), camera.backgroundColor.WithAlpha(1));
-    for (std::size_t i = 0; i < count; ++i) DrawComponent(world, camera, *drawables_[i].component);
+  return out_->DrawCachedLayer(BackgroundSignature(camera, count), [&] { DrawBackgroundPieces(world, camera, count); });
+}
+
+std::size_t SceneRenderer::BackgroundCount() const {
+  std::size_t background = 0;
+  while (background < drawables_.size() && drawables_[background].order <= kBackgroundSortingOrder) ++background;
+  return background;
+}
+
+void SceneRenderer::DrawForeground(World& world, const Camera& camera, std::size_t first) {
+  for (std::size_t i = first; i < drawables_.size(); ++i) DrawComponent(world, camera, *drawables_[i].component);
+  DrawUi(world);
+}
+
+// Pieces drawn afresh go in order; a settled piece may go before them into the layer only where none of
+// those before it overlaps it, so the layer and the fresh pieces over it show what drawing all in order
+// would.
+std::uint64_t SceneRenderer::ChooseComposed(const std::vector<Piece>& pieces) {
+  composed_.assign(pieces.size(), false);
+  std::vector<PixelRect> fresh;
+  Signature signature;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const Piece& piece = pieces[i];
+    auto [at, added] = seen_.try_emplace(piece.look, Seen{frame_, frame_});
+    Seen& seen = at->second;
+    if (seen.last + 1 < frame_) seen.first = frame_;  // gone for a frame or more: it settles again
+    seen.last = frame_;
+    bool settled = frame_ - seen.first >= kSettleFrames;
+    if (settled &&
+        std::none_of(fresh.begin(), fresh.end(), [&](const PixelRect& box) { return Overlap(box, piece.box); })) {
+      composed_[i] = true;
+      signature.Add(piece.look);
+      ++composedCount_;
+    } else {
+      fresh.push_back(piece.box);
+    }
+  }
+  std::erase_if(seen_, [this](const auto& entry) { return entry.second.last != frame_; });
+  return signature.value;
+}
+
+void SceneRenderer::DrawComposed(World& world, const Camera& camera) {
+  std::size_t background = BackgroundCount();
+  out_ = &tap_;
+  tap_.Measure();
+  DrawForeground(world, camera, background);
+  std::uint64_t ground = BackgroundSignature(camera, background);
+  Signature signature;
+  signature.Add(ground);
+  signature.Add(ChooseComposed(tap_.pieces()));
+  out_ = &painter_;
+  bool layered = painter_.DrawCachedLayer(signature.value, [&] {
+    out_ = &painter_;
+    if (!painter_.DrawCachedBackground(ground, [&] { DrawBackgroundPieces(world, camera, background); }))
+      DrawBackgroundPieces(world, camera, background);
+    out_ = &tap_;
+    tap_.Pass([this](std::size_t i) { return composed_[i]; });
+    DrawForeground(world, camera, background);
+    out_ = &painter_;
   });
+  if (!layered) {
+    composed_.assign(composed_.size(), false);
+    composedCount_ = 0;
+    Vec2 board = camera.screenSize();
+    painter_.Fill(ToWindow(ScreenRect{0, 0, board.x, board.y}), camera.backgroundColor.WithAlpha(1));
+    for (std::size_t i = 0; i < background; ++i) DrawComponent(world, camera, *drawables_[i].component);
+  }
+  out_ = &tap_;
+  tap_.Pass([this](std::size_t i) { return !composed_[i]; });
+  DrawForeground(world, camera, background);
+  out_ = &painter_;
 }
 
 void SceneRenderer::DrawWorld(World& world, const Camera& camera) {
-  std::size_t background = 0;
-  while (background < drawables_.size() && drawables_[background].order <= kBackgroundSortingOrder) ++background;
+  std::size_t background = BackgroundCount();
   if (!DrawBackground(world, camera, background)) {
     Vec2 board = camera.screenSize();
-    painter_.Fill(ToWindow(ScreenRect{0, 0, board.x, board.y}), camera.backgroundColor.WithAlpha(1));
+    out_->Fill(ToWindow(ScreenRect{0, 0, board.x, board.y}), camera.backgroundColor.WithAlpha(1));
     for (std::size_t i = 0; i < background; ++i) DrawComponent(world, camera, *drawables_[i].component);
   }
   for (std::size_t i = background; i < drawables_.size(); ++i) DrawComponent(world, camera, *drawables_[i].component);
@@ -201,39 +265,39 @@ void SceneRenderer::DrawComponent(World& world, const Camera& camera, Component&
       auto& sprite = static_cast<SpriteRenderer&>(component);
       if (!sprite.visible || sprite.sprite.empty()) return;
       Vec2 size{std::abs(sprite.size.x * scale.x) * ppu, std::abs(sprite.size.y * scale.y) * ppu};
-      if (const Texture* texture = painter_.Sprite(sprite.sprite, size.x, size.y))
-        painter_.Draw(*texture, center, size, placed.turn, sprite.color, sprite.flipX, sprite.flipY);
+      if (const Texture* texture = out_->Sprite(sprite.sprite, size.x, size.y))
+        out_->Draw(*texture, center, size, placed.turn, sprite.color, sprite.flipX, sprite.flipY);
       else
-        painter_.Fill({center.x - size.x / 2, center.y - size.y / 2, size.x, size.y}, sprite.color);
+        out_->Fill({center.x - size.x / 2, center.y - size.y / 2, size.x, size.y}, sprite.color);
       return;
     }
     case Kind::Mesh: {
       auto& mesh = static_cast<MeshRenderer&>(component);
       if (!mesh.visible) return;
       float pixels = mesh.diameter * std::abs(scale.x) * ppu;
-      const BallTextures* ball = painter_.Ball(mesh.material, pixels);
+      const BallTextures* ball = out_->Ball(mesh.material, pixels);
       if (!ball) {
-        painter_.Fill({center.x - pixels / 2, center.y - pixels / 2, pixels, pixels}, mesh.material.color);
+        out_->Fill({center.x - pixels / 2, center.y - pixels / 2, pixels, pixels}, mesh.material.color);
         return;
       }
       Vec2 size{pixels, pixels};
-      painter_.Draw(ball->body, center, size, 0, Color::White());
-      painter_.Draw(ball->turning, center, size, placed.turn, Color::White());
+      out_->Draw(ball->body, center, size, 0, Color::White());
+      out_->Draw(ball->turning, center, size, placed.turn, Color::White());
       return;
     }
     case Kind::Text: {
       auto& text = static_cast<TextMesh&>(component);
       if (!text.visible) return;
-      const Texture* texture = painter_.Text(text.text, text.fontSize * std::abs(scale.y) * ppu, text.bold);
+      const Texture* texture = out_->Text(text.text, text.fontSize * std::abs(scale.y) * ppu, text.bold);
       if (!texture) return;
       Vec2 size{static_cast<float>(texture->width), static_cast<float>(texture->height)};
       float shift = text.alignment == TextAlignment::Left    ? size.x / 2
                     : text.alignment == TextAlignment::Right ? -size.x / 2
                                                              : 0;
       // A dark copy under the text keeps it readable over the balls.
-      painter_.Draw(*texture, {center.x + shift + 2, center.y + 2}, size, 0,
-                    Color::Black().WithAlpha(0.6f * text.color.a));
-      painter_.Draw(*texture, {center.x + shift, center.y}, size, 0, text.color);
+      out_->Draw(*texture, {center.x + shift + 2, center.y + 2}, size, 0,
+                 Color::Black().WithAlpha(0.6f * text.color.a));
+      out_->Draw(*texture, {center.x + shift, center.y}, size, 0, text.color);
       return;
     }
     case Kind::Trail: {
@@ -244,22 +308,22 @@ void SceneRenderer::DrawComponent(World& world, const Camera& camera, Component&
       points.reserve(found->second.points.size());
       for (const TrailPoint& point : found->second.points)
         points.push_back(ToWindow(camera, {point.position.x, point.position.y, 0}));
-      painter_.Ribbon(points, trail.width * ppu / 2, trail.color);
+      out_->Ribbon(points, trail.width * ppu / 2, trail.color);
       return;
     }
     case Kind::Effect: {
       auto& effect = static_cast<Effect&>(component);
       if (!effect.isPlaying()) return;
       particles_.clear();
-      painter_.art().EffectParticles(effect.effect, effect.color, effect.elapsed(), effect.duration,
-                                     static_cast<std::uint32_t>(effect.sequence() * 2654435761u + effect.playCount()),
-                                     particles_);
+      out_->art().EffectParticles(effect.effect, effect.color, effect.elapsed(), effect.duration,
+                                  static_cast<std::uint32_t>(effect.sequence() * 2654435761u + effect.playCount()),
+                                  particles_);
       for (const art::Particle& particle : particles_) {
         float pixels = 2 * particle.radius * ppu;
         if (pixels < 0.5f || particle.color.a <= 0) continue;
-        const Texture* shape = painter_.Shape(particle.shape, pixels);
+        const Texture* shape = out_->Shape(particle.shape, pixels);
         Vec2 at{center.x + particle.offset.x * ppu, center.y - particle.offset.y * ppu};
-        painter_.Draw(*shape, at, {pixels, pixels}, particle.rotation, particle.color);
+        out_->Draw(*shape, at, {pixels, pixels}, particle.rotation, particle.color);
       }
       return;
     }
@@ -273,21 +337,21 @@ void SceneRenderer::DrawComponent(World& world, const Camera& camera, Component&
       if (!line.dot.empty()) {
         float size = half * 2, gap = size * line.dotSpacing, carried = 0;
         if (!(gap > 0)) return;  // dots with no spacing would never reach the line's end
-        const Texture* dot = painter_.Sprite(line.dot, size, size);
+        const Texture* dot = out_->Sprite(line.dot, size, size);
         for (std::size_t i = 1; i < points.size(); ++i) {
           Vec2 a = points[i - 1], b = points[i];
           float length = std::hypot(b.x - a.x, b.y - a.y);
           for (float at = carried; at < length; at += gap) {
             Vec2 p{a.x + (b.x - a.x) * at / length, a.y + (b.y - a.y) * at / length};
-            if (dot) painter_.Draw(*dot, p, {size, size}, 0, line.material.color);
+            if (dot) out_->Draw(*dot, p, {size, size}, 0, line.material.color);
             carried = at + gap - length;
           }
         }
       } else if (line.stripes.empty()) {
-        painter_.Band(points, -half, half, line.material.color);
+        out_->Band(points, -half, half, line.material.color);
       } else {
         for (const LineStripe& stripe : line.stripes)
-          painter_.Band(points, half * stripe.from, half * stripe.to, stripe.color);
+          out_->Band(points, half * stripe.from, half * stripe.to, stripe.color);
       }
       return;
     }
@@ -320,7 +384,7 @@ void SceneRenderer::UpdateTrails(World& world) {
 }
 
 PixelRect SceneRenderer::WholeOutput() const {
-  Vec2 size = painter_.OutputSize();
+  Vec2 size = out_->OutputSize();
   return {0, 0, size.x, size.y};
 }
 
@@ -331,7 +395,7 @@ void SceneRenderer::DrawUi(World& world) {
     std::optional<UiFrame> frame = FrameOf(object);
     if (frame) DrawUiObject(object, *frame, 1);
   }
-  painter_.Clip(nullptr);
+  out_->Clip(nullptr);
 }
 
 void SceneRenderer::DrawUiObject(const SceneObject& object, const UiFrame& frame, float alpha) {
@@ -352,8 +416,7 @@ void SceneRenderer::DrawUiObject(const SceneObject& object, const UiFrame& frame
         float side = std::min(rect.width, rect.height);
         drawn = {rect.x + (rect.width - side) / 2, rect.y + (rect.height - side) / 2, side, side};
       }
-      const Texture* texture =
-          image->sprite.empty() ? nullptr : painter_.Sprite(image->sprite, drawn.width, drawn.height);
+      const Texture* texture = image->sprite.empty() ? nullptr : out_->Sprite(image->sprite, drawn.width, drawn.height);
       if (!texture) {
         PixelRect filled = drawn;
         // A plain cover of the whole board (a dialog's dimming, a fade) covers the bands beside it too.
@@ -365,30 +428,30 @@ void SceneRenderer::DrawUiObject(const SceneObject& object, const UiFrame& frame
           float kept = drawn.height * std::clamp(image->fillAmount, 0.0f, 1.0f);
           filled = {drawn.x, drawn.y + drawn.height - kept, drawn.width, kept};
         }
-        painter_.Fill(filled, color);
+        out_->Fill(filled, color);
       } else if (image->fill == ImageFill::None) {
-        painter_.DrawIn(*texture, drawn, color);
+        out_->DrawIn(*texture, drawn, color);
       } else {
-        painter_.DrawPart(*texture, drawn, color, image->fillAmount, image->fill == ImageFill::Horizontal);
+        out_->DrawPart(*texture, drawn, color, image->fillAmount, image->fill == ImageFill::Horizontal);
       }
     } else if (auto* text = dynamic_cast<UiText*>(component.get())) {
       float pixels = text->fontSize * frame.scale.y * letterbox_.scale;
-      const Texture* texture = painter_.Text(text->text, pixels, text->bold);
+      const Texture* texture = out_->Text(text->text, pixels, text->bold);
       if (texture && texture->width > rect.width && rect.width > pixels)
-        texture = painter_.Text(text->text, pixels, text->bold, static_cast<int>(rect.width));
+        texture = out_->Text(text->text, pixels, text->bold, static_cast<int>(rect.width));
       if (!texture) continue;
       float width = static_cast<float>(texture->width), height = static_cast<float>(texture->height);
       float x = text->alignment == TextAlignment::Left    ? rect.x
                 : text->alignment == TextAlignment::Right ? rect.x + rect.width - width
                                                           : rect.x + (rect.width - width) / 2;
-      painter_.DrawIn(*texture, {x, rect.y + (rect.height - height) / 2, width, height}, Scaled(text->color, alpha));
+      out_->DrawIn(*texture, {x, rect.y + (rect.height - height) / 2, width, height}, Scaled(text->color, alpha));
     }
   }
   const auto* scroll = object.GetComponent<UiScrollView>();
-  if (scroll) painter_.Clip(&rect);
+  if (scroll) out_->Clip(&rect);
   for (const Transform* child : object.transform().children())
     DrawUiObject(child->gameObject(), ChildFrame(frame, child->gameObject()), alpha);
-  if (scroll) painter_.Clip(nullptr);
+  if (scroll) out_->Clip(nullptr);
 }
 
 }  // namespace eng::draw

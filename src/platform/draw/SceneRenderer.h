@@ -10,6 +10,7 @@
 
 #include "platform/draw/Letterbox.h"
 #include "platform/draw/Painter.h"
+#include "platform/draw/PieceTap.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ui.h"
 #include "platform/engine/World.h"
@@ -19,13 +20,20 @@ namespace eng::draw {
 
 class SceneRenderer {
  public:
-  SceneRenderer(Painter& painter, const Letterbox& letterbox) : painter_(painter), letterbox_(letterbox) {}
+  SceneRenderer(Painter& painter, const Letterbox& letterbox)
+      : painter_(painter), letterbox_(letterbox), tap_(painter), out_(&painter) {}
 
   // Draws the world as it stands, or, with `blend` below 1, the state `blend` of the way from the one
   // Remember kept to the one now: fixed steps then look even whatever the display's rate.
   void Draw(World& world, float blend = 1);
   // Keeps where every world drawable stands, before the step whose result is drawn next.
   void Remember(World& world);
+  // With one camera, the pieces over the background that have looked the same for a while and that
+  // nothing drawn afresh before them overlaps go into the background's cached layer, so that a frame fills
+  // their pixels no more; the picture is the same. Off, every piece is drawn every frame.
+  void SetComposing(bool on) { composing_ = on; }
+  // How many pieces the last frame took from the cached layer.
+  std::size_t composedPieces() const { return composedCount_; }
 
  private:
   struct Drawable {
@@ -49,6 +57,14 @@ class SceneRenderer {
   };
 
   void DrawWorld(World& world, const Camera& camera);
+  std::size_t BackgroundCount() const;
+  void DrawBackgroundPieces(World& world, const Camera& camera, std::size_t count);
+  // One camera's frame with its settled pieces in the cached layer.
+  void DrawComposed(World& world, const Camera& camera);
+  // The world's drawables from `first` on, then the UI.
+  void DrawForeground(World& world, const Camera& camera, std::size_t first);
+  // Marks the measured pieces that go into the layer; the signature of those.
+  std::uint64_t ChooseComposed(const std::vector<Piece>& pieces);
   // The background drawables, from the painter's layer while none of them has changed; false when it keeps
   // no layer.
   bool DrawBackground(World& world, const Camera& camera, std::size_t count);
@@ -67,6 +83,15 @@ class SceneRenderer {
 
   Painter& painter_;
   const Letterbox& letterbox_;
+  PieceTap tap_;
+  Painter* out_;  // where drawing goes now: the backend's painter, or the tap
+  bool composing_ = true;
+  struct Seen {
+    std::uint64_t first, last;  // frames
+  };
+  std::unordered_map<std::uint64_t, Seen> seen_;  // by a piece's look
+  std::vector<bool> composed_;                    // by the piece's place in the measured pass
+  std::size_t composedCount_ = 0;
   std::vector<Drawable> drawables_;
   std::map<std::uint64_t, Trail> trails_;  // by the trail component's sequence
   std::vector<art::Particle> particles_;

@@ -37,6 +37,10 @@ class Picture {
     const auto* row = static_cast<const Uint8*>(surface_->pixels) + py * surface_->pitch;
     return {row[px * 4] / 255.0f, row[px * 4 + 1] / 255.0f, row[px * 4 + 2] / 255.0f};
   }
+  // A channel (0 red, 1 green, 2 blue) of a pixel, in the file's rows from the top.
+  int Channel(int x, int y, int channel) const {
+    return static_cast<const Uint8*>(surface_->pixels)[y * surface_->pitch + x * 4 + channel];
+  }
   Rgb Mean(eng::Vec2 center, float radius, float inner = 0) const {
     Rgb sum;
     int count = 0;
@@ -57,6 +61,29 @@ class Picture {
   };
   std::unique_ptr<SDL_Surface, Free> surface_;
 };
+
+// How far two pictures of one size differ: the mean absolute difference of a channel (0-255) and the share
+// of pixels where some channel differs by more than `threshold`.
+struct Difference {
+  double meanAbs = 0;
+  double shareOver = 0;
+};
+inline Difference Compare(const Picture& a, const Picture& b, int threshold) {
+  double sum = 0;
+  long over = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      int most = 0;
+      for (int c = 0; c < 3; ++c) {
+        int d = std::abs(a.Channel(x, y, c) - b.Channel(x, y, c));
+        sum += d;
+        most = std::max(most, d);
+      }
+      over += most > threshold;
+    }
+  double pixels = static_cast<double>(a.width()) * a.height();
+  return {sum / (3 * pixels), static_cast<double>(over) / pixels};
+}
 
 // Normalised cross-correlation of the text as the font draws it with the screenshot's brightness.
 // `points` is the font size the window opens the face at; bold unless asked otherwise.

@@ -141,12 +141,12 @@ const Texture* Painter::Sprite(std::string_view name, float width, float height)
 const BallTextures* Painter::Ball(const Material& material, float pixels) {
   int size = draw::QuantizedPixels(pixels);
   auto key = std::make_tuple(material.name, Packed(material.color), size, settings_.colourSymbols);
-  if (auto found = balls_.find(key); found != balls_.end())
-    return found->second.body.handle ? &found->second : nullptr;
+  if (auto found = balls_.find(key); found != balls_.end()) return found->second.body.handle ? &found->second : nullptr;
   std::optional<art::BallLook> look = art_.PaintBall(material.name, material.color, size, settings_.colourSymbols);
   if (!look) WarnOnce("no ball material \"" + material.name + "\"");
   BallTextures textures;
-  if (look) textures = {Upload(draw::Over(look->body, look->gloss), false, atlas_), Upload(look->turning, false, atlas_)};
+  if (look)
+    textures = {Upload(draw::Over(look->body, look->gloss), false, atlas_), Upload(look->turning, false, atlas_)};
   auto [at, inserted] = balls_.emplace(std::move(key), textures);
   return at->second.body.handle ? &at->second : nullptr;
 }
@@ -364,32 +364,41 @@ struct Painter::Layer {
   }
 };
 
-bool Painter::DrawCachedLayer(std::uint64_t signature, const std::function<void()>& draw) {
+bool Painter::DrawLayer(std::unique_ptr<Layer>& layer, std::uint64_t signature, const std::function<void()>& draw) {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  if (!layer_ || layer_->width != width || layer_->height != height) {
-    layer_ = std::make_unique<Layer>();
-    layer_->width = width;
-    layer_->height = height;
-    layer_->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!layer_->texture) return false;
+  if (!layer || layer->width != width || layer->height != height) {
+    layer = std::make_unique<Layer>();
+    layer->width = width;
+    layer->height = height;
+    layer->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!layer->texture) return false;
     // Copied pixel for pixel each frame: nearest sampling gives the same pixels as filtering, for less work.
-    SDL_SetTextureScaleMode(layer_->texture, SDL_ScaleModeNearest);
-    layer_->signature = ~signature;
+    SDL_SetTextureScaleMode(layer->texture, SDL_ScaleModeNearest);
+    layer->signature = ~signature;
   }
-  if (signature != layer_->signature) {
+  if (signature != layer->signature) {
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     Flush();  // what is queued belongs to the target before
-    if (SDL_SetRenderTarget(renderer_, layer_->texture) != 0) return false;
+    if (SDL_SetRenderTarget(renderer_, layer->texture) != 0) return false;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     draw();
     Flush();
     SDL_SetRenderTarget(renderer_, previous);
-    layer_->signature = signature;
+    layer->signature = signature;
+    ++counts_.layerDraws;
   }
-  Cover(layer_->texture);
+  Cover(layer->texture);
   return true;
+}
+
+bool Painter::DrawCachedLayer(std::uint64_t signature, const std::function<void()>& draw) {
+  return DrawLayer(layer_, signature, draw);
+}
+
+bool Painter::DrawCachedBackground(std::uint64_t signature, const std::function<void()>& draw) {
+  return DrawLayer(background_, signature, draw);
 }
 
 Vec2 Painter::OutputSize() const {

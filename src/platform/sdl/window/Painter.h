@@ -44,6 +44,7 @@ using draw::Texture;
 struct DrawCounts {
   int calls = 0;
   int pieces = 0;
+  int layerDraws = 0;  // the cached layer or the background under it drawn anew
 };
 
 class Painter final : public draw::Painter {
@@ -73,6 +74,7 @@ class Painter final : public draw::Painter {
   void Ribbon(const std::vector<Vec2>& points, float headHalfWidth, Color color) override;
   void Clip(const PixelRect* rect) override;
   bool DrawCachedLayer(std::uint64_t signature, const std::function<void()>& draw) override;
+  bool DrawCachedBackground(std::uint64_t signature, const std::function<void()>& draw) override;
   Vec2 OutputSize() const override;
   // Hands what is queued to SDL: before the target changes or anything reads the pixels.
   void Flush();
@@ -112,9 +114,11 @@ class Painter final : public draw::Painter {
   struct Batch;
   std::unique_ptr<Batch> batch_;
   DrawCounts counts_, lastFrame_;
-  // The background layer: a render target of the window's size and the signature of what it shows.
+  // The cached layer and the background under it: render targets of the window's size and the signatures
+  // of what they show.
   struct Layer;
-  std::unique_ptr<Layer> layer_;
+  bool DrawLayer(std::unique_ptr<Layer>& layer, std::uint64_t signature, const std::function<void()>& draw);
+  std::unique_ptr<Layer> layer_, background_;
 };
 
 }  // namespace eng::sdl

@@ -11,15 +11,17 @@ namespace eng::sdl {
 
 namespace {
 
-// OpenGL ES 2 draws this game's many small blended quads fastest where it exists (measured on a
-// software GL too); without it, or with SDL_RENDER_DRIVER set, SDL chooses.
+// Desktop OpenGL, else OpenGL ES 2: both accelerated where there is a GPU; on a software GL the batched
+// board fills its pixels about a tenth faster through the first (the window's benchmark), and SDL's own
+// software renderer is slower than either. With SDL_RENDER_DRIVER set, SDL chooses.
 SDL_Renderer* CreatePreferredRenderer(SDL_Window* window, Uint32 flags) {
   if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return nullptr;
-  for (int index = 0; index < SDL_GetNumRenderDrivers(); ++index) {
-    SDL_RendererInfo info;
-    if (SDL_GetRenderDriverInfo(index, &info) == 0 && std::string_view(info.name) == "opengles2")
-      return SDL_CreateRenderer(window, index, flags);
-  }
+  for (std::string_view preferred : {"opengl", "opengles2"})
+    for (int index = 0; index < SDL_GetNumRenderDrivers(); ++index) {
+      SDL_RendererInfo info;
+      if (SDL_GetRenderDriverInfo(index, &info) != 0 || std::string_view(info.name) != preferred) continue;
+      if (SDL_Renderer* renderer = SDL_CreateRenderer(window, index, flags)) return renderer;
+    }
   return nullptr;
 }
 

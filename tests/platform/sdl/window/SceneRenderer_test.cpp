@@ -254,6 +254,37 @@ TEST_F(SceneRendererTest, BetweenTwoStepsADrawableStandsThatFarFromWhereItWasToW
   }
 }
 
+// Pieces that keep their look for a while come from the cached layer, yet every pixel shows what drawing
+// all of them in order would: a still square over one moving under it stays on top, and a still piece that
+// moves at last is drawn where it has gone.
+TEST_F(SceneRendererTest, SettledPiecesComeFromTheLayerAndStillDrawInTheirOrder) {
+  eng::SpriteRenderer& moving = Plain({-1.5f, 0}, {2, 2}, kRed, 1);
+  Plain({0, 0}, {2, 2}, kGreen, 2);  // over the moving one where they meet
+  eng::SpriteRenderer& apart = Plain({0, 3}, {1, 1}, kBlue, 2);
+  Panel(Canvas(), {0.5f, 0.1f}, {100, 60}, kGreen);
+  eng::sdl::Painter painter(renderer_.get(), art_, {});
+  eng::sdl::SceneRenderer renderer(painter, letterbox_);
+  auto frames = [&](int count) {
+    for (int frame = 0; frame < count; ++frame) {
+      moving.transform().SetPosition(moving.transform().position() + eng::Vec3{0.01f, 0, 0});
+      renderer.Draw(world_);
+      SDL_RenderPresent(renderer_.get());
+    }
+  };
+  frames(40);
+  EXPECT_EQ(renderer.composedPieces(), 2u);  // the square apart and the panel: the green one meets the red
+  ExpectNear(At(Board({-0.3f, 0})), kGreen);
+  ExpectNear(At(Board({-1.5f, 0})), kRed);
+  ExpectNear(At(Board({0, 3})), kBlue);
+  ExpectNear(At({270, 96}), kGreen);
+
+  apart.transform().SetPosition({2, -3, 0});
+  frames(1);
+  EXPECT_EQ(renderer.composedPieces(), 1u);
+  ExpectNear(At(Board({2, -3})), kBlue);
+  ExpectNear(At(Board({0, 3})), kSky);
+}
+
 // The same board in a landscape window, 192 x 108: the board is 61 pixels wide in the middle, with a band
 // of about 66 pixels on each side.
 class LandscapeSceneRendererTest : public SceneRendererTest {
