@@ -157,7 +157,9 @@ class Sphere : public eng::Component {
   std::size_t SameRunLength();
   // None when the joker has no usable neighbour.
   std::optional<List> GetTheSamesOfMultiColor();
-  List GetAroundSpheres(int radius);
+  // Appends to `into` up to `radius` leaders (the nearest first), this ball, then up to `radius`
+  // followers, stopping at a pusher behind.
+  void CollectAroundSpheres(int radius, List& into);
 
   // --- measuring along the path
   float DistanceToIndex() const;

@@ -14,6 +14,7 @@
 #include "core/Sphere.h"
 #include "core/SphereController.h"
 #include "platform/engine/BitCast.h"
+#include "platform/engine/KeptBuffer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PortableMath.h"
 #include "platform/engine/Render.h"
@@ -41,6 +42,7 @@ constexpr float kClearlyBetter = 1.5f;  // a place must be this much nearer, or 
 constexpr float kVolume = 0.5f;
 constexpr int kVibrationMs = 20;
 constexpr eng::Vec3 kBehindBall{0, 0, -1};
+constexpr std::size_t kPaintedRoom = 8;  // balls a list of repainted ones is made with
 
 float GameTime() { return eng::Time::time(); }
 
@@ -539,7 +541,9 @@ void Sphere::StrikeWithColor(Sphere& other) {
   MyDestroy();
   const MonoUtils& registry = *MonoUtils::instance;
   const auto paint = static_cast<std::size_t>(colorIndex);
-  for (const eng::Ref<Sphere>& ball : other.GetAroundSpheres(2)) {
+  eng::KeptBuffer<eng::Ref<Sphere>> around(kPaintedRoom);
+  other.CollectAroundSpheres(2, around.items);
+  for (const eng::Ref<Sphere>& ball : around.items) {
     if (auto* renderer = ball->GetComponent<eng::MeshRenderer>())
       renderer->material = registry.sphereMaterials.at(paint);
     SphereController::ChangeSphereType(*ball, static_cast<Type>(colorIndex));
