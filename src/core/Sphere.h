@@ -182,8 +182,9 @@ class Sphere : public eng::Component {
   // The chain step, run by the controller in list order: a head advances, a follower keeps one
   // diameter behind its leader, a joining ball slides into its gap.
   void MyUpdate();
-  // The same with the frame's time at hand: the controller's walk reads it once for all its balls.
-  void ChainStep(float deltaTime);
+  // The same as the controller's walk runs it: `chain` is the controller of its list, which every ball
+  // in a list has for its own, and the frame's time is read once for all its balls.
+  void ChainStep(const SphereController& chain, float deltaTime);
   // After the chain step: a ball whose state gives it a step of its own again (in the cannon, joining,
   // in flight) takes it up from the next frame.
   void EndChainStep() {
@@ -235,7 +236,7 @@ class Sphere : public eng::Component {
   void CreateShadow();
   void CreateIceCover();
 
-  void FollowStep(const Sphere& lead, float deltaTime);
+  void FollowStep(const Sphere& lead, const SphereController& chain, float deltaTime);
   // A head's, a joining ball's, or none.
   void UnledStep(float deltaTime);
   // The turn of a chain step: a roll along the segment, or a cart's facing.

@@ -187,13 +187,19 @@ void Sphere::CalculateRotateAxis() {
 
 // ---------------------------------------------------------------- chain step
 
-void Sphere::MyUpdate() { ChainStep(world().deltaTime()); }
+void Sphere::MyUpdate() {
+  const float deltaTime = world().deltaTime();
+  if (const Sphere* lead = status == Status::Moving ? leader.get() : nullptr)
+    FollowStep(*lead, Controller(), deltaTime);
+  else
+    UnledStep(deltaTime);
+}
 
 // Most balls of a chain follow one: that step comes first.
-void Sphere::ChainStep(float deltaTime) {
+void Sphere::ChainStep(const SphereController& chain, float deltaTime) {
   const Sphere* lead = status == Status::Moving ? leader.get() : nullptr;
   if (lead)
-    FollowStep(*lead, deltaTime);
+    FollowStep(*lead, chain, deltaTime);
   else
     UnledStep(deltaTime);
 }
@@ -216,9 +222,9 @@ void Sphere::UnledStep(float deltaTime) {
 // Too close to the path start for a place behind the leader: wait where it is. LocateBehind rather
 // than GetPosition: the place comes back through memory in one piece, see Locate. The usual turn, the
 // roll kept from the last frame, is taken here rather than through TurnAlongPath.
-void Sphere::FollowStep(const Sphere& lead, float deltaTime) {
+void Sphere::FollowStep(const Sphere& lead, const SphereController& chain, float deltaTime) {
   eng::Vec3 place;
-  if (!Controller().LocateBehind(lead.transform().position(), lead.pathIndex, kDiameter, place, pathIndex)) return;
+  if (!chain.LocateBehind(lead.transform().position(), lead.pathIndex, kDiameter, place, pathIndex)) return;
   eng::Transform& own = transform();
   own.SetPosition(place);
   if (facesAhead_ || !RollIsKept(speed, deltaTime))
@@ -245,7 +251,7 @@ void SphereController::StepBalls() {
   const float deltaTime = world().deltaTime();
   for (std::size_t i = 0; i < spheres.size(); ++i) {
     if (Sphere* sphere = spheres[i].get()) {
-      sphere->ChainStep(deltaTime);
+      sphere->ChainStep(*this, deltaTime);
       sphere->EndChainStep();
     }
   }
