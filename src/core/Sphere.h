@@ -189,7 +189,8 @@ class Sphere : public eng::Component {
   // in flight) takes it up from the next frame.
   void EndChainStep() {
     chainStepped_ = true;
-    if (!updating() && (status == Status::Preparing || status == Status::Joining || status == Status::Flying))
+    // Most balls are rolling: their status is asked first.
+    if (status != Status::Moving && status != Status::Exploding && status != Status::Destroyed && !updating())
       ResumeUpdates();
   }
   // Moves a head by one frame along the path; false when it passed the path end and fell.

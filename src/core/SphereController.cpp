@@ -119,6 +119,7 @@ void SphereController::SetUp() {
   Paths& paths = *Paths::Create(world(), attacks.paths).GetComponent<Paths>();
   // The balls read the path every frame; the level's path object does not change once made.
   levelPath_ = PathGeometry(paths.waypoints.at(static_cast<std::size_t>(index)));
+  ChooseMeasuredPath();
 }
 
 eng::Routine SphereController::ScheduleSpawn() {
@@ -287,7 +288,10 @@ float SphereController::DistanceToLast() const {
   return eng::Distance(Waypoints().at(0), spheres.back()->transform().position());
 }
 
-void SphereController::SetWaypoints(std::vector<eng::Vec3> waypoints) { ownPath_ = PathGeometry(std::move(waypoints)); }
+void SphereController::SetWaypoints(std::vector<eng::Vec3> waypoints) {
+  ownPath_ = PathGeometry(std::move(waypoints));
+  ChooseMeasuredPath();
+}
 
 void SphereController::IUpdateSmokeHole() {
   if (spheres.empty()) return;

@@ -170,15 +170,16 @@ class SphereController : public eng::Component {
 
   // The path set here, else the level's: each measured once, as every ball walks the path each frame.
   // The path object's waypoints can change under us, so those are walked unmeasured.
-  const PathGeometry* MeasuredPath() const {
-    if (!ownPath_.empty()) return &ownPath_;
-    if (!levelPath_.empty()) return &levelPath_;
-    return nullptr;
+  // Chosen whenever either changes rather than at each read.
+  const PathGeometry* MeasuredPath() const { return measuredPath_; }
+  void ChooseMeasuredPath() {
+    measuredPath_ = !ownPath_.empty() ? &ownPath_ : !levelPath_.empty() ? &levelPath_ : nullptr;
   }
   const std::vector<eng::Vec3>& PathObjectWaypoints() const;
 
   PathGeometry ownPath_;
   PathGeometry levelPath_;
+  const PathGeometry* measuredPath_ = nullptr;
   std::vector<PendingReversal> pendingReversals_;
   std::uint64_t nextReversal_ = 1;
   // The storage of the lists above, handed on from one controller to the next (the constructor swaps
