@@ -133,8 +133,9 @@ void Animator::Update() {
 
 bool Animator::Holds(const AnimatorTransition& transition) {
   if (!transition.trigger.empty()) {
+    // Most frames no trigger is set: the value is asked before the name is compared.
     for (std::size_t i = 0; i < triggers_.size(); ++i)
-      if (triggers_[i].name == transition.trigger && triggers_[i].value) return true;
+      if (triggers_[i].value && triggers_[i].name == transition.trigger) return true;
     return false;
   }
   return !transition.boolName.empty() && GetBool(transition.boolName) == transition.boolValue;
