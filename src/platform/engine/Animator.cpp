@@ -128,12 +128,11 @@ void Animator::Update() {
   TakeTransition();
   float delta = updateMode == AnimatorUpdateMode::UnscaledTime ? world().unscaledDeltaTime() : world().deltaTime();
   if (!ended_) time_ += static_cast<double>(delta) * std::max(0.0f, speed);
-  RunToEnd();
+  if (AtEnd()) RunToEnd();  // most frames fall inside a state
 }
 
 bool Animator::Holds(const AnimatorTransition& transition) {
   if (!transition.trigger.empty()) {
-    // Most frames no trigger is set: the value is asked before the name is compared.
     for (std::size_t i = 0; i < triggers_.size(); ++i)
       if (triggers_[i].value && triggers_[i].name == transition.trigger) return true;
     return false;
@@ -142,8 +141,11 @@ bool Animator::Holds(const AnimatorTransition& transition) {
 }
 
 bool Animator::TakeTransition() {
+  bool anyTriggerSet = false;
+  for (std::size_t i = 0; i < triggers_.size(); ++i) anyTriggerSet = anyTriggerSet || triggers_[i].value;
   auto take = [&](const AnimatorTransition& transition, bool fromAnyState) {
     // Whether it holds is asked first: most frames nothing is set, and finding the state compares names.
+    if (!anyTriggerSet && !transition.trigger.empty()) return false;
     if (!Holds(transition)) return false;
     int target = FindState(transition.to);
     if (target < 0 || (fromAnyState && target == state_)) return false;
@@ -164,7 +166,7 @@ bool Animator::AtEnd() const {
 }
 
 void Animator::RunToEnd() {
-  if (!AtEnd()) return;     // most frames fall inside a state
+  if (!AtEnd()) return;
   auto keep = controller_;  // an end event may replace the controller while its state is in use
   for (int i = 0; i < kMaxEndsPerFrame; ++i) {
     if (i > 0 && !AtEnd()) return;
