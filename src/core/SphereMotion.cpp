@@ -239,14 +239,20 @@ void Sphere::FollowStep(const Sphere& lead, const SphereController& chain, float
 void SphereController::StepBalls() {
   // Each ball is looked up once and serves as the next one's neighbour; only a meeting, which may
   // remove or reorder balls, makes it looked up again.
+  // The stretches between heads are scanned with no call, so the list is read as it stands.
   Sphere* next = spheres.empty() ? nullptr : spheres[0].get();
   for (std::size_t i = 1; i < spheres.size(); ++i) {
-    Sphere* ball = spheres[i].get();
-    if (ball && next && ball->IsHeader()) {
-      ball->MeetOverlappedTail(*next);
-      ball = spheres[i].get();
+    const eng::Ref<Sphere>* entries = spheres.data();
+    const std::size_t count = spheres.size();
+    Sphere* ball = nullptr;
+    for (; i < count; ++i) {
+      ball = entries[i].get();
+      if (ball && next && ball->IsHeader()) break;
+      next = ball;
     }
-    next = ball;
+    if (i == count) break;
+    ball->MeetOverlappedTail(*next);
+    next = spheres[i].get();
   }
   const float deltaTime = world().deltaTime();
   for (std::size_t i = 0; i < spheres.size(); ++i) {
