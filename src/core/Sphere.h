@@ -185,6 +185,15 @@ class Sphere : public eng::Component {
   // The same as the controller's walk runs it: `chain` is the controller of its list, which every ball
   // in a list has for its own, and the frame's time is read once for all its balls.
   void ChainStep(const SphereController& chain, float deltaTime);
+  // A follower's chain step, its end included (a follower stays rolling); false, with nothing done,
+  // for a ball that follows none.
+  bool FollowerStep(const SphereController& chain, float deltaTime) {
+    const Sphere* lead = status == Status::Moving ? leader.get() : nullptr;
+    if (!lead) return false;
+    FollowStep(*lead, chain, deltaTime);
+    chainStepped_ = true;
+    return true;
+  }
   // After the chain step: a ball whose state gives it a step of its own again (in the cannon, joining,
   // in flight) takes it up from the next frame.
   void EndChainStep() {

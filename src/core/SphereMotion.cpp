@@ -256,10 +256,18 @@ void SphereController::StepBalls() {
   }
   const float deltaTime = world().deltaTime();
   for (std::size_t i = 0; i < spheres.size(); ++i) {
-    if (Sphere* sphere = spheres[i].get()) {
-      sphere->ChainStep(*this, deltaTime);
-      sphere->EndChainStep();
+    // A follower's step moves and turns only itself, so over a run of followers the list stands as it
+    // is: it is read again only after a ball of another kind has stepped.
+    const eng::Ref<Sphere>* entries = spheres.data();
+    const std::size_t count = spheres.size();
+    Sphere* sphere = nullptr;
+    for (; i < count; ++i) {
+      sphere = entries[i].get();
+      if (sphere && !sphere->FollowerStep(*this, deltaTime)) break;
     }
+    if (i == count) break;
+    sphere->ChainStep(*this, deltaTime);
+    sphere->EndChainStep();
   }
 }
 
