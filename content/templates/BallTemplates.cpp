@@ -13,6 +13,7 @@
 #include "platform/engine/Animator.h"
 #include "platform/engine/Render.h"
 #include "platform/engine/Triggers.h"
+#include "platform/engine/TurnMemo.h"
 
 namespace content {
 namespace {
@@ -121,6 +122,8 @@ std::shared_ptr<const eng::AnimatorController> WheelAnimation() {
 }
 
 // A wheel's sprite turns with its animation: a full turn per state, backwards in the Backward state.
+// Each wheel goes through the same few dozen angles cycle after cycle (none while its cart stands), so
+// their turns are remembered rather than worked out again each frame.
 class WheelSpin : public eng::Component {
  public:
   // The animator is looked for once: a search each frame cast every component of the wheel.
@@ -129,10 +132,14 @@ class WheelSpin : public eng::Component {
     eng::Animator* animator = animator_.get();
     if (!animator) return;
     float turn = animator->normalizedTime() * 360.0f;
-    transform().SetLocalEulerAngles({0, 0, animator->IsInState("Backward") ? turn : -turn});
+    transform().SetLocalRotation(Turns().Euler({0, 0, animator->IsInState("Backward") ? turn : -turn}));
   }
 
  private:
+  static eng::TurnMemo& Turns() {
+    static eng::TurnMemo turns;  // shared by every wheel
+    return turns;
+  }
   eng::Ref<eng::Animator> animator_;
 };
 

@@ -31,13 +31,15 @@ class PathGeometry {
   // Every follower asks for the place behind its leader each frame: that walk is inline.
   [[gnu::always_inline]] bool LocateBehind(eng::Vec3 marker, int pathMarker, float distance, eng::Vec3& place,
                                            int& pathIndex) const {
-    return WalkBehind(waypoints_, Measured{segments_.data()}, marker, pathMarker, distance, place, pathIndex);
+    return WalkBehind(waypoints_.data(), waypointCount_, Measured{segments_.data()}, marker, pathMarker, distance,
+                      place, pathIndex);
   }
   bool LocateAhead(eng::Vec3 marker, int pathMarker, float distance, eng::Vec3& place, int& pathIndex) const;
   // The same walks on waypoints not measured beforehand.
   [[gnu::always_inline]] static bool LocateBehind(const std::vector<eng::Vec3>& w, eng::Vec3 marker, int pathMarker,
                                                   float distance, eng::Vec3& place, int& pathIndex) {
-    return WalkBehind(w, Unmeasured{w}, marker, pathMarker, distance, place, pathIndex);
+    return WalkBehind(w.data(), static_cast<int>(w.size()), Unmeasured{w}, marker, pathMarker, distance, place,
+                      pathIndex);
   }
   static bool LocateAhead(const std::vector<eng::Vec3>& w, eng::Vec3 marker, int pathMarker, float distance,
                           eng::Vec3& place, int& pathIndex);
@@ -53,9 +55,9 @@ class PathGeometry {
   };
 
   template <class SegmentOf>
-  [[gnu::always_inline]] static bool WalkBehind(const std::vector<eng::Vec3>& w, SegmentOf segmentAt, eng::Vec3 marker,
+  [[gnu::always_inline]] static bool WalkBehind(const eng::Vec3* w, int count, SegmentOf segmentAt, eng::Vec3 marker,
                                                 int pathMarker, float distance, eng::Vec3& place, int& pathIndex) {
-    if (pathMarker < 0 || pathMarker + 1 >= static_cast<int>(w.size())) return false;
+    if (pathMarker < 0 || pathMarker + 1 >= count) return false;
     float sum = eng::Distance(w[static_cast<std::size_t>(pathMarker)], marker);
     for (int j = pathMarker; j >= 0; --j) {
       if (j < pathMarker) sum += segmentAt(j).length;
@@ -72,6 +74,7 @@ class PathGeometry {
                         float distance, eng::Vec3& place, int& pathIndex);
 
   std::vector<eng::Vec3> waypoints_;
+  int waypointCount_ = 0;          // waypoints_.size(), which every follower's walk reads
   std::vector<Segment> segments_;  // one fewer than waypoints_
 };
 

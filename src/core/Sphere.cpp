@@ -199,8 +199,7 @@ std::optional<Sphere::List> Sphere::GetTheSamesOfMultiColor() {
   return *best;
 }
 
-Sphere::List Sphere::GetAroundSpheres(int radius) {
-  List around;
+void Sphere::CollectAroundSpheres(int radius, List& around) {
   Sphere* current = this;
   for (int step = 0; step < radius && current->leader; ++step) {
     current = current->leader.get();
@@ -213,7 +212,6 @@ Sphere::List Sphere::GetAroundSpheres(int radius) {
     if (current->type == Type::Pusher) break;
     around.emplace_back(current);
   }
-  return around;
 }
 
 // ---------------------------------------------------------------- measuring

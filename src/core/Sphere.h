@@ -157,7 +157,9 @@ class Sphere : public eng::Component {
   std::size_t SameRunLength();
   // None when the joker has no usable neighbour.
   std::optional<List> GetTheSamesOfMultiColor();
-  List GetAroundSpheres(int radius);
+  // Appends to `into` up to `radius` leaders (the nearest first), this ball, then up to `radius`
+  // followers, stopping at a pusher behind.
+  void CollectAroundSpheres(int radius, List& into);
 
   // --- measuring along the path
   float DistanceToIndex() const;
@@ -180,13 +182,24 @@ class Sphere : public eng::Component {
   // The chain step, run by the controller in list order: a head advances, a follower keeps one
   // diameter behind its leader, a joining ball slides into its gap.
   void MyUpdate();
-  // The same with the frame's time at hand: the controller's walk reads it once for all its balls.
-  void ChainStep(float deltaTime);
+  // The same as the controller's walk runs it: `chain` is the controller of its list, which every ball
+  // in a list has for its own, and the frame's time is read once for all its balls.
+  void ChainStep(const SphereController& chain, float deltaTime);
+  // A follower's chain step, its end included (a follower stays rolling); false, with nothing done,
+  // for a ball that follows none.
+  bool FollowerStep(const SphereController& chain, float deltaTime) {
+    const Sphere* lead = status == Status::Moving ? leader.get() : nullptr;
+    if (!lead) return false;
+    FollowStep(*lead, chain, deltaTime);
+    chainStepped_ = true;
+    return true;
+  }
   // After the chain step: a ball whose state gives it a step of its own again (in the cannon, joining,
   // in flight) takes it up from the next frame.
   void EndChainStep() {
     chainStepped_ = true;
-    if (!updating() && (status == Status::Preparing || status == Status::Joining || status == Status::Flying))
+    // Most balls are rolling: their status is asked first.
+    if (status != Status::Moving && status != Status::Exploding && status != Status::Destroyed && !updating())
       ResumeUpdates();
   }
   // Moves a head by one frame along the path; false when it passed the path end and fell.
@@ -233,7 +246,7 @@ class Sphere : public eng::Component {
   void CreateShadow();
   void CreateIceCover();
 
-  void FollowStep(const Sphere& lead, float deltaTime);
+  void FollowStep(const Sphere& lead, const SphereController& chain, float deltaTime);
   // A head's, a joining ball's, or none.
   void UnledStep(float deltaTime);
   // The turn of a chain step: a roll along the segment, or a cart's facing.

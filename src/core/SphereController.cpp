@@ -25,6 +25,7 @@ constexpr float kSmokeCheckRate = 0.3f;
 constexpr eng::Vec3 kSmokeOffset{0, 0, -0.4f};
 constexpr int kSecondPathDelayFrom = 4;  // path 1 starts its first wave 4 to 7 s after path 0
 constexpr int kSecondPathDelayTo = 8;
+constexpr std::size_t kWaveRoom = 64;  // tokens a wave's list is made with
 
 float Now() { return eng::Time::time(); }
 
@@ -56,6 +57,20 @@ int SphereController::TotalBalls() {
 }
 
 // ---------------------------------------------------------------- life
+
+SphereController::SphereController() {
+  spheres.swap(keptSpheres_.items);
+  listPushers.swap(keptPushers_.items);
+  listMultiColors.swap(keptJokers_.items);
+  pendingReversals_.swap(keptReversals_.items);
+}
+
+SphereController::~SphereController() {
+  keptSpheres_.items.swap(spheres);
+  keptPushers_.items.swap(listPushers);
+  keptJokers_.items.swap(listMultiColors);
+  keptReversals_.items.swap(pendingReversals_);
+}
 
 void SphereController::Awake() {
   currentTypes = {};
@@ -104,6 +119,7 @@ void SphereController::SetUp() {
   Paths& paths = *Paths::Create(world(), attacks.paths).GetComponent<Paths>();
   // The balls read the path every frame; the level's path object does not change once made.
   levelPath_ = PathGeometry(paths.waypoints.at(static_cast<std::size_t>(index)));
+  ChooseMeasuredPath();
 }
 
 eng::Routine SphereController::ScheduleSpawn() {
@@ -126,8 +142,9 @@ eng::Routine SphereController::ScheduleSpawn() {
 
 // Token by token: a token waits frame by frame until the last ball has left room for it.
 eng::Routine SphereController::SpawnWave(const Attack& attack) {
-  std::vector<std::string> tokens = WaveTokens(attack, Draws(), lastSphere, GetWaveShuffle());
-  for (const std::string& token : tokens) {
+  eng::KeptBuffer<std::string> tokens(kWaveRoom);
+  WaveTokens(attack, Draws(), lastSphere, GetWaveShuffle(), tokens.items);
+  for (const std::string& token : tokens.items) {
     BallToken ball = ReadToken(token, Draws());
     if (ball.type == Sphere::Type::Pusher && !spheres.empty() && IsType(spheres.back(), Sphere::Type::Pusher)) continue;
     Sphere* made = nullptr;
@@ -271,7 +288,10 @@ float SphereController::DistanceToLast() const {
   return eng::Distance(Waypoints().at(0), spheres.back()->transform().position());
 }
 
-void SphereController::SetWaypoints(std::vector<eng::Vec3> waypoints) { ownPath_ = PathGeometry(std::move(waypoints)); }
+void SphereController::SetWaypoints(std::vector<eng::Vec3> waypoints) {
+  ownPath_ = PathGeometry(std::move(waypoints));
+  ChooseMeasuredPath();
+}
 
 void SphereController::IUpdateSmokeHole() {
   if (spheres.empty()) return;

@@ -12,6 +12,7 @@
 #include "core/Sphere.h"
 #include "core/Waves.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/KeptBuffer.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -65,6 +66,8 @@ class SphereController : public eng::Component {
   static int TotalBalls();
 
   // --- life
+  SphereController();
+  ~SphereController() override;
   void Awake() override;
   void Start() override;
   void Update() override;
@@ -137,14 +140,15 @@ class SphereController : public eng::Component {
   void BreakIceSphere(const eng::Ref<Sphere>& sphere);
   void OnSphereDestroyed(Sphere& sphere);
   void GiveComplimentOnComplete(Sphere& last);
-  eng::Routine IEGiveCompliment(std::vector<eng::Vec3> points);
+  // The path-clear bonus walk from where the last ball left, one point at a time.
+  eng::Routine IEGiveCompliment(eng::Vec3 position, int pathIndex);
 
   // Exploded gaps standing still before their front part reverses; each holds one Reversing entry.
   int PendingReversals() const { return static_cast<int>(pendingReversals_.size()); }
   // More Reversing entries than pending reversals and heads rolling back, on all paths, to end them.
   static bool ReversingEntriesUnowned();
-  // The points of the path-clear bonus walk from a ball's place.
-  std::vector<eng::Vec3> BonusPoints(eng::Vec3 position, int pathIndex) const;
+  // The points of the path-clear bonus walk from a ball's place, in place of what `points` held.
+  void BonusPoints(eng::Vec3 position, int pathIndex, std::vector<eng::Vec3>& points) const;
 
  private:
   eng::Routine SpawnWave(const Attack& wave);
@@ -157,6 +161,8 @@ class SphereController : public eng::Component {
   void Subscribe(Sphere& sphere);
   int IndexOf(const Sphere& sphere) const;
 
+  static constexpr std::size_t kRoomForBalls = 256, kRoomForKinds = 16;
+
   struct PendingReversal {
     std::uint64_t id;
     eng::Ref<Sphere> tail;
@@ -164,18 +170,26 @@ class SphereController : public eng::Component {
 
   // The path set here, else the level's: each measured once, as every ball walks the path each frame.
   // The path object's waypoints can change under us, so those are walked unmeasured.
-  const PathGeometry* MeasuredPath() const {
-    if (!ownPath_.empty()) return &ownPath_;
-    if (!levelPath_.empty()) return &levelPath_;
-    return nullptr;
+  // Chosen whenever either changes rather than at each read.
+  const PathGeometry* MeasuredPath() const { return measuredPath_; }
+  void ChooseMeasuredPath() {
+    measuredPath_ = !ownPath_.empty() ? &ownPath_ : !levelPath_.empty() ? &levelPath_ : nullptr;
   }
   const std::vector<eng::Vec3>& PathObjectWaypoints() const;
 
   PathGeometry ownPath_;
   PathGeometry levelPath_;
+  const PathGeometry* measuredPath_ = nullptr;
   std::vector<PendingReversal> pendingReversals_;
-  std::vector<Sphere::List> spareRuns_;  // emptied run lists, kept for the next explosions
   std::uint64_t nextReversal_ = 1;
+  // The storage of the lists above, handed on from one controller to the next (the constructor swaps
+  // it in, the destructor back): a chain that grows in play allocates only beyond what one has needed.
+  struct BallLists;  // the kept lists' pools
+  struct KindLists;
+  eng::KeptBuffer<eng::Ref<Sphere>, BallLists> keptSpheres_{kRoomForBalls};
+  eng::KeptBuffer<eng::Ref<Sphere>, KindLists> keptPushers_{kRoomForKinds};
+  eng::KeptBuffer<eng::Ref<Sphere>, KindLists> keptJokers_{kRoomForKinds};
+  eng::KeptBuffer<PendingReversal> keptReversals_{kRoomForKinds};
 
   std::optional<WaveShuffle> waveShuffle_;
   static inline std::optional<std::uint64_t> shuffleSeed_;

@@ -9,6 +9,7 @@
 #include "core/MonoUtils.h"
 #include "core/SphereController.h"
 #include "core/Utils.h"
+#include "platform/engine/KeptBuffer.h"
 #include "platform/engine/Render.h"
 #include "platform/engine/World.h"
 #include "shell/Sound.h"
@@ -20,7 +21,9 @@ namespace {
 constexpr float kMatchVolume = 0.5f;
 constexpr float kCompleteDelay = 1.3f;  // the level ends no earlier than this after a path is cleared
 constexpr float kBonusInterval = 0.2f;
-constexpr int kScorePerPair = 13;  // a run of k balls scores 13 × k × (k + 1)
+constexpr int kScorePerPair = 13;       // a run of k balls scores 13 × k × (k + 1)
+constexpr std::size_t kRunRoom = 16;    // balls a list of exploding ones is made with
+constexpr std::size_t kBonusRoom = 64;  // points of the path-clear bonus walk a list is made with
 
 bool IsType(const eng::Ref<Sphere>& sphere, Sphere::Type type) { return sphere && sphere->type == type; }
 
@@ -47,16 +50,10 @@ void SphereController::OnListSpheresChanged(Sphere& sphere, int minForExploding)
   }
   // Most insertions make no run long enough: it is measured before its list is made.
   if (sphere.type != Sphere::Type::Hidden && static_cast<int>(sphere.SameRunLength()) >= minForExploding) {
-    // An explosion can set off another before it ends: each takes its own list from the spare ones.
-    Sphere::List run;
-    if (!spareRuns_.empty()) {
-      run = std::move(spareRuns_.back());
-      spareRuns_.pop_back();
-    }
-    sphere.CollectTheSames(run);
-    ExplodeBalls(run);
-    run.clear();
-    spareRuns_.push_back(std::move(run));
+    // An explosion can set off another before it ends: each holds a kept list of its own.
+    eng::KeptBuffer<eng::Ref<Sphere>> run(kRunRoom);
+    sphere.CollectTheSames(run.items);
+    ExplodeBalls(run.items);
     return;
   }
   // Every joker is tried again; explosions on the way shorten the list, and a shorter list ends the
@@ -97,7 +94,11 @@ void SphereController::ExplodeBalls(const Sphere::List& balls) {
   Sound::Play(Sound::Others::Match, kMatchVolume);
 }
 
-void SphereController::OnBombTouchSphere(Sphere& sphere) { ExplodeBalls(sphere.GetAroundSpheres(2)); }
+void SphereController::OnBombTouchSphere(Sphere& sphere) {
+  eng::KeptBuffer<eng::Ref<Sphere>> around(kRunRoom);
+  sphere.CollectAroundSpheres(2, around.items);
+  ExplodeBalls(around.items);
+}
 
 void SphereController::RevealHiddenSphere(const eng::Ref<Sphere>& sphere) {
   if (IsGone(sphere) || sphere->type != Sphere::Type::Hidden) return;
@@ -259,17 +260,15 @@ void SphereController::OnSphereDestroyed(Sphere& sphere) {
 }
 
 void SphereController::GiveComplimentOnComplete(Sphere& last) {
-  std::vector<eng::Vec3> points = BonusPoints(last.transform().position(), last.pathIndex);
-  MatchLink::SetCompleteTime(eng::Time::time() + kCompleteDelay + kBonusInterval * static_cast<float>(points.size()));
-  StartRoutine(IEGiveCompliment(std::move(points)));
+  StartRoutine(IEGiveCompliment(last.transform().position(), last.pathIndex));
 }
 
 // Each search starts again from the first waypoint of the segment the last point lies on. On a
 // segment of BONUS_STEP or longer that start would find the same point again, so the walk goes on
 // from the point itself there.
-std::vector<eng::Vec3> SphereController::BonusPoints(eng::Vec3 position, int pathIndex) const {
+void SphereController::BonusPoints(eng::Vec3 position, int pathIndex, std::vector<eng::Vec3>& points) const {
   const std::vector<eng::Vec3>& w = Waypoints();
-  std::vector<eng::Vec3> points{position};
+  points.assign(1, position);
   eng::Vec3 marker = position;
   int k = pathIndex;
   for (;;) {
@@ -281,11 +280,15 @@ std::vector<eng::Vec3> SphereController::BonusPoints(eng::Vec3 position, int pat
     bool longSegment = eng::Distance(w[static_cast<std::size_t>(k + 1)], w[static_cast<std::size_t>(k)]) >= BONUS_STEP;
     marker = longSegment ? *next : w[static_cast<std::size_t>(k)];
   }
-  return points;
 }
 
-eng::Routine SphereController::IEGiveCompliment(std::vector<eng::Vec3> points) {
-  for (const eng::Vec3& point : points) {
+// The points are the routine's own, in a kept list, and the level's end waits for all of them.
+eng::Routine SphereController::IEGiveCompliment(eng::Vec3 position, int pathIndex) {
+  eng::KeptBuffer<eng::Vec3> points(kBonusRoom);
+  BonusPoints(position, pathIndex, points.items);
+  MatchLink::SetCompleteTime(eng::Time::time() + kCompleteDelay +
+                             kBonusInterval * static_cast<float>(points.items.size()));
+  for (const eng::Vec3& point : points.items) {
     co_await eng::WaitSeconds(kBonusInterval);
     MatchLink::GiveCompliment(point, PATH_BONUS);
   }

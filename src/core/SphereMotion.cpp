@@ -14,6 +14,7 @@
 #include "core/Sphere.h"
 #include "core/SphereController.h"
 #include "platform/engine/BitCast.h"
+#include "platform/engine/KeptBuffer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PortableMath.h"
 #include "platform/engine/Render.h"
@@ -41,6 +42,7 @@ constexpr float kClearlyBetter = 1.5f;  // a place must be this much nearer, or 
 constexpr float kVolume = 0.5f;
 constexpr int kVibrationMs = 20;
 constexpr eng::Vec3 kBehindBall{0, 0, -1};
+constexpr std::size_t kPaintedRoom = 8;  // balls a list of repainted ones is made with
 
 float GameTime() { return eng::Time::time(); }
 
@@ -185,13 +187,19 @@ void Sphere::CalculateRotateAxis() {
 
 // ---------------------------------------------------------------- chain step
 
-void Sphere::MyUpdate() { ChainStep(world().deltaTime()); }
+void Sphere::MyUpdate() {
+  const float deltaTime = world().deltaTime();
+  if (const Sphere* lead = status == Status::Moving ? leader.get() : nullptr)
+    FollowStep(*lead, Controller(), deltaTime);
+  else
+    UnledStep(deltaTime);
+}
 
 // Most balls of a chain follow one: that step comes first.
-void Sphere::ChainStep(float deltaTime) {
+void Sphere::ChainStep(const SphereController& chain, float deltaTime) {
   const Sphere* lead = status == Status::Moving ? leader.get() : nullptr;
   if (lead)
-    FollowStep(*lead, deltaTime);
+    FollowStep(*lead, chain, deltaTime);
   else
     UnledStep(deltaTime);
 }
@@ -214,9 +222,9 @@ void Sphere::UnledStep(float deltaTime) {
 // Too close to the path start for a place behind the leader: wait where it is. LocateBehind rather
 // than GetPosition: the place comes back through memory in one piece, see Locate. The usual turn, the
 // roll kept from the last frame, is taken here rather than through TurnAlongPath.
-void Sphere::FollowStep(const Sphere& lead, float deltaTime) {
+void Sphere::FollowStep(const Sphere& lead, const SphereController& chain, float deltaTime) {
   eng::Vec3 place;
-  if (!Controller().LocateBehind(lead.transform().position(), lead.pathIndex, kDiameter, place, pathIndex)) return;
+  if (!chain.LocateBehind(lead.transform().position(), lead.pathIndex, kDiameter, place, pathIndex)) return;
   eng::Transform& own = transform();
   own.SetPosition(place);
   if (facesAhead_ || !RollIsKept(speed, deltaTime))
@@ -231,21 +239,35 @@ void Sphere::FollowStep(const Sphere& lead, float deltaTime) {
 void SphereController::StepBalls() {
   // Each ball is looked up once and serves as the next one's neighbour; only a meeting, which may
   // remove or reorder balls, makes it looked up again.
+  // The stretches between heads are scanned with no call, so the list is read as it stands.
   Sphere* next = spheres.empty() ? nullptr : spheres[0].get();
   for (std::size_t i = 1; i < spheres.size(); ++i) {
-    Sphere* ball = spheres[i].get();
-    if (ball && next && ball->IsHeader()) {
-      ball->MeetOverlappedTail(*next);
-      ball = spheres[i].get();
+    const eng::Ref<Sphere>* entries = spheres.data();
+    const std::size_t count = spheres.size();
+    Sphere* ball = nullptr;
+    for (; i < count; ++i) {
+      ball = entries[i].get();
+      if (ball && next && ball->IsHeader()) break;
+      next = ball;
     }
-    next = ball;
+    if (i == count) break;
+    ball->MeetOverlappedTail(*next);
+    next = spheres[i].get();
   }
   const float deltaTime = world().deltaTime();
   for (std::size_t i = 0; i < spheres.size(); ++i) {
-    if (Sphere* sphere = spheres[i].get()) {
-      sphere->ChainStep(deltaTime);
-      sphere->EndChainStep();
+    // A follower's step moves and turns only itself, so over a run of followers the list stands as it
+    // is: it is read again only after a ball of another kind has stepped.
+    const eng::Ref<Sphere>* entries = spheres.data();
+    const std::size_t count = spheres.size();
+    Sphere* sphere = nullptr;
+    for (; i < count; ++i) {
+      sphere = entries[i].get();
+      if (sphere && !sphere->FollowerStep(*this, deltaTime)) break;
     }
+    if (i == count) break;
+    sphere->ChainStep(*this, deltaTime);
+    sphere->EndChainStep();
   }
 }
 
@@ -539,7 +561,9 @@ void Sphere::StrikeWithColor(Sphere& other) {
   MyDestroy();
   const MonoUtils& registry = *MonoUtils::instance;
   const auto paint = static_cast<std::size_t>(colorIndex);
-  for (const eng::Ref<Sphere>& ball : other.GetAroundSpheres(2)) {
+  eng::KeptBuffer<eng::Ref<Sphere>> around(kPaintedRoom);
+  other.CollectAroundSpheres(2, around.items);
+  for (const eng::Ref<Sphere>& ball : around.items) {
     if (auto* renderer = ball->GetComponent<eng::MeshRenderer>())
       renderer->material = registry.sphereMaterials.at(paint);
     SphereController::ChangeSphereType(*ball, static_cast<Type>(colorIndex));

@@ -27,14 +27,13 @@ std::string_view Trim(std::string_view text) {
 
 // Every single white-space character ends a token, so two in a row leave an empty one between them.
 // Room for the closing "p" too, so that a wave's list is one allocation.
-std::vector<std::string> SplitAtEachWhiteSpace(std::string_view text) {
-  std::vector<std::string> pieces;
+void SplitAtEachWhiteSpace(std::string_view text, std::vector<std::string>& pieces) {
   pieces.reserve(ExplicitWaveLength(text) + 1);
   std::size_t start = 0;
   for (;;) {
     auto end = text.find_first_of(kWhiteSpace, start);
     pieces.emplace_back(text.substr(start, end - start));
-    if (end == std::string_view::npos) return pieces;
+    if (end == std::string_view::npos) return;
     start = end + 1;
   }
 }
@@ -125,23 +124,30 @@ std::size_t ExplicitWaveLength(std::string_view listBalls) {
   return static_cast<std::size_t>(separators) + 1;
 }
 
-std::vector<std::string> ExplicitWave(std::string_view listBalls) {
+void ExplicitWave(std::string_view listBalls, std::vector<std::string>& tokens) {
+  tokens.clear();
   auto trimmed = Trim(listBalls);
   if (trimmed.empty()) {
     throw std::invalid_argument("the ball list is empty or only white space, which is no explicit wave");
   }
-  auto tokens = SplitAtEachWhiteSpace(trimmed);
+  SplitAtEachWhiteSpace(trimmed, tokens);
   for (std::size_t k = 0; k < tokens.size(); ++k) {
     if (auto fault = TokenFault(tokens[k])) {
       throw std::invalid_argument("token " + std::to_string(k + 1) + " \"" + tokens[k] + "\": " + *fault);
     }
   }
   tokens.emplace_back("p");
+}
+
+std::vector<std::string> ExplicitWave(std::string_view listBalls) {
+  std::vector<std::string> tokens;
+  ExplicitWave(listBalls, tokens);
   return tokens;
 }
 
-std::vector<std::string> RandomWave(const Attack& attack, eng::RandomSource& draws, int& lastSphere,
-                                    WaveShuffle& shuffle) {
+void RandomWave(const Attack& attack, eng::RandomSource& draws, int& lastSphere, WaveShuffle& shuffle,
+                std::vector<std::string>& tokens) {
+  tokens.clear();
   CheckCounts(attack);
   if (attack.ballTo < attack.ballFrom) {
     throw std::invalid_argument("random wave: ballTo (" + std::to_string(attack.ballTo) + ") is less than ballFrom (" +
@@ -150,7 +156,6 @@ std::vector<std::string> RandomWave(const Attack& attack, eng::RandomSource& dra
   lastSphere = draws.RandomRange(0, kColorCount);
   int count = draws.RandomRange(attack.ballFrom, attack.ballTo + 1);
 
-  std::vector<std::string> tokens;
   tokens.reserve(static_cast<std::size_t>(std::max(count, attack.numHidden + attack.numBlack + attack.numIce)) + 1);
   AppendCopies(tokens, attack.numHidden, "h");
   AppendCopies(tokens, attack.numBlack, "b");
@@ -160,12 +165,28 @@ std::vector<std::string> RandomWave(const Attack& attack, eng::RandomSource& dra
 
   shuffle.Shuffle(tokens);
   tokens.emplace_back("p");
+}
+
+std::vector<std::string> RandomWave(const Attack& attack, eng::RandomSource& draws, int& lastSphere,
+                                    WaveShuffle& shuffle) {
+  std::vector<std::string> tokens;
+  RandomWave(attack, draws, lastSphere, shuffle, tokens);
   return tokens;
+}
+
+void WaveTokens(const Attack& attack, eng::RandomSource& draws, int& lastSphere, WaveShuffle& shuffle,
+                std::vector<std::string>& tokens) {
+  if (attack.IsRandom())
+    RandomWave(attack, draws, lastSphere, shuffle, tokens);
+  else
+    ExplicitWave(attack.listBalls, tokens);
 }
 
 std::vector<std::string> WaveTokens(const Attack& attack, eng::RandomSource& draws, int& lastSphere,
                                     WaveShuffle& shuffle) {
-  return attack.IsRandom() ? RandomWave(attack, draws, lastSphere, shuffle) : ExplicitWave(attack.listBalls);
+  std::vector<std::string> tokens;
+  WaveTokens(attack, draws, lastSphere, shuffle, tokens);
+  return tokens;
 }
 
 }  // namespace Brivel

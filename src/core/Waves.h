@@ -52,9 +52,13 @@ BallToken ReadToken(std::string_view token, eng::RandomSource& draws);
 // How many tokens `listBalls` splits into (the appended "p" not counted), without splitting it.
 std::size_t ExplicitWaveLength(std::string_view listBalls);
 
+// Each of the wave readers below also comes in a form that fills a list in place of its old content
+// (what it holds after a throw is unspecified): a path spawning wave after wave keeps one list.
+
 // The tokens of an explicit wave, then "p". Throws std::invalid_argument when the list is only white
 // space or holds an invalid token (two separators in a row make an empty one).
 std::vector<std::string> ExplicitWave(std::string_view listBalls);
+void ExplicitWave(std::string_view listBalls, std::vector<std::string>& tokens);
 
 // Composes a random wave, then "p": resets the colour rule's `lastSphere`, draws the ball count and the
 // ice layers from `draws` (the path's stream), and orders the balls with `shuffle`.
@@ -62,9 +66,13 @@ std::vector<std::string> ExplicitWave(std::string_view listBalls);
 // LevelLimits::kMaxBallsPerWave (core/LevelLoader.h), before any draw.
 std::vector<std::string> RandomWave(const Attack& attack, eng::RandomSource& draws, int& lastSphere,
                                     WaveShuffle& shuffle);
+void RandomWave(const Attack& attack, eng::RandomSource& draws, int& lastSphere, WaveShuffle& shuffle,
+                std::vector<std::string>& tokens);
 
 // The token list of a wave as its path spawns it: explicit or random.
 std::vector<std::string> WaveTokens(const Attack& attack, eng::RandomSource& draws, int& lastSphere,
                                     WaveShuffle& shuffle);
+void WaveTokens(const Attack& attack, eng::RandomSource& draws, int& lastSphere, WaveShuffle& shuffle,
+                std::vector<std::string>& tokens);
 
 }  // namespace Brivel

@@ -18,6 +18,8 @@ class Compliment : public eng::Component {
   eng::Ref<eng::SpriteRenderer> sRenderer;
   std::vector<std::string> sprites;  // by Type
 
+  // Makes the sign's sprite name room for the longest word, so that showing one in play allocates nothing.
+  void Start() override;
   // Dropped while the previous compliment still plays.
   void DoTask(Type type);
 };

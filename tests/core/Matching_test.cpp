@@ -310,7 +310,8 @@ TEST_F(PathClearTest, ALastBallFallingIntoTheHoleClearsThePathWithItsOwnBonusOnl
 
 TEST_F(PathClearTest, TheBonusWalkAlongASegmentOfTwoOrMoreGoesOnFromEachPoint) {
   chain().SetWaypoints({{0, 0, 0}, {1, 0, 0}, {6, 0, 0}, {7, 0, 0}});
-  std::vector<Vec3> points = chain().BonusPoints({1.5f, 0, 0}, 1);
+  std::vector<Vec3> points{{9, 9, 9}, {8, 8, 8}, {7, 7, 7}, {6, 6, 6}};  // what a kept list held before
+  chain().BonusPoints({1.5f, 0, 0}, 1, points);
   std::vector<float> xs;
   for (Vec3 point : points) xs.push_back(point.x);
   EXPECT_EQ(xs, (std::vector<float>{1.5f, 3.5f, 5.5f}));

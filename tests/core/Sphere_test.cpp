@@ -285,7 +285,9 @@ TEST_F(ChainTest, AroundSpheresTakesLeadersThenTheBallThenFollowersUpToAPusherBe
   for (const Case& c : cases) {
     auto chain = Chain(c.chain);
     SCOPED_TRACE(c.chain);
-    EXPECT_EQ(Where(chain[c.ball]->GetAroundSpheres(c.radius), chain), c.around);
+    Sphere::List around;
+    chain[c.ball]->CollectAroundSpheres(c.radius, around);
+    EXPECT_EQ(Where(around, chain), c.around);
   }
 }
 

@@ -144,6 +144,21 @@ TEST(ExplicitWave, LeavesTheColourRuleAndTheSharedSourceAlone) {
   EXPECT_EQ(platform.draws(), 0u);
 }
 
+// A path keeps one list for all its waves: filling it leaves nothing of the wave before.
+TEST(WaveTokens, FillingAListReplacesWhatItHeld) {
+  const Attack waves[] = {{.listBalls = "1 2"}, {.ballFrom = 3, .ballTo = 3, .numHidden = 1}};
+  for (const Attack& wave : waves) {
+    SCOPED_TRACE(wave.listBalls);
+    ScriptedPlatform first({0.5f, 0.5f}), second({0.5f, 0.5f});
+    WaveShuffle firstShuffle(7), secondShuffle(7);
+    int firstLast = 0, secondLast = 0;
+    Tokens kept = {"5", "5", "5", "5", "5", "5", "p"};
+    WaveTokens(wave, second, secondLast, secondShuffle, kept);
+    EXPECT_EQ(kept, WaveTokens(wave, first, firstLast, firstShuffle));
+    EXPECT_EQ(secondLast, firstLast);
+  }
+}
+
 // ---- Random waves ----
 
 TEST(RandomWave, DrawsColourResetThenCountThenIceDigits) {

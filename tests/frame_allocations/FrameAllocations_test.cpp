@@ -53,12 +53,6 @@ constexpr Known kKnownPlaces[] = {
     {"eng::SceneObject::", false},            // a component list, kept storage given back
     {"eng::Transform::", false},              // a parent's list of children as it grows
     {"eng::TriggerSystem::", false},          // the trigger pass's buffers as the board grows
-    {"Brivel::Sphere::", false},              // a ball's lists of neighbours and of the same colour
-    {"Brivel::SphereController::", false},    // exploded groups, bonus points, reversals
-    {"Brivel::RandomWave", false},            // a wave's token list, which its caller does not keep
-    {"Brivel::ExplicitWave", false},
-    {"eng::Animator::", false},                // the first set of a trigger on an animator
-    {"Brivel::Compliment::", false},           // the same, on the compliment sign
     {"Brivel::ItemPlacement::", false},        // the list of placed items, as an item is made
     {"Brivel::SpawnAndMoveObjects::", false},  // a flight's first points
     {"Brivel::CProtectedPrefs::", false},      // saved progress written in play: a booster spent, a tip done

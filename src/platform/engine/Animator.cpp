@@ -32,23 +32,30 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 
 // ---------------------------------------------------------------- parameters
 
-Animator::Flag& Animator::FlagOf(std::vector<Flag>& flags, std::string_view name) {
-  for (Flag& flag : flags)
-    if (flag.name == name) return flag;
-  return flags.emplace_back(Flag{std::string(name), false});
+Animator::Flag& Animator::Flags::Add(std::string_view name) {
+  Flag& flag = count_ < kInline ? inline_[count_] : more_.emplace_back();
+  flag = Flag{std::string(name), false};
+  ++count_;
+  return flag;
 }
 
-const Animator::Flag* Animator::FindFlag(const std::vector<Flag>& flags, std::string_view name) {
-  for (const Flag& flag : flags)
-    if (flag.name == name) return &flag;
+Animator::Flag& Animator::FlagOf(Flags& flags, std::string_view name) {
+  for (std::size_t i = 0; i < flags.size(); ++i)
+    if (flags[i].name == name) return flags[i];
+  return flags.Add(name);
+}
+
+const Animator::Flag* Animator::FindFlag(const Flags& flags, std::string_view name) {
+  for (std::size_t i = 0; i < flags.size(); ++i)
+    if (flags[i].name == name) return &flags[i];
   return nullptr;
 }
 
 void Animator::SetTrigger(std::string_view name) { FlagOf(triggers_, name).value = true; }
 
 void Animator::ResetTrigger(std::string_view name) {
-  for (Flag& flag : triggers_)
-    if (flag.name == name) flag.value = false;
+  for (std::size_t i = 0; i < triggers_.size(); ++i)
+    if (triggers_[i].name == name) triggers_[i].value = false;
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
@@ -105,8 +112,8 @@ void Animator::Enter(int state, double time) {
 }
 
 void Animator::Reset() {
-  for (Flag& flag : triggers_) flag.value = false;
-  for (Flag& flag : bools_) flag.value = false;
+  for (std::size_t i = 0; i < triggers_.size(); ++i) triggers_[i].value = false;
+  for (std::size_t i = 0; i < bools_.size(); ++i) bools_[i].value = false;
   state_ = -1;
   if (!controller_ || controller_->states.empty()) return;
   Enter(std::max(0, FindState(controller_->defaultState)), 0);
@@ -121,21 +128,24 @@ void Animator::Update() {
   TakeTransition();
   float delta = updateMode == AnimatorUpdateMode::UnscaledTime ? world().unscaledDeltaTime() : world().deltaTime();
   if (!ended_) time_ += static_cast<double>(delta) * std::max(0.0f, speed);
-  RunToEnd();
+  if (AtEnd()) RunToEnd();  // most frames fall inside a state
 }
 
 bool Animator::Holds(const AnimatorTransition& transition) {
   if (!transition.trigger.empty()) {
-    for (Flag& flag : triggers_)
-      if (flag.name == transition.trigger && flag.value) return true;
+    for (std::size_t i = 0; i < triggers_.size(); ++i)
+      if (triggers_[i].value && triggers_[i].name == transition.trigger) return true;
     return false;
   }
   return !transition.boolName.empty() && GetBool(transition.boolName) == transition.boolValue;
 }
 
 bool Animator::TakeTransition() {
+  bool anyTriggerSet = false;
+  for (std::size_t i = 0; i < triggers_.size(); ++i) anyTriggerSet = anyTriggerSet || triggers_[i].value;
   auto take = [&](const AnimatorTransition& transition, bool fromAnyState) {
     // Whether it holds is asked first: most frames nothing is set, and finding the state compares names.
+    if (!anyTriggerSet && !transition.trigger.empty()) return false;
     if (!Holds(transition)) return false;
     int target = FindState(transition.to);
     if (target < 0 || (fromAnyState && target == state_)) return false;
@@ -156,7 +166,7 @@ bool Animator::AtEnd() const {
 }
 
 void Animator::RunToEnd() {
-  if (!AtEnd()) return;     // most frames fall inside a state
+  if (!AtEnd()) return;
   auto keep = controller_;  // an end event may replace the controller while its state is in use
   for (int i = 0; i < kMaxEndsPerFrame; ++i) {
     if (i > 0 && !AtEnd()) return;

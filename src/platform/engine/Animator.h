@@ -11,6 +11,8 @@
 // A trigger that no transition of the current state uses stays set until one consumes it or it is
 // reset, so a "close" set during a show animation fires once the show has ended. Deactivating the
 // object or disabling the animator resets it: default state, triggers cleared, booleans false.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -89,6 +91,21 @@ class Animator : public Component {
     std::string name;
     bool value = false;
   };
+  // The triggers or booleans named so far. The first few live inside the animator, so that setting
+  // one in play allocates nothing: an animator names one or two.
+  class Flags {
+   public:
+    std::size_t size() const { return count_; }
+    Flag& operator[](std::size_t i) { return i < kInline ? inline_[i] : more_[i - kInline]; }
+    const Flag& operator[](std::size_t i) const { return i < kInline ? inline_[i] : more_[i - kInline]; }
+    Flag& Add(std::string_view name);
+
+   private:
+    static constexpr std::size_t kInline = 2;
+    std::array<Flag, kInline> inline_;
+    std::vector<Flag> more_;
+    std::size_t count_ = 0;
+  };
 
   int FindState(std::string_view name) const;
   const AnimatorState* Current() const;
@@ -98,16 +115,16 @@ class Animator : public Component {
   bool Holds(const AnimatorTransition& transition);
   bool AtEnd() const;  // of the current state, with its end not yet run
   void RunToEnd();
-  static Flag& FlagOf(std::vector<Flag>& flags, std::string_view name);
-  static const Flag* FindFlag(const std::vector<Flag>& flags, std::string_view name);
+  static Flag& FlagOf(Flags& flags, std::string_view name);
+  static const Flag* FindFlag(const Flags& flags, std::string_view name);
 
   std::shared_ptr<const AnimatorController> controller_;
   int state_ = -1;
   double time_ = 0;
   bool ended_ = false;         // a state without a next has run its end event
   std::uint64_t entries_ = 0;  // counts state entries, so an end event that jumps is noticed
-  std::vector<Flag> triggers_;
-  std::vector<Flag> bools_;
+  Flags triggers_;
+  Flags bools_;
 };
 
 }  // namespace eng

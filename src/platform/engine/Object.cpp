@@ -33,9 +33,16 @@ Object::Object() {
 
 Object::~Object() {
   std::uint32_t& generation = detail::g_generations[slot_];
-  // Skip the value 0 on wrap-around so that a default ref can never match a reused slot.
-  if (++generation == 0) generation = 1;
+  // The next generation, within 31 bits; 0 is skipped on wrap-around so that a default ref can never
+  // match a reused slot.
+  generation = ((generation & ~detail::kDeadBit) + 1) & ~detail::kDeadBit;
+  if (generation == 0) generation = 1;
   FreeSlots().push_back(slot_);
+}
+
+void Object::MarkDead() {
+  alive_ = false;
+  detail::g_generations[slot_] |= detail::kDeadBit;
 }
 
 void* Object::operator new(std::size_t size) { return TakeKeptBlock(size); }

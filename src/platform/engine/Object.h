@@ -27,7 +27,7 @@ class Object {
 
  protected:
   friend class World;
-  void MarkDead() { alive_ = false; }
+  void MarkDead();
 
  private:
   std::uint32_t slot_;
@@ -39,12 +39,17 @@ namespace detail {
 // The generation of the object now in each slot; a slot's generation moves on when its object is
 // reclaimed, so a ref with an older one names nothing. Slot 0 stays empty so that a zero ref never
 // resolves. Refs read it on every test: the look-up is inline, and four bytes a slot keep the table
-// small enough to stay in the cache.
+// small enough to stay in the cache. Generations use 31 bits: the top one is set once the object's
+// destruction has taken effect, so that a ref's usual test, alive and not reclaimed, is one compare.
 extern std::vector<std::uint32_t> g_generations;
+inline constexpr std::uint32_t kDeadBit = 0x80000000u;
 
 // The table only grows and every ref's slot was handed out from it (a ref to nothing has slot 0), so
 // the slot needs no test against its size.
 inline bool Unreclaimed(std::uint32_t slot, std::uint32_t generation) {
+  return (g_generations.data()[slot] & ~kDeadBit) == generation;
+}
+inline bool AliveAndUnreclaimed(std::uint32_t slot, std::uint32_t generation) {
   return g_generations.data()[slot] == generation;
 }
 [[noreturn]] void FailReclaimedAccess();
@@ -67,7 +72,7 @@ class Ref {
   }
 
   // The target while it is alive, else null.
-  T* get() const { return Peek() && static_cast<const Object*>(target_)->IsAlive() ? target_ : nullptr; }
+  T* get() const { return target_ && detail::AliveAndUnreclaimed(slot_, generation_) ? target_ : nullptr; }
   explicit operator bool() const { return get() != nullptr; }
 
   // Field access works on a destroyed target until the engine reclaims it at the end of the frame.

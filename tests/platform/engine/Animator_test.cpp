@@ -106,6 +106,27 @@ TEST_F(AnimatorTest, BooleansHoldTransitionsAndAnyStateComesFirst) {
   EXPECT_FALSE(anim.IsTriggerSet("hide"));
 }
 
+// The first triggers live inside the animator, later ones apart: each keeps its own value either way.
+TEST_F(AnimatorTest, EveryTriggerKeepsItsOwnValueHoweverManyAreNamed) {
+  const std::vector<std::string> names = {"spare1", "spare2", "spare3", "close", "hide"};
+  anim.Play("Open");
+  for (const std::string& name : names) anim.SetTrigger(name);
+  for (const std::string& name : names) EXPECT_TRUE(anim.IsTriggerSet(name)) << name;
+  anim.ResetTrigger("spare3");
+  EXPECT_FALSE(anim.IsTriggerSet("spare3"));
+  EXPECT_TRUE(anim.IsTriggerSet("spare2"));
+  EXPECT_TRUE(anim.IsTriggerSet("close"));
+
+  world.Step();
+  EXPECT_EQ(anim.currentStateName(), "Hidden");
+  EXPECT_FALSE(anim.IsTriggerSet("hide")) << "the fifth trigger set is the one the any-state transition consumes";
+  EXPECT_TRUE(anim.IsTriggerSet("close"));
+
+  dialog.SetActive(false);
+  dialog.SetActive(true);
+  for (const std::string& name : names) EXPECT_FALSE(anim.IsTriggerSet(name)) << name;
+}
+
 TEST_F(AnimatorTest, SpeedScalesStateTime) {
   struct Case {
     float speed;

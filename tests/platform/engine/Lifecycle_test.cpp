@@ -233,6 +233,7 @@ TEST(Ref, StaleRefDoesNotResolveToAReusedSlot) {
   EXPECT_EQ(stale.Peek(), nullptr) << "the slot may be reused, the old generation never resolves";
   EXPECT_FALSE(stale);
   EXPECT_NE(stale, Ref<SceneObject>(&second));
+  EXPECT_TRUE(Ref<SceneObject>(&second)) << "the object now in the slot is alive, whatever the one before";
 }
 
 // Storage of destroyed objects is kept and handed to later ones: objects of every size made after
