@@ -48,10 +48,6 @@ struct Known {
   bool anywhere;  // anywhere on the stack, not only nearest the allocation
 };
 constexpr Known kKnownPlaces[] = {
-    {"eng::World::BuildFromTemplate", true},  // an object built from a template: its components, its name
-    {"eng::World::", false},                  // making, destroying and reclaiming objects, routines, timed calls
-    {"eng::SceneObject::", false},            // a component list, kept storage given back
-    {"eng::Transform::", false},              // a parent's list of children as it grows
     {"eng::TriggerSystem::", false},          // the trigger pass's buffers as the board grows
     {"Brivel::Sphere::", false},              // a ball's lists of neighbours and of the same colour
     {"Brivel::SphereController::", false},    // exploded groups, bonus points, reversals
