@@ -10,18 +10,6 @@ namespace {
 constexpr std::size_t kGrain = 16, kLargestGrained = 2048, kLargestKept = std::size_t{1} << 20;
 constexpr std::size_t kGrainedLists = kLargestGrained / kGrain + 1;
 constexpr std::size_t kLists = kGrainedLists + std::bit_width(kLargestKept) - std::bit_width(kLargestGrained);
-#if defined(__SANITIZE_ADDRESS__)
-#define ORB_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORB_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifdef ORB_ADDRESS_SANITIZER
-constexpr bool kKeepStorage = false;
-#else
-constexpr bool kKeepStorage = true;
-#endif
 
 struct FreeBlock {
   FreeBlock* next;
@@ -50,7 +38,7 @@ FreeBlock*& FreeList(std::size_t list) {
 }  // namespace
 
 void* TakeKeptBlock(std::size_t size) {
-  if (!kKeepStorage || size > kLargestKept) return ::operator new(size);
+  if (!kKeepsStorage || size > kLargestKept) return ::operator new(size);
   SizeClass sizeClass = ClassOf(size);
   FreeBlock*& list = FreeList(sizeClass.list);
   if (FreeBlock* block = list) {
@@ -62,7 +50,7 @@ void* TakeKeptBlock(std::size_t size) {
 
 void KeepBlock(void* block, std::size_t size) noexcept {
   if (!block) return;
-  if (!kKeepStorage || size > kLargestKept) {
+  if (!kKeepsStorage || size > kLargestKept) {
     ::operator delete(block);
     return;
   }

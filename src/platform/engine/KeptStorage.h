@@ -8,6 +8,20 @@
 
 namespace eng {
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ORB_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORB_ADDRESS_SANITIZER 1
+#endif
+#endif
+// Whether storage given back is kept (not under AddressSanitizer); other kept storage follows it.
+#ifdef ORB_ADDRESS_SANITIZER
+inline constexpr bool kKeepsStorage = false;
+#else
+inline constexpr bool kKeepsStorage = true;
+#endif
+
 void* TakeKeptBlock(std::size_t size);
 // `size` is the size the block was taken with.
 void KeepBlock(void* block, std::size_t size) noexcept;

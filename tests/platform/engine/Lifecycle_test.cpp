@@ -330,6 +330,40 @@ TEST(Lifecycle, DestroyingATreeReachesEveryDescendantDepthFirstInChildOrder) {
   EXPECT_EQ(world.objectCount(), 0u);
 }
 
+TEST(Lifecycle, HidingATreeWhoseCallbacksDestroyPartOfItWalksTheChildrenItHadAndShowsTheRest) {
+  // The walks down a tree share one kept list with the destructions a callback sets off inside them.
+  World world;
+  std::vector<std::string> journal;
+  struct DestroysOnDisable : Component {
+    Ref<SceneObject> victim;
+    void OnDisable() override {
+      if (victim) world().DestroyNow(*victim);
+    }
+  };
+  auto make = [&](const std::string& name, SceneObject* parent) -> SceneObject& {
+    SceneObject& object = world.CreateObject(name, parent ? &parent->transform() : nullptr);
+    object.AddComponent<Recorder>(journal, name);
+    return object;
+  };
+  SceneObject& root = make("root", nullptr);
+  SceneObject& a = make("a", &root);
+  SceneObject& a1 = make("a.1", &a);
+  make("a.2", &a);
+  SceneObject& b = make("b", &root);
+  make("b.1", &b);
+  a1.AddComponent<DestroysOnDisable>().victim = &b;
+  world.Step();
+  journal.clear();
+  root.SetActive(false);
+  EXPECT_EQ(journal, (std::vector<std::string>{"root.OnDisable", "a.OnDisable", "a.1.OnDisable", "b.OnDisable",
+                                               "b.OnDestroy", "b.1.OnDisable", "b.1.OnDestroy", "a.2.OnDisable"}));
+  journal.clear();
+  root.SetActive(true);
+  EXPECT_EQ(journal, (std::vector<std::string>{"root.OnEnable", "a.OnEnable", "a.1.OnEnable", "a.2.OnEnable"}));
+  world.Step();
+  EXPECT_EQ(world.objectCount(), 4u);
+}
+
 // ---------------------------------------------------------------- transforms
 
 TEST(Transform, ParentingKeepsWorldPlacementAndComposesRotationAndScale) {
