@@ -55,13 +55,6 @@ constexpr Known kKnownPlaces[] = {
     {"Brivel::ExplicitWave", false},
     {"eng::Animator::", false},                // the first set of a trigger on an animator
     {"Brivel::Compliment::", false},           // the same, on the compliment sign
-    {"Brivel::ItemPlacement::", false},        // the list of placed items, as an item is made
-    {"Brivel::SpawnAndMoveObjects::", false},  // a flight's first points
-    {"Brivel::CProtectedPrefs::", false},      // saved progress written in play: a booster spent, a tip done
-    {"Brivel::Guide::", false},
-    {"Brivel::PrefKeys::", false},
-    {"eng::crypto::", false},
-    {"eng::MemoryStore::", false},
 };
 
 constexpr int kDepth = 40;
