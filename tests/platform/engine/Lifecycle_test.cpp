@@ -252,7 +252,8 @@ TEST(Storage, ObjectsMadeInReclaimedStorageKeepTheirOwnContents) {
   const Filled kinds[] = {blob(std::integral_constant<std::size_t, 1>{}),
                           blob(std::integral_constant<std::size_t, 40>{}),
                           blob(std::integral_constant<std::size_t, 300>{}),
-                          blob(std::integral_constant<std::size_t, 5000>{})};  // larger than is kept
+                          blob(std::integral_constant<std::size_t, 5000>{}),              // kept in a power of two
+                          blob(std::integral_constant<std::size_t, (1u << 20) + 16>{})};  // larger than is kept
   auto round = [&](bool reversed) {
     std::vector<std::pair<SceneObject*, std::uint8_t*>> made;
     for (std::size_t k = 0; k < std::size(kinds); ++k) {
