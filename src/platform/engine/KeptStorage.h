@@ -32,13 +32,15 @@ template <class T>
 struct KeptAllocator {
   static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "kept blocks have the heap's alignment");
   using value_type = T;
+  // NOLINTNEXTLINE(bugprone-sizeof-expression): lists of pointers are kept too
+  static constexpr std::size_t kItemSize = sizeof(value_type);
 
   KeptAllocator() = default;
   template <class U>
   KeptAllocator(const KeptAllocator<U>&) noexcept {}
 
-  T* allocate(std::size_t count) { return static_cast<T*>(TakeKeptBlock(count * sizeof(T))); }
-  void deallocate(T* items, std::size_t count) noexcept { KeepBlock(items, count * sizeof(T)); }
+  T* allocate(std::size_t count) { return static_cast<T*>(TakeKeptBlock(count * kItemSize)); }
+  void deallocate(T* items, std::size_t count) noexcept { KeepBlock(items, count * kItemSize); }
 
   friend bool operator==(const KeptAllocator&, const KeptAllocator&) { return true; }
 };
