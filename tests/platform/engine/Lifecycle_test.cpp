@@ -333,8 +333,8 @@ TEST(Lifecycle, DestroyingATreeReachesEveryDescendantDepthFirstInChildOrder) {
 
 TEST(Lifecycle, HidingATreeWhoseCallbacksDestroyPartOfItWalksTheChildrenItHadAndShowsTheRest) {
   // The walks down a tree share one kept list with the destructions a callback sets off inside them.
+  std::vector<std::string> journal;  // outlives the world, whose teardown still writes to it
   World world;
-  std::vector<std::string> journal;
   struct DestroysOnDisable : Component {
     Ref<SceneObject> victim;
     void OnDisable() override {
