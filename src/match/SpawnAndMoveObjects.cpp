@@ -15,8 +15,10 @@ void DeliverMoveComplete(eng::SceneObject& copy) {
 }
 }  // namespace
 
+void SpawnAndMoveObjects::Awake() { waypointsRoom_.reserve(kWaypointsRoom); }
+
 void SpawnAndMoveObjects::SetWaypoints(std::initializer_list<eng::Vec3> points) {
-  if (!waypoints) waypoints.emplace();
+  if (!waypoints) waypoints.emplace(std::move(waypointsRoom_));
   waypoints->assign(points);
 }
 

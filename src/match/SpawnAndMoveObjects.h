@@ -40,12 +40,17 @@ class SpawnAndMoveObjects : public eng::Component {
   std::vector<eng::Ref<eng::SceneObject>> path;  // default waypoints
   std::optional<std::vector<eng::Vec3>> waypoints;
 
+  void Awake() override;
   // Sets the waypoints in the storage they had, as a flight is sent off at every bonus.
   void SetWaypoints(std::initializer_list<eng::Vec3> points);
   eng::Routine DoTask();
 
  private:
   void Launch(const std::vector<eng::Vec3>& points);
+
+  // Room for the first waypoints set, made as the scene is built: a flight's points are a few.
+  static constexpr std::size_t kWaypointsRoom = 4;
+  std::vector<eng::Vec3> waypointsRoom_;
 };
 
 }  // namespace Brivel

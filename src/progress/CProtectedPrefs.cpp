@@ -1,5 +1,7 @@
 #include "progress/CProtectedPrefs.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 #include <map>
@@ -42,6 +44,27 @@ struct State {
 State& S() {
   static State state;
   return state;
+}
+
+// What a write leaves for the next, across runs: the storage of its plain bytes, cipher bytes and text.
+struct WriteBuffers {
+  crypto::Bytes plain;
+  crypto::Bytes cipher;
+  std::string text;
+};
+
+WriteBuffers& Buffers() {
+  static WriteBuffers buffers;
+  return buffers;
+}
+
+// The key as the engine store holds it: the caller's own, or its kept hash.
+std::string_view StoredKey(std::string_view key) {
+  State& state = S();
+  if (!state._useHashKey) return key;
+  auto it = state.keyHashs.find(key);
+  if (it == state.keyHashs.end()) it = state.keyHashs.emplace(std::string(key), CProtectedPrefs::hashSum(key)).first;
+  return it->second;
 }
 
 eng::KeyValueStore& StoreOrThrow() {
@@ -138,14 +161,12 @@ std::string EncodeWtf8(std::u16string_view units) {
   return bytes;
 }
 
-crypto::Bytes ToUtf16LeBytes(std::u16string_view units) {
-  crypto::Bytes bytes;
-  bytes.reserve(units.size() * 2);
+void ToUtf16LeBytes(std::u16string_view units, crypto::Bytes& bytes) {
+  bytes.clear();
   for (char16_t unit : units) {
     bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
     bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
   }
-  return bytes;
 }
 
 std::optional<std::u16string> FromUtf16LeBytes(const crypto::Bytes& bytes) {
@@ -193,8 +214,6 @@ std::optional<std::string> AsciiText(std::u16string_view units) {
   return text;
 }
 
-std::u16string AsciiUnits(std::string_view text) { return std::u16string(text.begin(), text.end()); }
-
 // ---- entries of the engine store (present under the stored key)
 
 // The integer entry, or none when the entry is a text. Two reads with different defaults tell an integer
@@ -233,6 +252,25 @@ crypto::Aes256Cbc& CipherFor(std::string_view storedKey) {
   }
   state.cipherOfStoredKey.emplace(std::string(storedKey), it->second.get());
   return *it->second;
+}
+
+// encrypt(K, text) into the kept buffers: the view holds until the next write.
+std::string_view EncryptKept(std::string_view storedKey, std::u16string_view text) {
+  WriteBuffers& buffers = Buffers();
+  ToUtf16LeBytes(text, buffers.plain);
+  CipherFor(storedKey).Encrypt(buffers.plain, buffers.cipher);
+  crypto::Base64Encode(buffers.cipher, buffers.text);
+  return buffers.text;
+}
+
+// The units of an int's text (ASCII digits), in a buffer of the caller's.
+std::u16string_view IntUnits(std::int32_t value, std::array<char16_t, 16>& units) {
+  char digits[16];
+  auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  (void)error;  // 16 characters hold any int
+  std::size_t count = static_cast<std::size_t>(end - digits);
+  std::copy(digits, end, units.begin());
+  return {units.data(), count};
 }
 
 // decrypt(K) with the reason of a failure; `problem` is set when none is returned.
@@ -345,12 +383,18 @@ eng::KeyValueStore& CProtectedPrefs::Store() { return StoreOrThrow(); }
 
 void CProtectedPrefs::Configure(const CProtectedPrefsSettings& settings) {
   State& state = S();
-  eng::KeyValueStore* store = state.store;
-  state = State{};
-  state.store = store;
-  state.settings = settings;
-  state.salt = settings.salt;
-  state._useHashKey = settings.useHashKey;
+  State fresh;
+  fresh.store = state.store;
+  fresh.settings = settings;
+  fresh.salt = settings.salt;
+  fresh._useHashKey = settings.useHashKey;
+  // A cipher set-up is a function of its password and the derivation salt, and a stored key's password of
+  // the key and the salt: a run under the salts of the last keeps them, so its first write sets up nothing.
+  if (settings.derivationSalt == state.settings.derivationSalt) {
+    fresh.ciphers = std::move(state.ciphers);
+    if (settings.salt == state.salt) fresh.cipherOfStoredKey = std::move(state.cipherOfStoredKey);
+  }
+  state = std::move(fresh);
 }
 
 bool CProtectedPrefs::HasKey(std::string_view key) { return StoreOrThrow().HasKey(hashedKey(key)); }
@@ -361,13 +405,14 @@ void CProtectedPrefs::Save() { StoreOrThrow().Flush(); }
 void CProtectedPrefs::SetInt(std::string_view key, std::int32_t value) {
   State& state = S();
   eng::KeyValueStore& store = StoreOrThrow();
-  std::string storedKey = hashedKey(key);
+  std::string_view storedKey = StoredKey(key);
   if (state._useXor) {
     Operands operands = ScrambleOperands(key, storedKey);
     value = static_cast<std::int32_t>((operands.p + static_cast<std::uint32_t>(value)) ^ operands.x);
   }
+  std::array<char16_t, 16> units;
   if (state._useRijndael)
-    store.SetString(storedKey, encrypt(storedKey, AsciiUnits(NumberText(value))));
+    store.SetString(storedKey, EncryptKept(storedKey, IntUnits(value, units)));
   else
     store.SetInt(storedKey, value);
 }
@@ -388,14 +433,14 @@ bool CProtectedPrefs::GetBool(std::string_view key, bool defaultValue) {
 void CProtectedPrefs::SetString(std::string_view key, std::string_view value) {
   State& state = S();
   eng::KeyValueStore& store = StoreOrThrow();
-  std::string storedKey = hashedKey(key);
+  std::string_view storedKey = StoredKey(key);
   std::u16string units = ToUtf16(value);
   if (state._useXor) {
     Operands operands = ScrambleOperands(key, storedKey);
     for (char16_t& unit : units) unit = static_cast<char16_t>(((unit + operands.p) ^ operands.x) & 0xFFFF);
   }
   if (state._useRijndael)
-    store.SetString(storedKey, encrypt(storedKey, units));
+    store.SetString(storedKey, EncryptKept(storedKey, units));
   else
     store.SetString(storedKey, EncodeWtf8(units));
 }
@@ -453,13 +498,7 @@ void CProtectedPrefs::setSalt(std::int32_t salt) {
 void CProtectedPrefs::useRijndael(bool use) { S()._useRijndael = use; }
 void CProtectedPrefs::useXor(bool use) { S()._useXor = use; }
 
-std::string CProtectedPrefs::hashedKey(std::string_view key) {
-  State& state = S();
-  if (!state._useHashKey) return std::string(key);
-  auto it = state.keyHashs.find(key);
-  if (it == state.keyHashs.end()) it = state.keyHashs.emplace(std::string(key), hashSum(key)).first;
-  return it->second;
-}
+std::string CProtectedPrefs::hashedKey(std::string_view key) { return std::string(StoredKey(key)); }
 
 std::string CProtectedPrefs::hashSum(std::string_view text) {
   // MD5 gives exactly 16 bytes, so 32 digits: a left padding to 32 never adds anything.
@@ -489,8 +528,7 @@ std::int32_t CProtectedPrefs::computePlusOperand(std::int32_t xorOperand) {
 }
 
 std::string CProtectedPrefs::encrypt(std::string_view storedKey, std::u16string_view text) {
-  crypto::Aes256Cbc& cipher = CipherFor(storedKey);
-  return crypto::Base64Encode(cipher.Encrypt(ToUtf16LeBytes(text)));
+  return std::string(EncryptKept(storedKey, text));
 }
 
 std::optional<std::u16string> CProtectedPrefs::decrypt(std::string_view storedKey) {

@@ -3,10 +3,49 @@
 // beside it; everyone else asks that class. Saved entries are found again only under the same key, so
 // these never change once the game ships. "plain" entries go to the engine store as they are, the others
 // through CProtectedPrefs' protection.
+#include <array>
+#include <charconv>
+#include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace Brivel {
+
+// A key made of parts, held in place: the keys written in play (a booster spent, a tip done) allocate
+// nothing. It reads as a view into itself, so use it within the statement that made it.
+class KeyText {
+ public:
+  static constexpr std::size_t kCapacity = 48;
+
+  // Throws std::length_error when the parts do not fit.
+  KeyText(std::initializer_list<std::string_view> parts) {
+    for (std::string_view part : parts) Append(part);
+  }
+  // The prefix, the number's decimal text, the suffix.
+  KeyText(std::string_view prefix, int number, std::string_view suffix = {}) {
+    Append(prefix);
+    char digits[16];
+    auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+    (void)error;  // 16 characters hold any int
+    Append({digits, static_cast<std::size_t>(end - digits)});
+    Append(suffix);
+  }
+
+  std::string_view view() const { return {text_.data(), size_}; }
+  operator std::string_view() const { return view(); }
+  friend bool operator==(const KeyText& key, std::string_view text) { return key.view() == text; }
+
+ private:
+  void Append(std::string_view part) {
+    if (part.size() > kCapacity - size_) throw std::length_error("PrefKeys: a key longer than 48 characters");
+    part.copy(text_.data() + size_, part.size());
+    size_ += part.size();
+  }
+
+  std::array<char, kCapacity> text_{};
+  std::size_t size_ = 0;
+};
 
 struct PrefKeys {
   // CurrencyController: the coin balance.
@@ -19,13 +58,13 @@ struct PrefKeys {
   static constexpr std::string_view CURRENT_LEVEL = "current_level";
   static constexpr std::string_view UNLOCKED_LEVEL = "unlocked_level";
   static constexpr std::string_view MOVED_LEVEL = "moved_level";
-  static std::string NumStar(int level) { return "num_star_level_" + std::to_string(level); }
+  static KeyText NumStar(int level) { return {"num_star_level_", level}; }
 
   // Utils: booster counts, match starts and shown tips per level, and when the player was asked to
   // rate the game (plain double).
-  static std::string BoosterNumber(int boosterId) { return "booster_" + std::to_string(boosterId) + "_number"; }
-  static std::string NumAttempts(int level) { return "num_attempt_level_" + std::to_string(level); }
-  static std::string TipShown(int level) { return "show_tip_level_" + std::to_string(level); }
+  static KeyText BoosterNumber(int boosterId) { return {"booster_", boosterId, "_number"}; }
+  static KeyText NumAttempts(int level) { return {"num_attempt_level_", level}; }
+  static KeyText TipShown(int level) { return {"show_tip_level_", level}; }
   static constexpr std::string_view ASK_RATE_TIME = "ask_rate_time";
 
   // CUtils: the leaderboard score, automatic sign-in, the rated and liked flags (plain), each action's
@@ -40,7 +79,7 @@ struct PrefKeys {
   }
 
   // Guide: whether each guide has been done, by its type's name.
-  static std::string GuideDone(std::string_view typeName) { return "is_guide_" + std::string(typeName) + "_done"; }
+  static KeyText GuideDone(std::string_view typeName) { return {"is_guide_", typeName, "_done"}; }
   // Achievements: each achievement's record, by its id.
   static std::string Achievement(std::string_view id) { return "achievement_" + std::string(id); }
 

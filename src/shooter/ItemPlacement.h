@@ -11,6 +11,7 @@
 #include "core/LevelData.h"
 #include "core/Sphere.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/KeptStorage.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
@@ -36,7 +37,8 @@ class ItemPlacement : public eng::Component {
  private:
   std::optional<eng::Vec3> FreePlace(const Sphere::List& group) const;
 
-  std::vector<eng::Ref<eng::SceneObject>> placed_;
+  // Made with the policy at a match's first item: kept storage, as the policy is made in play.
+  eng::KeptVector<eng::Ref<eng::SceneObject>> placed_;
   std::optional<float> lastPlacedTime_;
 };
 

@@ -48,18 +48,7 @@ struct Known {
   bool anywhere;  // anywhere on the stack, not only nearest the allocation
 };
 constexpr Known kKnownPlaces[] = {
-    {"eng::World::BuildFromTemplate", true},  // an object built from a template: its components, its name
-    {"eng::World::", false},                  // making, destroying and reclaiming objects, routines, timed calls
-    {"eng::SceneObject::", false},            // a component list, kept storage given back
-    {"eng::Transform::", false},              // a parent's list of children as it grows
     {"eng::TriggerSystem::", false},          // the trigger pass's buffers as the board grows
-    {"Brivel::ItemPlacement::", false},        // the list of placed items, as an item is made
-    {"Brivel::SpawnAndMoveObjects::", false},  // a flight's first points
-    {"Brivel::CProtectedPrefs::", false},      // saved progress written in play: a booster spent, a tip done
-    {"Brivel::Guide::", false},
-    {"Brivel::PrefKeys::", false},
-    {"eng::crypto::", false},
-    {"eng::MemoryStore::", false},
 };
 
 constexpr int kDepth = 40;

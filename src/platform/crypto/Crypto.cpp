@@ -98,6 +98,12 @@ void ClearCachedPbkdf2HmacSha1() {
 
 std::string Base64Encode(ByteView data) {
   std::string text;
+  Base64Encode(data, text);
+  return text;
+}
+
+void Base64Encode(ByteView data, std::string& text) {
+  text.clear();
   text.reserve(4 * ((data.size() + 2) / 3));
   std::size_t i = 0;
   for (; i + 3 <= data.size(); i += 3) {
@@ -111,7 +117,12 @@ std::string Base64Encode(ByteView data) {
     text.push_back(rest == 2 ? BASE64_ALPHABET[(group >> 6) & 0x3F] : '=');
     text.push_back('=');
   }
-  return text;
+}
+
+Bytes Aes256Cbc::Encrypt(ByteView plain) const {
+  Bytes cipher;
+  Encrypt(plain, cipher);
+  return cipher;
 }
 
 std::optional<Bytes> Base64Decode(std::string_view text) {

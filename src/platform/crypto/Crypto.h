@@ -66,6 +66,8 @@ class Aes256Cbc {
   Aes256Cbc& operator=(const Aes256Cbc&) = delete;
 
   Bytes Encrypt(ByteView plain) const;
+  // The same into the caller's buffer, which keeps its storage from one message to the next.
+  void Encrypt(ByteView plain, Bytes& cipher) const;
   // None when the cipher text is not a whole number of blocks or its padding is wrong (wrong key).
   std::optional<Bytes> Decrypt(ByteView cipher) const;
 
@@ -77,6 +79,8 @@ class Aes256Cbc {
 
 // Standard Base64 (RFC 4648 alphabet with '+' and '/', '=' padding, no line breaks).
 std::string Base64Encode(ByteView data);
+// The same into the caller's text, which keeps its storage.
+void Base64Encode(ByteView data, std::string& text);
 // Strict: the length is a multiple of 4, only the alphabet, '=' only as the last one or two characters,
 // no whitespace, and the unused bits of the last group are zero (so each byte string has one encoding).
 // None for any other text.

@@ -1,23 +1,15 @@
 #include "platform/engine/KeptStorage.h"
 
+#include <bit>
 #include <new>
 
 namespace eng {
 namespace {
-// Kept blocks come in sizes rounded up to a grain; larger requests use the heap directly.
-constexpr std::size_t kGrain = 16, kLargestKept = 2048;
-#if defined(__SANITIZE_ADDRESS__)
-#define ORB_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORB_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifdef ORB_ADDRESS_SANITIZER
-constexpr bool kKeepStorage = false;
-#else
-constexpr bool kKeepStorage = true;
-#endif
+// Small blocks come in sizes rounded up to a grain, larger ones (a long list of children or of objects)
+// in powers of two; beyond the largest, requests use the heap directly.
+constexpr std::size_t kGrain = 16, kLargestGrained = 2048, kLargestKept = std::size_t{1} << 20;
+constexpr std::size_t kGrainedLists = kLargestGrained / kGrain + 1;
+constexpr std::size_t kLists = kGrainedLists + std::bit_width(kLargestKept) - std::bit_width(kLargestGrained);
 
 struct FreeBlock {
   FreeBlock* next;
@@ -25,30 +17,44 @@ struct FreeBlock {
 
 std::size_t GrainsOf(std::size_t size) { return (size + kGrain - 1) / kGrain; }
 
-// One list of kept blocks per rounded size; blocks are only ever reused, never handed back.
-FreeBlock*& FreeList(std::size_t size) {
-  static FreeBlock* lists[kLargestKept / kGrain + 1]{};
-  return lists[GrainsOf(size)];
+// The list a size's blocks are kept in, and the size of those blocks.
+struct SizeClass {
+  std::size_t list;
+  std::size_t blockSize;
+};
+
+SizeClass ClassOf(std::size_t size) {
+  if (size == 0) size = 1;  // a block kept holds at least the link to the next
+  if (size <= kLargestGrained) return {GrainsOf(size), GrainsOf(size) * kGrain};
+  std::size_t blockSize = std::bit_ceil(size);
+  return {kGrainedLists + std::bit_width(blockSize) - std::bit_width(kLargestGrained) - 1, blockSize};
+}
+
+// One list of kept blocks per size class; blocks are only ever reused, never handed back.
+FreeBlock*& FreeList(std::size_t list) {
+  static FreeBlock* lists[kLists]{};
+  return lists[list];
 }
 }  // namespace
 
 void* TakeKeptBlock(std::size_t size) {
-  if (!kKeepStorage || size > kLargestKept) return ::operator new(size);
-  FreeBlock*& list = FreeList(size);
+  if (!kKeepsStorage || size > kLargestKept) return ::operator new(size);
+  SizeClass sizeClass = ClassOf(size);
+  FreeBlock*& list = FreeList(sizeClass.list);
   if (FreeBlock* block = list) {
     list = block->next;
     return block;
   }
-  return ::operator new(GrainsOf(size) * kGrain);
+  return ::operator new(sizeClass.blockSize);
 }
 
 void KeepBlock(void* block, std::size_t size) noexcept {
   if (!block) return;
-  if (!kKeepStorage || size > kLargestKept) {
+  if (!kKeepsStorage || size > kLargestKept) {
     ::operator delete(block);
     return;
   }
-  FreeBlock*& list = FreeList(size);
+  FreeBlock*& list = FreeList(ClassOf(size).list);
   list = new (block) FreeBlock{list};
 }
 

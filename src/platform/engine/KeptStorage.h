@@ -1,13 +1,51 @@
 #pragma once
 // Storage for what play makes and drops all the time (scene objects, components, routines and their
-// frames): a block given back is kept for the next request of about its size instead of going back to
-// the heap. Under AddressSanitizer every request goes to the heap, so that it sees each block come and go.
+// frames, the lists they hold): a block given back is kept for the next request of about its size instead
+// of going back to the heap. Under AddressSanitizer every request goes to the heap, so that it sees each
+// block come and go.
 #include <cstddef>
+#include <vector>
 
 namespace eng {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ORB_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORB_ADDRESS_SANITIZER 1
+#endif
+#endif
+// Whether storage given back is kept (not under AddressSanitizer); other kept storage follows it.
+#ifdef ORB_ADDRESS_SANITIZER
+inline constexpr bool kKeepsStorage = false;
+#else
+inline constexpr bool kKeepsStorage = true;
+#endif
 
 void* TakeKeptBlock(std::size_t size);
 // `size` is the size the block was taken with.
 void KeepBlock(void* block, std::size_t size) noexcept;
+
+// For standard containers whose storage comes and goes with the objects of play: a list that grows takes
+// a block kept from lists that went before it, in this world or an earlier one.
+template <class T>
+struct KeptAllocator {
+  static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "kept blocks have the heap's alignment");
+  using value_type = T;
+  // NOLINTNEXTLINE(bugprone-sizeof-expression): lists of pointers are kept too
+  static constexpr std::size_t kItemSize = sizeof(value_type);
+
+  KeptAllocator() = default;
+  template <class U>
+  KeptAllocator(const KeptAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t count) { return static_cast<T*>(TakeKeptBlock(count * kItemSize)); }
+  void deallocate(T* items, std::size_t count) noexcept { KeepBlock(items, count * kItemSize); }
+
+  friend bool operator==(const KeptAllocator&, const KeptAllocator&) { return true; }
+};
+
+template <class T>
+using KeptVector = std::vector<T, KeptAllocator<T>>;
 
 }  // namespace eng

@@ -30,6 +30,9 @@ struct RoutineState {
 };
 
 struct TimedCall {
+  static void* operator new(std::size_t size) { return TakeKeptBlock(size); }
+  static void operator delete(void* call, std::size_t size) noexcept { KeepBlock(call, size); }
+
   Component* owner = nullptr;
   std::function<void()> call;
   double due = 0;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/KeptStorage.h"
 #include "platform/engine/LeftTurn.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -121,7 +122,7 @@ class Transform {
   void SetParent(Transform* parent, bool worldPositionStays = true);
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const { return children_.at(static_cast<std::size_t>(index)); }
-  const std::vector<Transform*>& children() const { return children_; }
+  const KeptVector<Transform*>& children() const { return children_; }
   // A child by name; "a/b" walks down a path of names. Null when there is none.
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& ancestor) const;
@@ -172,7 +173,7 @@ class Transform {
   bool unturned_ = true;  // localRotation_.IsIdentity()
   bool plain_ = true;     // unturned_ and a scale of one
   Quat localRotation_{};
-  std::vector<Transform*> children_;
+  KeptVector<Transform*> children_;
   Vec3 localScale_{1, 1, 1};
   const Transform* follows_ = nullptr;  // see FollowPosition; its position is then never kept
   Vec3 followOffset_{};
@@ -212,7 +213,7 @@ class SceneObject : public Object {
   // Searches this object and then its descendants, depth first.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const KeptVector<std::unique_ptr<Component>>& components() const { return components_; }
 
  private:
   friend class World;
@@ -230,7 +231,7 @@ class SceneObject : public Object {
   std::string name_;
   std::string tag_;
   std::uint64_t sequence_;
-  std::vector<std::unique_ptr<Component>> components_;
+  KeptVector<std::unique_ptr<Component>> components_;
 };
 
 }  // namespace eng

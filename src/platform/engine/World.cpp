@@ -11,8 +11,8 @@ namespace {
 World* g_current = nullptr;
 constexpr double kClockTolerance = 1e-6;
 
-template <class T>
-void EraseIf(std::vector<T>& list, auto predicate) {
+template <class List>
+void EraseIf(List& list, auto predicate) {
   list.erase(std::remove_if(list.begin(), list.end(), predicate), list.end());
 }
 }  // namespace
@@ -20,17 +20,10 @@ void EraseIf(std::vector<T>& list, auto predicate) {
 // ---------------------------------------------------------------- SceneObject, Component
 
 SceneObject::SceneObject(World& world, std::string name, std::uint64_t sequence)
-    : transform_(*this),
-      world_(world),
-      name_(std::move(name)),
-      sequence_(sequence),
-      components_(world.TakeComponentList()) {}
+    : transform_(*this), world_(world), name_(std::move(name)), sequence_(sequence) {}
 
 // The components go first and in order, as the members' own destruction would have them go.
-SceneObject::~SceneObject() {
-  components_.clear();
-  world_.KeepComponentList(std::move(components_));
-}
+SceneObject::~SceneObject() { components_.clear(); }
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
@@ -104,18 +97,6 @@ World& World::Current() {
 
 bool World::HasCurrent() { return g_current != nullptr; }
 
-std::vector<std::unique_ptr<Component>> World::TakeComponentList() {
-  if (spareComponentLists_.empty()) return {};
-  std::vector<std::unique_ptr<Component>> list = std::move(spareComponentLists_.back());
-  spareComponentLists_.pop_back();
-  return list;
-}
-
-void World::KeepComponentList(std::vector<std::unique_ptr<Component>> list) {
-  constexpr std::size_t kLargestKept = 16;  // a rare object with many components keeps no large list alive
-  if (list.capacity() != 0 && list.capacity() <= kLargestKept) spareComponentLists_.push_back(std::move(list));
-}
-
 SceneObject& World::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name), nextSequence_++));
   SceneObject& object = *objects_.back();
@@ -178,7 +159,7 @@ void World::EndBuild() {
   // Awake runs once the whole tree exists, in creation order; inactive ones wait for activation.
   // An Awake that builds ends its build inside this loop, so each level walks a buffer of its own,
   // taken from spares that keep their capacity: spawning allocates no list here.
-  std::vector<Component*> waiting;
+  KeptVector<Component*> waiting;
   if (!spareAwakeLists_.empty()) {
     waiting.swap(spareAwakeLists_.back());
     spareAwakeLists_.pop_back();
@@ -226,8 +207,9 @@ void World::OnHierarchyActivated(SceneObject& object) {
       component.OnEnable();
     }
   }
-  for (Transform* child : std::vector<Transform*>(object.transform_.children_))
-    if (child->owner_.activeSelf_ && !child->owner_.activeInHierarchy_) OnHierarchyActivated(child->owner_);
+  ForEachChildNow(object, [this](SceneObject& child) {
+    if (child.activeSelf_ && !child.activeInHierarchy_) OnHierarchyActivated(child);
+  });
 }
 
 void World::OnHierarchyDeactivated(SceneObject& object) {
@@ -238,8 +220,23 @@ void World::OnHierarchyDeactivated(SceneObject& object) {
     StopRoutines(component);
     if (component.enabled_) component.OnDisable();
   }
-  for (Transform* child : std::vector<Transform*>(object.transform_.children_))
-    if (child->owner_.activeInHierarchy_) OnHierarchyDeactivated(child->owner_);
+  ForEachChildNow(object, [this](SceneObject& child) {
+    if (child.activeInHierarchy_) OnHierarchyDeactivated(child);
+  });
+}
+
+template <class Visit>
+void World::ForEachChildNow(SceneObject& object, Visit visit) {
+  // A stack shared by the nested walks keeps its storage, where a copy of each list would allocate.
+  struct Stacked {
+    KeptVector<Transform*>& walked;
+    std::size_t first;
+    ~Stacked() { walked.resize(first); }
+  } stacked{childrenWalked_, childrenWalked_.size()};
+  const KeptVector<Transform*>& children = object.transform_.children_;
+  childrenWalked_.insert(childrenWalked_.end(), children.begin(), children.end());
+  std::size_t end = childrenWalked_.size();
+  for (std::size_t i = stacked.first; i < end; ++i) visit(childrenWalked_[i]->owner_);
 }
 
 // ---------------------------------------------------------------- destruction
@@ -265,13 +262,8 @@ void World::TakeEffect(SceneObject& object) {
   needsReclaim_ = true;
   for (std::size_t i = 0; i < object.components_.size(); ++i) TakeEffect(*object.components_[i]);
   tweens_.DropOwner(object);
-  // Each child leaves the list while it is destroyed, so the list is walked from a copy.
-  std::size_t first = destroyedChildren_.size();
-  const std::vector<Transform*>& children = object.transform_.children_;
-  destroyedChildren_.insert(destroyedChildren_.end(), children.begin(), children.end());
-  std::size_t end = destroyedChildren_.size();
-  for (std::size_t i = first; i < end; ++i) TakeEffect(destroyedChildren_[i]->owner_);
-  destroyedChildren_.resize(first);
+  // Each child leaves the list while it is destroyed.
+  ForEachChildNow(object, [this](SceneObject& child) { TakeEffect(child); });
   // Leave the parent's list so searches no longer see it; the parent link stays for reading.
   if (Transform* parent = object.transform_.parent_) {
     auto& siblings = parent->children_;

@@ -73,7 +73,7 @@ class World {
   void FindObjectsOfType(std::vector<T*>& found) const;
   std::size_t objectCount() const { return objects_.size(); }
   // Every object in creation order, those destroyed this frame included (check IsAlive).
-  const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+  const KeptVector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
 
   // --- scenes
   void RegisterScene(int buildIndex, std::string name, SceneBuilder build);
@@ -160,14 +160,14 @@ class World {
   void Register(Component& component);
   void ResumeUpdates(Component& component) { resumedUpdaters_.push_back(&component); }
   void TakeBackResumedUpdaters();
-  // The component lists of reclaimed objects, emptied, for new objects: most objects hold a few.
-  std::vector<std::unique_ptr<Component>> TakeComponentList();
-  void KeepComponentList(std::vector<std::unique_ptr<Component>> list);
   void BeginBuild() { ++building_; }
   void EndBuild();
   void Awaken(Component& component);
   void OnHierarchyActivated(SceneObject& object);
   void OnHierarchyDeactivated(SceneObject& object);
+  // Visits the children the object has now, though the visits may change its list.
+  template <class Visit>
+  void ForEachChildNow(SceneObject& object, Visit visit);
   void RefreshActive(SceneObject& object);
 
   // Destruction
@@ -186,21 +186,22 @@ class World {
   void RunRoutineStep(RoutineState& state);
   void DropRoutine(RoutineState& state);
 
-  std::vector<std::vector<std::unique_ptr<Component>>> spareComponentLists_;  // outlives objects_
-  std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<Component*> components_;       // creation order, null once reclaimed
+  // The lists that grow and shrink with the objects of play keep their storage from world to world.
+  KeptVector<std::unique_ptr<SceneObject>> objects_;
+  KeptVector<Component*> components_;        // creation order, null once reclaimed
   std::vector<Component*> updaters_;         // those of components_ not yet known to have no Update
   std::vector<Component*> resumedUpdaters_;  // to go back into updaters_ before the next walk
-  std::vector<Component*> pendingStart_;
-  std::vector<Component*> pendingAwake_;
-  std::vector<std::vector<Component*>> spareAwakeLists_;  // see EndBuild
-  std::vector<Ref<Object>> endOfFrameDestroys_;
-  std::vector<Ref<Object>> destroyingNow_;
-  // The children of the objects being destroyed, nested destructions stacked after their parent's.
-  std::vector<Transform*> destroyedChildren_;
-  std::vector<DelayedDestroy> delayedDestroys_;
-  std::vector<std::unique_ptr<RoutineState>> routines_;
-  std::vector<std::unique_ptr<TimedCall>> timedCalls_;
+  KeptVector<Component*> pendingStart_;
+  KeptVector<Component*> pendingAwake_;
+  std::vector<KeptVector<Component*>> spareAwakeLists_;  // see EndBuild
+  KeptVector<Ref<Object>> endOfFrameDestroys_;
+  KeptVector<Ref<Object>> destroyingNow_;
+  // The children of the objects being destroyed, activated or deactivated (ForEachChildNow), nested
+  // walks stacked after their parent's.
+  KeptVector<Transform*> childrenWalked_;
+  KeptVector<DelayedDestroy> delayedDestroys_;
+  KeptVector<std::unique_ptr<RoutineState>> routines_;
+  KeptVector<std::unique_ptr<TimedCall>> timedCalls_;
   std::map<std::string, Template, std::less<>> templates_;
   std::map<int, SceneEntry> scenes_;
   std::vector<SceneListener> sceneListeners_;

@@ -15,6 +15,12 @@ class MemoryStore : public KeyValueStore {
   using Value = std::variant<std::int32_t, std::string>;
   using Entries = std::map<std::string, Value, std::less<>>;
 
+  MemoryStore() = default;
+  MemoryStore(const MemoryStore&) = default;
+  MemoryStore& operator=(const MemoryStore&) = default;
+  // Its entries are kept for the stores to come (see MemoryStore.cpp).
+  ~MemoryStore() override;
+
   bool HasKey(std::string_view key) const override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
@@ -33,6 +39,10 @@ class MemoryStore : public KeyValueStore {
   void Set(std::string_view key, Value value);
 
  private:
+  // Sets an int or a text, in the storage the key's entry or a kept entry has.
+  template <class Held>
+  void Put(std::string_view key, Held value);
+
   Entries entries_;
   int flushCount_ = 0;
 };

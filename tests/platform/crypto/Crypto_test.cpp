@@ -221,6 +221,16 @@ TEST(Aes256Cbc, RoundTripsEveryLengthAroundTheBlockSize) {
   }
 }
 
+TEST(Aes256Cbc, EncryptingIntoABufferReplacesWhatItHeld) {
+  Aes256Cbc cipher(Bytes(32, 0x11), Bytes(16, 0x22));
+  Bytes buffer(100, 0xEE);
+  for (std::size_t length : {0u, 5u, 16u, 40u}) {
+    Bytes plain(length, 0x33);
+    cipher.Encrypt(plain, buffer);
+    EXPECT_EQ(buffer, cipher.Encrypt(plain)) << length << " bytes";
+  }
+}
+
 TEST(Aes256Cbc, DecryptReportsBadInput) {
   Aes256Cbc cipher(NIST_KEY, NIST_IV);
   EXPECT_FALSE(cipher.Decrypt(Bytes{}));          // nothing
@@ -275,6 +285,14 @@ TEST(Base64, StandardAlphabetAndAllByteValues) {
   EXPECT_NE(encoded.find('/'), std::string::npos);
   EXPECT_EQ(Base64Decode(encoded), all);
   EXPECT_EQ(Base64Encode(Bytes{0xfb, 0xff}), "+/8=");
+}
+
+TEST(Base64, EncodingIntoATextReplacesWhatItHeld) {
+  std::string text = "left over from before";
+  Base64Encode(AsBytes("foob"), text);
+  EXPECT_EQ(text, "Zm9vYg==");
+  Base64Encode({}, text);
+  EXPECT_EQ(text, "");
 }
 
 TEST(Base64, StrictDecodeReportsInvalidText) {

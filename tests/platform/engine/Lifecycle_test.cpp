@@ -253,7 +253,8 @@ TEST(Storage, ObjectsMadeInReclaimedStorageKeepTheirOwnContents) {
   const Filled kinds[] = {blob(std::integral_constant<std::size_t, 1>{}),
                           blob(std::integral_constant<std::size_t, 40>{}),
                           blob(std::integral_constant<std::size_t, 300>{}),
-                          blob(std::integral_constant<std::size_t, 5000>{})};  // larger than is kept
+                          blob(std::integral_constant<std::size_t, 5000>{}),              // kept in a power of two
+                          blob(std::integral_constant<std::size_t, (1u << 20) + 16>{})};  // larger than is kept
   auto round = [&](bool reversed) {
     std::vector<std::pair<SceneObject*, std::uint8_t*>> made;
     for (std::size_t k = 0; k < std::size(kinds); ++k) {
@@ -329,6 +330,40 @@ TEST(Lifecycle, DestroyingATreeReachesEveryDescendantDepthFirstInChildOrder) {
     EXPECT_EQ(destroyed, (std::vector<std::string>{tree, tree + ".a", tree + ".a.1", tree + ".a.2", tree + ".b"}));
   }
   EXPECT_EQ(world.objectCount(), 0u);
+}
+
+TEST(Lifecycle, HidingATreeWhoseCallbacksDestroyPartOfItWalksTheChildrenItHadAndShowsTheRest) {
+  // The walks down a tree share one kept list with the destructions a callback sets off inside them.
+  std::vector<std::string> journal;  // outlives the world, whose teardown still writes to it
+  World world;
+  struct DestroysOnDisable : Component {
+    Ref<SceneObject> victim;
+    void OnDisable() override {
+      if (victim) world().DestroyNow(*victim);
+    }
+  };
+  auto make = [&](const std::string& name, SceneObject* parent) -> SceneObject& {
+    SceneObject& object = world.CreateObject(name, parent ? &parent->transform() : nullptr);
+    object.AddComponent<Recorder>(journal, name);
+    return object;
+  };
+  SceneObject& root = make("root", nullptr);
+  SceneObject& a = make("a", &root);
+  SceneObject& a1 = make("a.1", &a);
+  make("a.2", &a);
+  SceneObject& b = make("b", &root);
+  make("b.1", &b);
+  a1.AddComponent<DestroysOnDisable>().victim = &b;
+  world.Step();
+  journal.clear();
+  root.SetActive(false);
+  EXPECT_EQ(journal, (std::vector<std::string>{"root.OnDisable", "a.OnDisable", "a.1.OnDisable", "b.OnDisable",
+                                               "b.OnDestroy", "b.1.OnDisable", "b.1.OnDestroy", "a.2.OnDisable"}));
+  journal.clear();
+  root.SetActive(true);
+  EXPECT_EQ(journal, (std::vector<std::string>{"root.OnEnable", "a.OnEnable", "a.1.OnEnable", "a.2.OnEnable"}));
+  world.Step();
+  EXPECT_EQ(world.objectCount(), 4u);
 }
 
 // ---------------------------------------------------------------- transforms

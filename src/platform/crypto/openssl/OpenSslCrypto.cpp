@@ -184,9 +184,9 @@ Aes256Cbc::Aes256Cbc(ByteView key, ByteView iv) : contexts_(std::make_unique<Con
 
 Aes256Cbc::~Aes256Cbc() = default;
 
-Bytes Aes256Cbc::Encrypt(ByteView plain) const {
+void Aes256Cbc::Encrypt(ByteView plain, Bytes& out) const {
   EVP_CIPHER_CTX* ctx = contexts_->encrypt;
-  Bytes out(plain.size() + BLOCK_SIZE);
+  out.resize(plain.size() + BLOCK_SIZE);
   int written = 0;
   int last = 0;
   if (EVP_CipherInit_ex2(ctx, nullptr, nullptr, iv_.data(), 1, nullptr) != 1 ||
@@ -194,7 +194,6 @@ Bytes Aes256Cbc::Encrypt(ByteView plain) const {
       EVP_CipherFinal_ex(ctx, out.data() + written, &last) != 1)
     throw CryptoError(OpenSslFailure("AES-256-CBC encryption"));
   out.resize(static_cast<std::size_t>(written + last));
-  return out;
 }
 
 std::optional<Bytes> Aes256Cbc::Decrypt(ByteView cipher) const {

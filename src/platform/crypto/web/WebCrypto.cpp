@@ -87,11 +87,10 @@ Aes256Cbc::Aes256Cbc(ByteView key, ByteView iv) : contexts_(std::make_unique<Con
 
 Aes256Cbc::~Aes256Cbc() { std::fill(contexts_->key.begin(), contexts_->key.end(), 0); }
 
-Bytes Aes256Cbc::Encrypt(ByteView plain) const {
-  Bytes out(plain.size() + BLOCK_SIZE);
+void Aes256Cbc::Encrypt(ByteView plain, Bytes& out) const {
+  out.resize(plain.size() + BLOCK_SIZE);
   int written = Call(ENCRYPT, contexts_->key, iv_, plain, 0, out.data(), "AES-256-CBC encryption");
   out.resize(static_cast<std::size_t>(written));
-  return out;
 }
 
 std::optional<Bytes> Aes256Cbc::Decrypt(ByteView cipher) const {
