@@ -52,7 +52,6 @@ constexpr Known kKnownPlaces[] = {
     {"eng::World::", false},                  // making, destroying and reclaiming objects, routines, timed calls
     {"eng::SceneObject::", false},            // a component list, kept storage given back
     {"eng::Transform::", false},              // a parent's list of children as it grows
-    {"eng::TriggerSystem::", false},          // the trigger pass's buffers as the board grows
     {"Brivel::Sphere::", false},              // a ball's lists of neighbours and of the same colour
     {"Brivel::SphereController::", false},    // exploded groups, bonus points, reversals
     {"Brivel::RandomWave", false},            // a wave's token list, which its caller does not keep

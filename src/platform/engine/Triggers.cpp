@@ -72,6 +72,7 @@ TriggerSystem::~TriggerSystem() {
 void TriggerSystem::Add(TriggerVolume& volume) {
   if (volume.system_ == this) return;
   if (volume.system_) volume.system_->Remove(volume);
+  if (volumes_.capacity() == 0) Reserve();
   volume.system_ = this;
   volume.rank_ = TriggerVolume::kUnranked;  // it has no pairs yet
   pending_.push_back(&volume);
@@ -97,6 +98,22 @@ void TriggerSystem::Remove(TriggerVolume& volume) {
     for (Event& event : *events)
       if (event.a == gone || event.b == gone) event.dead = true;
   renumber_ = true;
+}
+
+// Room for a full board from the first volume on, so that a board filling up in play allocates nothing.
+void TriggerSystem::Reserve() {
+  for (auto* list : {&volumes_, &pending_, &merged_}) list->reserve(kFullBoard);
+  ordinals_.reserve(kFullBoard);
+  newRanks_.reserve(kFullBoard);
+  sweep_.reserve(kFullBoard + 1);                  // and the sentinel
+  hits_.resize(kFullBoardPairs + kFullBoard + 1);  // see FindPairs
+  pairs_.reserve(kFullBoardPairs);
+  seen_.reserve(kFullBoardPairs);
+  Rehash(2 * kFullBoardPairs);
+  // A step's changes: a board coming in at once, or going.
+  for (auto* list : {&entered_, &exited_}) list->reserve(kFullBoard);
+  exits_.reserve(kFullBoard);
+  enters_.reserve(kFullBoard);
 }
 
 bool TriggerSystem::CreatedBefore(const TriggerVolume* a, const TriggerVolume* b) {

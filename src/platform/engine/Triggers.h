@@ -103,6 +103,9 @@ class TriggerSystem {
     float radius;  // volumes up to this radius go in rows
     double scale;  // rows per unit of y
   };
+  // What a full board holds: balls, shots, bounds and the cannon, and the pairs among them.
+  static constexpr std::size_t kFullBoard = 512, kFullBoardPairs = 4 * kFullBoard;
+  void Reserve();
   static bool CreatedBefore(const TriggerVolume* a, const TriggerVolume* b);
   void Renumber();
   void Merge();
