@@ -1,6 +1,7 @@
 #include "platform/engine/Triggers.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <utility>
 
@@ -114,6 +115,10 @@ void TriggerSystem::Reserve() {
   for (auto* list : {&entered_, &exited_}) list->reserve(kFullBoard);
   exits_.reserve(kFullBoard);
   enters_.reserve(kFullBoard);
+  largeNow_.reserve(kMostLarge + 1);
+  largeRanks_.reserve(kMostLarge + 1);
+  bits_.reserve((kMostLarge + 1) * Words(kFullBoard));
+  bitsNow_.reserve((kMostLarge + 1) * Words(kFullBoard));
 }
 
 bool TriggerSystem::CreatedBefore(const TriggerVolume* a, const TriggerVolume* b) {
@@ -122,6 +127,7 @@ bool TriggerSystem::CreatedBefore(const TriggerVolume* a, const TriggerVolume* b
 }
 
 void TriggerSystem::Renumber() {
+  const std::size_t oldWords = Words(rankCount_);
   Merge();
   newRanks_.assign(rankCount_, TriggerVolume::kUnranked);
   ordinals_.resize(volumes_.size());
@@ -138,6 +144,7 @@ void TriggerSystem::Renumber() {
   sharedObjects_ = objects < rankCount_;
   RenumberSweep();
   RenumberPairs();
+  RenumberLarge(oldWords);
   for (std::size_t i = 0; i < volumes_.size(); ++i) volumes_[i]->rank_ = static_cast<std::uint32_t>(i);
   renumber_ = false;
 }
@@ -203,9 +210,13 @@ void TriggerSystem::Step() {
   if (renumber_) Renumber();
   RefreshBounds();
   SortSweep();
-  FindPairs();
+  MeetLarge(FindPairs());
   if (sharedObjects_) DropSameObject();
   MatchPairs();
+  if (largeKept_)
+    DiffLarge();
+  else
+    TakeLarge();
   // From here the new set is the current one; a volume removed during delivery leaves its pairs at
   // the next numbering.
   OrderEvents(exited_, exits_);
@@ -289,7 +300,7 @@ void TriggerSystem::SortSweep() {
 // The bounds need no widening: a pair the exact test accepts has a rounded |dx| below the rounded sum
 // of the radii, so its exact |dx| is below that sum too, and a float below x + reach (or above x - reach)
 // is no further than that sum rounded.
-void TriggerSystem::FindPairs() {
+std::size_t TriggerSystem::FindPairs() {
   sweep_.push_back({kSentinel, 0, 0, 0, 0, 0, nullptr, nullptr});
   const Entry* all = sweep_.data();
   const std::size_t entries = sweep_.size();
@@ -304,13 +315,7 @@ void TriggerSystem::FindPairs() {
     out = hits_.data();
     full = hits_.size() - entries;
   };
-  // Written without a branch on the outcome, which is a coin toss for neighbours in a chain. Two
-  // volumes of one object are dropped afterwards, there being seldom any.
-  auto test = [&](const Entry& e, const Entry& f) {
-    float dx = f.x - e.x, dy = f.y - e.y, reach = e.r + f.r;
-    out[found] = e.rank < f.rank ? e.asLower | f.rank : f.asLower | e.rank;
-    found += dx * dx + dy * dy < reach * reach;
-  };
+  auto test = [&](const Entry& e, const Entry& f) { Test(e, f, out, found); };
   const float rowRadius = rowRadius_, rowDiameter = 2 * rowRadius_;
   constexpr std::uint64_t kRowMask = ~std::uint64_t{0xFFFFFFFFu}, kNextRow = std::uint64_t{1} << 32;
   const Entry* cursor = all;  // into the next row; only moves forward
@@ -325,16 +330,166 @@ void TriggerSystem::FindPairs() {
     while (cursor->key < nextRowStart) ++cursor;
     for (const Entry* f = cursor; f->key <= sameRowEnd + kNextRow; ++f) test(*e, *f);
   }
-  // A volume too large for the rows meets those of the rows it can reach, then the large ones before it.
-  const std::size_t firstLarge = static_cast<std::size_t>(e - all);
-  for (std::size_t i = firstLarge; all[i].key < kUnmeasured; ++i) {
-    makeRoom();
-    const auto [from, to] = RowsReachedBy(all[i], firstLarge);
-    for (std::size_t j = from; j < to; ++j) test(all[j], all[i]);
-    for (std::size_t j = firstLarge; j < i; ++j) test(all[j], all[i]);
-  }
   sweep_.pop_back();
   hitCount_ = found;
+  return static_cast<std::size_t>(e - all);
+}
+
+// Written without a branch on the outcome, which is a coin toss for neighbours in a chain. Two
+// volumes of one object are dropped afterwards, there being seldom any.
+inline void TriggerSystem::Test(const Entry& e, const Entry& f, Pair* out, std::size_t& found) {
+  float dx = f.x - e.x, dy = f.y - e.y, reach = e.r + f.r;
+  out[found] = e.rank < f.rank ? e.asLower | f.rank : f.asLower | e.rank;
+  found += dx * dx + dy * dy < reach * reach;
+}
+
+// ---------------------------------------------------------------- volumes too large for the rows
+
+// A volume too large for the rows meets those of the rows it can reach, then the large ones before it.
+// A play-area bound meets nearly every ball every step, so while the same volumes stay large their
+// pairs are kept as bits by rank, one set per large volume, and only the bits that changed are events.
+// A pair of two large volumes is kept in the set of the higher rank.
+void TriggerSystem::MeetLarge(std::size_t firstLarge) {
+  largeNow_.clear();
+  for (std::size_t i = firstLarge; i < sweep_.size(); ++i) largeNow_.push_back(sweep_[i].rank);
+  std::sort(largeNow_.begin(), largeNow_.end());
+  largeKept_ = largeNow_ == largeRanks_;
+  if (largeKept_) {
+    MarkLarge(firstLarge);
+  } else {
+    HitLarge(firstLarge);
+    GiveBackLarge();
+  }
+}
+
+std::size_t TriggerSystem::SetOf(std::uint32_t rank) const {
+  return static_cast<std::size_t>(std::find(largeNow_.begin(), largeNow_.end(), rank) - largeNow_.begin());
+}
+
+void TriggerSystem::MarkLarge(std::size_t firstLarge) {
+  const std::size_t words = Words(rankCount_);
+  bitsNow_.assign(largeNow_.size() * words, 0);
+  const Entry* all = sweep_.data();
+  auto mark = [&](const Entry& f, const Entry& large, std::uint64_t* set) {
+    float dx = f.x - large.x, dy = f.y - large.y, reach = large.r + f.r;
+    set[f.rank / 64] |= std::uint64_t{dx * dx + dy * dy < reach * reach} << (f.rank % 64);
+  };
+  for (std::size_t i = firstLarge; i < sweep_.size(); ++i) {
+    std::uint64_t* set = bitsNow_.data() + SetOf(all[i].rank) * words;
+    const auto [from, to] = RowsReachedBy(all[i], firstLarge);
+    for (std::size_t j = from; j < to; ++j) mark(all[j], all[i], set);
+    for (std::size_t j = firstLarge; j < i; ++j) {
+      const bool higher = all[i].rank > all[j].rank;
+      mark(higher ? all[j] : all[i], higher ? all[i] : all[j],
+           higher ? set : bitsNow_.data() + SetOf(all[j].rank) * words);
+    }
+  }
+  if (!sharedObjects_) return;
+  // An object's volumes have neighbouring ranks.
+  for (std::size_t s = 0; s < largeNow_.size(); ++s) {
+    std::uint32_t low = largeNow_[s], high = largeNow_[s];
+    const std::uint32_t object = ordinals_[low];
+    while (low > 0 && ordinals_[low - 1] == object) --low;
+    while (high + 1 < rankCount_ && ordinals_[high + 1] == object) ++high;
+    for (std::uint32_t rank = low; rank <= high; ++rank)
+      bitsNow_[s * words + rank / 64] &= ~(std::uint64_t{1} << (rank % 64));
+  }
+}
+
+// The large volumes changed: this step meets them as any other pair, among the last step's.
+void TriggerSystem::HitLarge(std::size_t firstLarge) {
+  const Entry* all = sweep_.data();
+  for (std::size_t i = firstLarge; i < sweep_.size(); ++i) {
+    if (hits_.size() < hitCount_ + sweep_.size()) hits_.resize(2 * (hitCount_ + sweep_.size()));
+    Pair* out = hits_.data();
+    std::size_t found = hitCount_;
+    const auto [from, to] = RowsReachedBy(all[i], firstLarge);
+    for (std::size_t j = from; j < to; ++j) Test(all[j], all[i], out, found);
+    for (std::size_t j = firstLarge; j < i; ++j) Test(all[j], all[i], out, found);
+    hitCount_ = found;
+  }
+}
+
+TriggerSystem::Pair TriggerSystem::LargePair(std::uint32_t large, std::uint32_t other) {
+  return large < other ? Pack(large, other) : Pack(other, large);
+}
+
+template <class Visit>
+void TriggerSystem::ForEachBit(const std::uint64_t* set, std::size_t words, Visit visit) {
+  for (std::size_t w = 0; w < words; ++w)
+    for (std::uint64_t bits = set[w]; bits; bits &= bits - 1)
+      visit(static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+}
+
+void TriggerSystem::GiveBackLarge() {
+  const std::size_t words = Words(rankCount_);
+  for (std::size_t s = 0; s < largeRanks_.size(); ++s)
+    ForEachBit(bits_.data() + s * words, words,
+               [&](std::uint32_t rank) { Insert(LargePair(largeRanks_[s], rank), stamp_); });
+  largeRanks_.clear();
+  bits_.clear();
+}
+
+// After the match: the pairs of this step's large volumes go from the table into their sets.
+void TriggerSystem::TakeLarge() {
+  const std::size_t words = Words(rankCount_);
+  largeRanks_.assign(largeNow_.begin(), largeNow_.end());
+  bits_.assign(largeRanks_.size() * words, 0);
+  if (largeRanks_.empty()) return;
+  for (std::size_t k = 0; k < pairs_.size();) {
+    std::size_t set = SetOf(Higher(pairs_[k]));
+    std::uint32_t other = Lower(pairs_[k]);
+    if (set == largeNow_.size()) {
+      set = SetOf(Lower(pairs_[k]));
+      other = Higher(pairs_[k]);
+    }
+    if (set == largeNow_.size()) {
+      ++k;
+      continue;
+    }
+    bits_[set * words + other / 64] |= std::uint64_t{1} << (other % 64);
+    Unlink(k);
+  }
+}
+
+void TriggerSystem::DiffLarge() {
+  const std::size_t words = Words(rankCount_);
+  for (std::size_t s = 0; s < largeRanks_.size(); ++s)
+    for (std::size_t w = 0; w < words; ++w) {
+      const std::uint64_t before = bits_[s * words + w], now = bitsNow_[s * words + w];
+      for (std::uint64_t changed = before ^ now; changed; changed &= changed - 1) {
+        const auto bit = static_cast<unsigned>(std::countr_zero(changed));
+        const Pair pair = LargePair(largeRanks_[s], static_cast<std::uint32_t>(w * 64 + bit));
+        (now >> bit & 1 ? entered_ : exited_).push_back(pair);
+      }
+    }
+  bits_.swap(bitsNow_);
+}
+
+// Ranks shift but keep their order: each set moves to its volume's new rank, without removed volumes.
+void TriggerSystem::RenumberLarge(std::size_t oldWords) {
+  const std::size_t words = Words(rankCount_);
+  bitsNow_.assign(largeRanks_.size() * words, 0);
+  std::size_t kept = 0;
+  for (std::size_t s = 0; s < largeRanks_.size(); ++s) {
+    const std::uint32_t large = newRanks_[largeRanks_[s]];
+    if (large == TriggerVolume::kUnranked) continue;
+    std::uint64_t* set = bitsNow_.data() + kept * words;
+    ForEachBit(bits_.data() + s * oldWords, oldWords, [&](std::uint32_t rank) {
+      const std::uint32_t now = newRanks_[rank];
+      if (now != TriggerVolume::kUnranked) set[now / 64] |= std::uint64_t{1} << (now % 64);
+    });
+    largeRanks_[kept++] = large;
+  }
+  largeRanks_.resize(kept);
+  bitsNow_.resize(kept * words);
+  bits_.swap(bitsNow_);
+}
+
+std::size_t TriggerSystem::pairCount() const {
+  std::size_t count = pairs_.size();
+  for (std::uint64_t word : bits_) count += static_cast<std::size_t>(std::popcount(word));
+  return count;
 }
 
 void TriggerSystem::DropSameObject() {
@@ -384,11 +539,15 @@ void TriggerSystem::MatchPairs() {
 }
 
 void TriggerSystem::Enter(Pair pair) {
+  Insert(pair, stamp_);
+  entered_.push_back(pair);
+}
+
+void TriggerSystem::Insert(Pair pair, std::uint32_t seen) {
   if (2 * (pairs_.size() + 1) > slots_.size()) Rehash(2 * slots_.size());
   SlotOf(pair) = {pair, static_cast<std::uint32_t>(pairs_.size())};
   pairs_.push_back(pair);
-  seen_.push_back(stamp_);
-  entered_.push_back(pair);
+  seen_.push_back(seen);
 }
 
 // The pairs of the last step not found again; each found takes the last pair's place.

@@ -64,7 +64,7 @@ class TriggerSystem {
   void OverlapCircle(Vec2 center, float radius, std::vector<TriggerVolume*>& found) const;
 
   std::size_t volumeCount() const { return registered_; }
-  std::size_t pairCount() const { return pairs_.size(); }
+  std::size_t pairCount() const;
 
  private:
   // A registered volume as the broad phase sees it this step: what the sweep reads first, then
@@ -119,10 +119,24 @@ class TriggerSystem {
   // The row entries (before `end` in the sweep) in the rows a large volume can reach.
   std::pair<std::size_t, std::size_t> RowsReachedBy(const Entry& large, std::size_t end) const;
   void SortSweep();
-  void FindPairs();
+  std::size_t FindPairs();
+  static void Test(const Entry& e, const Entry& f, Pair* out, std::size_t& found);
+  void MeetLarge(std::size_t firstLarge);
+  std::size_t SetOf(std::uint32_t rank) const;
+  void MarkLarge(std::size_t firstLarge);
+  void HitLarge(std::size_t firstLarge);
+  void GiveBackLarge();
+  void TakeLarge();
+  void DiffLarge();
+  void RenumberLarge(std::size_t oldWords);
+  static Pair LargePair(std::uint32_t large, std::uint32_t other);
+  static std::size_t Words(std::size_t ranks) { return (ranks + 63) / 64; }
+  template <class Visit>
+  static void ForEachBit(const std::uint64_t* set, std::size_t words, Visit visit);
   void DropSameObject();
   void MatchPairs();
   void Enter(Pair pair);
+  void Insert(Pair pair, std::uint32_t seen);
   void DropExits(std::size_t missing);
   void Unlink(std::size_t at);
   std::size_t HomeOf(Pair pair) const;
@@ -151,7 +165,12 @@ class TriggerSystem {
   static constexpr std::size_t kMinSlots = std::size_t{1} << kMinSlotBits;
   std::vector<Pair> hits_;  // this step's pairs in sweep order; only the first hitCount_ hold
   std::size_t hitCount_ = 0;
-  std::vector<Pair> entered_, exited_;   // this step's changes, before they are put in order
+  std::vector<Pair> entered_, exited_;  // this step's changes, before they are put in order
+  // The ranks of the volumes too large for the rows at the last step and at this one, in rank order,
+  // and the set of volumes each overlaps (Words(rankCount_) words a set; see MeetLarge).
+  std::vector<std::uint32_t> largeRanks_, largeNow_;
+  std::vector<std::uint64_t> bits_, bitsNow_;
+  bool largeKept_ = true;                // the same ones as at the last step
   std::vector<std::uint32_t> newRanks_;  // by the rank each volume had before a renumbering
   std::vector<Event> exits_;
   std::vector<Event> enters_;
