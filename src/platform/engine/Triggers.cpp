@@ -1,7 +1,7 @@
 #include "platform/engine/Triggers.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -117,8 +117,8 @@ void TriggerSystem::Reserve() {
   enters_.reserve(kFullBoard);
   largeNow_.reserve(kMostLarge + 1);
   largeRanks_.reserve(kMostLarge + 1);
-  bits_.reserve((kMostLarge + 1) * Words(kFullBoard));
-  bitsNow_.reserve((kMostLarge + 1) * Words(kFullBoard));
+  sets_.reserve((kMostLarge + 1) * Stride(kFullBoard));
+  setsNow_.reserve((kMostLarge + 1) * Stride(kFullBoard));
 }
 
 bool TriggerSystem::CreatedBefore(const TriggerVolume* a, const TriggerVolume* b) {
@@ -127,7 +127,7 @@ bool TriggerSystem::CreatedBefore(const TriggerVolume* a, const TriggerVolume* b
 }
 
 void TriggerSystem::Renumber() {
-  const std::size_t oldWords = Words(rankCount_);
+  const std::size_t oldStride = Stride(rankCount_);
   Merge();
   newRanks_.assign(rankCount_, TriggerVolume::kUnranked);
   ordinals_.resize(volumes_.size());
@@ -144,7 +144,7 @@ void TriggerSystem::Renumber() {
   sharedObjects_ = objects < rankCount_;
   RenumberSweep();
   RenumberPairs();
-  RenumberLarge(oldWords);
+  RenumberLarge(oldStride);
   for (std::size_t i = 0; i < volumes_.size(); ++i) volumes_[i]->rank_ = static_cast<std::uint32_t>(i);
   renumber_ = false;
 }
@@ -168,13 +168,12 @@ void TriggerSystem::RenumberSweep() {
   EraseIf(sweep_, [this](const Entry& entry) { return newRanks_[entry.rank] == TriggerVolume::kUnranked; });
   for (Entry& entry : sweep_) {
     entry.rank = newRanks_[entry.rank];
-    entry.asLower = Pack(entry.rank, 0);
   }
   // Measured by the next step; until then the sweep never looks at it.
   for (std::uint32_t rank = 0; rank < rankCount_; ++rank) {
     TriggerVolume& volume = *volumes_[rank];
     if (volume.rank_ != TriggerVolume::kUnranked) continue;
-    sweep_.push_back({kUnmeasured, 0, 0, 0, rank, Pack(rank, 0), &volume, &volume.gameObject().transform()});
+    sweep_.push_back({kUnmeasured, 0, 0, 0, rank, &volume, &volume.gameObject().transform()});
     ++added_;
   }
   pending_.clear();
@@ -253,12 +252,16 @@ void TriggerSystem::RefreshBounds() {
   Largest largest;
   Entry* all = sweep_.data();
   const std::size_t count = sweep_.size();
-  for (std::size_t i = 0; i < count; ++i) {
+  if (count > 0) {
+    Measure(all[0], rows);
+    largest.Offer(all[0].r);
+  }
+  for (std::size_t i = 1; i < count; ++i) {
     Measure(all[i], rows);
     largest.Offer(all[i].r);
     // Things move little between steps, so the kept order is nearly sorted and inserting each
     // entry as it is measured is near-linear.
-    if (i > 0 && all[i].key < all[i - 1].key) {
+    if (all[i].key < all[i - 1].key) {
       Entry moving = all[i];
       std::size_t j = i;
       for (; j > 0 && moving.key < all[j - 1].key; --j) all[j] = all[j - 1];
@@ -301,7 +304,7 @@ void TriggerSystem::SortSweep() {
 // of the radii, so its exact |dx| is below that sum too, and a float below x + reach (or above x - reach)
 // is no further than that sum rounded.
 std::size_t TriggerSystem::FindPairs() {
-  sweep_.push_back({kSentinel, 0, 0, 0, 0, 0, nullptr, nullptr});
+  sweep_.push_back({kSentinel, 0, 0, 0, 0, nullptr, nullptr});
   const Entry* all = sweep_.data();
   const std::size_t entries = sweep_.size();
   // One volume meets at most every other one, so room for that many before each volume's walk keeps
@@ -336,10 +339,11 @@ std::size_t TriggerSystem::FindPairs() {
 }
 
 // Written without a branch on the outcome, which is a coin toss for neighbours in a chain. Two
-// volumes of one object are dropped afterwards, there being seldom any.
+// volumes of one object are dropped afterwards, there being seldom any; the lower rank is put first
+// only for the few tests that hit (see LowerFirst).
 inline void TriggerSystem::Test(const Entry& e, const Entry& f, Pair* out, std::size_t& found) {
   float dx = f.x - e.x, dy = f.y - e.y, reach = e.r + f.r;
-  out[found] = e.rank < f.rank ? e.asLower | f.rank : f.asLower | e.rank;
+  out[found] = Pack(e.rank, f.rank);
   found += dx * dx + dy * dy < reach * reach;
 }
 
@@ -347,7 +351,7 @@ inline void TriggerSystem::Test(const Entry& e, const Entry& f, Pair* out, std::
 
 // A volume too large for the rows meets those of the rows it can reach, then the large ones before it.
 // A play-area bound meets nearly every ball every step, so while the same volumes stay large their
-// pairs are kept as bits by rank, one set per large volume, and only the bits that changed are events.
+// pairs are kept as flags by rank, one set per large volume, and only the flags that changed are events.
 // A pair of two large volumes is kept in the set of the higher rank.
 void TriggerSystem::MeetLarge(std::size_t firstLarge) {
   largeNow_.clear();
@@ -367,21 +371,22 @@ std::size_t TriggerSystem::SetOf(std::uint32_t rank) const {
 }
 
 void TriggerSystem::MarkLarge(std::size_t firstLarge) {
-  const std::size_t words = Words(rankCount_);
-  bitsNow_.assign(largeNow_.size() * words, 0);
+  const std::size_t stride = Stride(rankCount_);
+  setsNow_.assign(largeNow_.size() * stride, 0);
   const Entry* all = sweep_.data();
-  auto mark = [&](const Entry& f, const Entry& large, std::uint64_t* set) {
+  // Each volume is met once by a large one, so its flag is set once.
+  auto mark = [&](const Entry& f, const Entry& large, std::uint8_t* set) {
     float dx = f.x - large.x, dy = f.y - large.y, reach = large.r + f.r;
-    set[f.rank / 64] |= std::uint64_t{dx * dx + dy * dy < reach * reach} << (f.rank % 64);
+    set[f.rank] = dx * dx + dy * dy < reach * reach;
   };
   for (std::size_t i = firstLarge; i < sweep_.size(); ++i) {
-    std::uint64_t* set = bitsNow_.data() + SetOf(all[i].rank) * words;
+    std::uint8_t* set = setsNow_.data() + SetOf(all[i].rank) * stride;
     const auto [from, to] = RowsReachedBy(all[i], firstLarge);
     for (std::size_t j = from; j < to; ++j) mark(all[j], all[i], set);
     for (std::size_t j = firstLarge; j < i; ++j) {
       const bool higher = all[i].rank > all[j].rank;
       mark(higher ? all[j] : all[i], higher ? all[i] : all[j],
-           higher ? set : bitsNow_.data() + SetOf(all[j].rank) * words);
+           higher ? set : setsNow_.data() + SetOf(all[j].rank) * stride);
     }
   }
   if (!sharedObjects_) return;
@@ -391,8 +396,8 @@ void TriggerSystem::MarkLarge(std::size_t firstLarge) {
     const std::uint32_t object = ordinals_[low];
     while (low > 0 && ordinals_[low - 1] == object) --low;
     while (high + 1 < rankCount_ && ordinals_[high + 1] == object) ++high;
-    for (std::uint32_t rank = low; rank <= high; ++rank)
-      bitsNow_[s * words + rank / 64] &= ~(std::uint64_t{1} << (rank % 64));
+    std::fill(setsNow_.begin() + static_cast<std::ptrdiff_t>(s * stride + low),
+              setsNow_.begin() + static_cast<std::ptrdiff_t>(s * stride + high + 1), 0);
   }
 }
 
@@ -415,26 +420,25 @@ TriggerSystem::Pair TriggerSystem::LargePair(std::uint32_t large, std::uint32_t 
 }
 
 template <class Visit>
-void TriggerSystem::ForEachBit(const std::uint64_t* set, std::size_t words, Visit visit) {
-  for (std::size_t w = 0; w < words; ++w)
-    for (std::uint64_t bits = set[w]; bits; bits &= bits - 1)
-      visit(static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+void TriggerSystem::ForEachMember(const std::uint8_t* set, std::size_t stride, Visit visit) {
+  for (std::size_t rank = 0; rank < stride; ++rank)
+    if (set[rank]) visit(static_cast<std::uint32_t>(rank));
 }
 
 void TriggerSystem::GiveBackLarge() {
-  const std::size_t words = Words(rankCount_);
+  const std::size_t stride = Stride(rankCount_);
   for (std::size_t s = 0; s < largeRanks_.size(); ++s)
-    ForEachBit(bits_.data() + s * words, words,
-               [&](std::uint32_t rank) { Insert(LargePair(largeRanks_[s], rank), stamp_); });
+    ForEachMember(sets_.data() + s * stride, stride,
+                  [&](std::uint32_t rank) { Insert(LargePair(largeRanks_[s], rank), stamp_); });
   largeRanks_.clear();
-  bits_.clear();
+  sets_.clear();
 }
 
 // After the match: the pairs of this step's large volumes go from the table into their sets.
 void TriggerSystem::TakeLarge() {
-  const std::size_t words = Words(rankCount_);
+  const std::size_t stride = Stride(rankCount_);
   largeRanks_.assign(largeNow_.begin(), largeNow_.end());
-  bits_.assign(largeRanks_.size() * words, 0);
+  sets_.assign(largeRanks_.size() * stride, 0);
   if (largeRanks_.empty()) return;
   for (std::size_t k = 0; k < pairs_.size();) {
     std::size_t set = SetOf(Higher(pairs_[k]));
@@ -447,48 +451,51 @@ void TriggerSystem::TakeLarge() {
       ++k;
       continue;
     }
-    bits_[set * words + other / 64] |= std::uint64_t{1} << (other % 64);
+    sets_[set * stride + other] = 1;
     Unlink(k);
   }
 }
 
+// Eight flags at a time: most are as they were.
 void TriggerSystem::DiffLarge() {
-  const std::size_t words = Words(rankCount_);
+  const std::size_t stride = Stride(rankCount_);
   for (std::size_t s = 0; s < largeRanks_.size(); ++s)
-    for (std::size_t w = 0; w < words; ++w) {
-      const std::uint64_t before = bits_[s * words + w], now = bitsNow_[s * words + w];
-      for (std::uint64_t changed = before ^ now; changed; changed &= changed - 1) {
-        const auto bit = static_cast<unsigned>(std::countr_zero(changed));
-        const Pair pair = LargePair(largeRanks_[s], static_cast<std::uint32_t>(w * 64 + bit));
-        (now >> bit & 1 ? entered_ : exited_).push_back(pair);
+    for (std::size_t at = s * stride; at < (s + 1) * stride; at += 8) {
+      std::uint64_t before, now;
+      std::memcpy(&before, sets_.data() + at, 8);
+      std::memcpy(&now, setsNow_.data() + at, 8);
+      if (before == now) continue;
+      for (std::size_t k = at; k < at + 8; ++k) {
+        if (sets_[k] == setsNow_[k]) continue;
+        const Pair pair = LargePair(largeRanks_[s], static_cast<std::uint32_t>(k - s * stride));
+        (setsNow_[k] ? entered_ : exited_).push_back(pair);
       }
     }
-  bits_.swap(bitsNow_);
+  sets_.swap(setsNow_);
 }
 
 // Ranks shift but keep their order: each set moves to its volume's new rank, without removed volumes.
-void TriggerSystem::RenumberLarge(std::size_t oldWords) {
-  const std::size_t words = Words(rankCount_);
-  bitsNow_.assign(largeRanks_.size() * words, 0);
+void TriggerSystem::RenumberLarge(std::size_t oldStride) {
+  const std::size_t stride = Stride(rankCount_);
+  setsNow_.assign(largeRanks_.size() * stride, 0);
   std::size_t kept = 0;
   for (std::size_t s = 0; s < largeRanks_.size(); ++s) {
     const std::uint32_t large = newRanks_[largeRanks_[s]];
     if (large == TriggerVolume::kUnranked) continue;
-    std::uint64_t* set = bitsNow_.data() + kept * words;
-    ForEachBit(bits_.data() + s * oldWords, oldWords, [&](std::uint32_t rank) {
-      const std::uint32_t now = newRanks_[rank];
-      if (now != TriggerVolume::kUnranked) set[now / 64] |= std::uint64_t{1} << (now % 64);
+    std::uint8_t* set = setsNow_.data() + kept * stride;
+    ForEachMember(sets_.data() + s * oldStride, oldStride, [&](std::uint32_t rank) {
+      if (newRanks_[rank] != TriggerVolume::kUnranked) set[newRanks_[rank]] = 1;
     });
     largeRanks_[kept++] = large;
   }
   largeRanks_.resize(kept);
-  bitsNow_.resize(kept * words);
-  bits_.swap(bitsNow_);
+  setsNow_.resize(kept * stride);
+  sets_.swap(setsNow_);
 }
 
 std::size_t TriggerSystem::pairCount() const {
   std::size_t count = pairs_.size();
-  for (std::uint64_t word : bits_) count += static_cast<std::size_t>(std::popcount(word));
+  for (std::uint8_t member : sets_) count += member;
   return count;
 }
 
@@ -517,7 +524,6 @@ void TriggerSystem::MatchPairs() {
   exited_.clear();
   const std::uint32_t stamp = ++stamp_;
   const std::size_t before = pairs_.size();
-  std::size_t kept = 0;
   const Pair* hits = hits_.data();
   for (std::size_t k = 0; k < hitCount_;) {
     // Held in locals: the stores into seen_ could otherwise be the table's own fields.
@@ -526,15 +532,16 @@ void TriggerSystem::MatchPairs() {
     const std::size_t mask = slots_.size() - 1;
     const unsigned shift = shift_;
     for (; k < hitCount_; ++k) {
-      const Pair pair = hits[k];
+      const Pair pair = LowerFirst(hits[k]);
       std::size_t at = static_cast<std::size_t>((pair * kHashFactor) >> shift);
       while (slots[at].pair != pair && slots[at].pair != kNoPair) at = (at + 1) & mask;
       if (slots[at].pair != pair) break;
       seen[slots[at].at] = stamp;
-      ++kept;
     }
-    if (k < hitCount_) Enter(hits[k++]);
+    if (k < hitCount_) Enter(LowerFirst(hits[k++]));
   }
+  // Every pair found either was there or entered.
+  const std::size_t kept = hitCount_ - entered_.size();
   if (kept < before) DropExits(before - kept);
 }
 

@@ -72,8 +72,7 @@ class TriggerSystem {
   struct Entry {
     std::uint64_t key;  // its row, then the x of its centre: the sweep order
     float x, y, r;
-    std::uint32_t rank;     // of the volume in volumes_
-    std::uint64_t asLower;  // the rank in the high half, as a pair holds the lower one
+    std::uint32_t rank;  // of the volume in volumes_
     const TriggerVolume* volume;
     const Transform* transform;
   };
@@ -95,6 +94,8 @@ class TriggerSystem {
   bool Before(Pair x, Pair y) const { return sharedObjects_ ? ObjectsBefore(x, y) : x < y; }
   bool ObjectsBefore(Pair x, Pair y) const;
   bool SameObject(Pair pair) const { return ordinals_[Lower(pair)] == ordinals_[Higher(pair)]; }
+  // A pair as the sweep met it, with the lower rank put first.
+  static Pair LowerFirst(Pair met) { return Lower(met) < Higher(met) ? met : met << 32 | met >> 32; }
   static std::uint32_t Lower(Pair pair) { return static_cast<std::uint32_t>(pair >> 32); }
   static std::uint32_t Higher(Pair pair) { return static_cast<std::uint32_t>(pair); }
   Event EventOf(Pair pair) const { return {volumes_[Lower(pair)], volumes_[Higher(pair)], false}; }
@@ -128,11 +129,11 @@ class TriggerSystem {
   void GiveBackLarge();
   void TakeLarge();
   void DiffLarge();
-  void RenumberLarge(std::size_t oldWords);
+  void RenumberLarge(std::size_t oldStride);
   static Pair LargePair(std::uint32_t large, std::uint32_t other);
-  static std::size_t Words(std::size_t ranks) { return (ranks + 63) / 64; }
+  static std::size_t Stride(std::size_t ranks) { return (ranks + 7) / 8 * 8; }
   template <class Visit>
-  static void ForEachBit(const std::uint64_t* set, std::size_t words, Visit visit);
+  static void ForEachMember(const std::uint8_t* set, std::size_t stride, Visit visit);
   void DropSameObject();
   void MatchPairs();
   void Enter(Pair pair);
@@ -167,9 +168,9 @@ class TriggerSystem {
   std::size_t hitCount_ = 0;
   std::vector<Pair> entered_, exited_;  // this step's changes, before they are put in order
   // The ranks of the volumes too large for the rows at the last step and at this one, in rank order,
-  // and the set of volumes each overlaps (Words(rankCount_) words a set; see MeetLarge).
+  // and the set of volumes each overlaps: a flag by rank, Stride(rankCount_) of them (see MeetLarge).
   std::vector<std::uint32_t> largeRanks_, largeNow_;
-  std::vector<std::uint64_t> bits_, bitsNow_;
+  std::vector<std::uint8_t> sets_, setsNow_;
   bool largeKept_ = true;                // the same ones as at the last step
   std::vector<std::uint32_t> newRanks_;  // by the rank each volume had before a renumbering
   std::vector<Event> exits_;
