@@ -17,6 +17,9 @@ constexpr std::uint64_t kUnmeasured = kSentinel - 1;  // added since the last st
 constexpr std::uint32_t kLargeRow = 0xFFFFFFF0u;      // after every real row, see KeyOf
 constexpr std::uint64_t kLargeStart = std::uint64_t{kLargeRow} << 32;
 constexpr double kRowClamp = 1 << 30;
+// Past this many changes in a step, counting them into place beats sorting them.
+constexpr std::size_t kCountFrom = 128;
+
 // Spreads the pairs over the table (2^64 over the golden ratio); the high bits of the product index it.
 constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15u;
 // Past this many new volumes a full sort beats inserting each into the kept order.
@@ -110,9 +113,12 @@ void TriggerSystem::Reserve() {
   hits_.resize(kFullBoardPairs + kFullBoard + 1);  // see FindPairs
   pairs_.reserve(kFullBoardPairs);
   seen_.reserve(kFullBoardPairs);
-  Rehash(2 * kFullBoardPairs);
+  slots_.reserve(2 * kFullBoardPairs);
+  Rehash(0);
   // A step's changes: a board coming in at once, or going.
-  for (auto* list : {&entered_, &exited_}) list->reserve(kFullBoard);
+  for (auto* list : {&entered_, &exited_, &bucketed_}) list->reserve(kFullBoard);
+  buckets_.reserve(kFullBoard + 1);
+  keyed_.reserve(kCountFrom);
   exits_.reserve(kFullBoard);
   enters_.reserve(kFullBoard);
   largeNow_.reserve(kMostLarge + 1);
@@ -190,7 +196,7 @@ void TriggerSystem::RenumberPairs() {
   }
   pairs_.resize(kept);
   seen_.resize(kept);
-  Rehash(slots_.size());
+  Rehash(0);
 }
 
 // ---------------------------------------------------------------- the step
@@ -602,20 +608,54 @@ void TriggerSystem::Unlink(std::size_t at) {
   seen_.pop_back();
 }
 
-// At least twice as many slots as pairs, so that runs stay short.
+// Made at least four times as long as the pairs, and grown once they fill half, so that runs stay short
+// and a board that fills up grows it seldom (within the room kept, see Reserve).
 void TriggerSystem::Rehash(std::size_t slots) {
   std::size_t size = kMinSlots;
   unsigned bits = kMinSlotBits;
-  for (; size < slots || size < 2 * (pairs_.size() + 1); size *= 2) ++bits;
+  for (; size < slots || size < 4 * (pairs_.size() + 1); size *= 2) ++bits;
   slots_.assign(size, {kNoPair, 0});
   shift_ = 64 - bits;
   for (std::size_t k = 0; k < pairs_.size(); ++k) SlotOf(pairs_[k]) = {pairs_[k], static_cast<std::uint32_t>(k)};
 }
 
+// Most steps change a few pairs, sorted by their objects' numbers. A board coming in at once changes
+// hundreds: they are counted into place by the higher object, then (keeping that order) by the lower
+// one, which leaves only two volumes of one object pairing with another's to put in order.
 void TriggerSystem::OrderEvents(std::vector<Pair>& pairs, std::vector<Event>& events) {
-  std::sort(pairs.begin(), pairs.end(), [this](Pair x, Pair y) { return Before(x, y); });
+  if (pairs.size() > kCountFrom) {
+    CountByObject(pairs, bucketed_, [](Pair pair) { return Higher(pair); });
+    CountByObject(bucketed_, pairs, [](Pair pair) { return Lower(pair); });
+    if (sharedObjects_) InsertInOrder(pairs);
+  } else if (sharedObjects_) {
+    keyed_.clear();
+    for (Pair pair : pairs) keyed_.push_back({Pack(ordinals_[Lower(pair)], ordinals_[Higher(pair)]), pair});
+    std::sort(keyed_.begin(), keyed_.end());
+    for (std::size_t k = 0; k < pairs.size(); ++k) pairs[k] = keyed_[k].second;
+  } else {
+    std::sort(pairs.begin(), pairs.end());
+  }
   events.clear();
   for (Pair pair : pairs) events.push_back(EventOf(pair));
+}
+
+void TriggerSystem::InsertInOrder(std::vector<Pair>& pairs) const {
+  for (std::size_t i = 1; i < pairs.size(); ++i) {
+    const Pair moving = pairs[i];
+    std::size_t j = i;
+    for (; j > 0 && ObjectsBefore(moving, pairs[j - 1]); --j) pairs[j] = pairs[j - 1];
+    pairs[j] = moving;
+  }
+}
+
+// A stable counting sort by the object of one of a pair's volumes.
+template <class Rank>
+void TriggerSystem::CountByObject(const std::vector<Pair>& from, std::vector<Pair>& to, Rank rankOf) {
+  buckets_.assign(rankCount_ + 1, 0);
+  for (Pair pair : from) ++buckets_[ordinals_[rankOf(pair)] + 1];
+  for (std::size_t k = 1; k <= rankCount_; ++k) buckets_[k] += buckets_[k - 1];
+  to.resize(from.size());
+  for (Pair pair : from) to[buckets_[ordinals_[rankOf(pair)]]++] = pair;
 }
 
 void TriggerSystem::Deliver(std::vector<Event>& events, bool enter) {

@@ -144,6 +144,9 @@ class TriggerSystem {
   Slot& SlotOf(Pair pair);
   void Rehash(std::size_t slots);
   void OrderEvents(std::vector<Pair>& pairs, std::vector<Event>& events);
+  void InsertInOrder(std::vector<Pair>& pairs) const;
+  template <class Rank>
+  void CountByObject(const std::vector<Pair>& from, std::vector<Pair>& to, Rank rankOf);
   void Deliver(std::vector<Event>& events, bool enter);
   void DeliverTo(SceneObject& receiver, SceneObject& other, const Event& event, bool enter);
 
@@ -167,6 +170,9 @@ class TriggerSystem {
   std::vector<Pair> hits_;  // this step's pairs in sweep order; only the first hitCount_ hold
   std::size_t hitCount_ = 0;
   std::vector<Pair> entered_, exited_;  // this step's changes, before they are put in order
+  std::vector<Pair> bucketed_;          // the same, by their lower object (see OrderEvents)
+  std::vector<std::uint32_t> buckets_;
+  std::vector<std::pair<std::uint64_t, Pair>> keyed_;  // by objects, then volumes (see OrderEvents)
   // The ranks of the volumes too large for the rows at the last step and at this one, in rank order,
   // and the set of volumes each overlaps: a flag by rank, Stride(rankCount_) of them (see MeetLarge).
   std::vector<std::uint32_t> largeRanks_, largeNow_;
