@@ -170,7 +170,7 @@ class TriggerSystem {
   std::vector<Pair> hits_;  // this step's pairs in sweep order; only the first hitCount_ hold
   std::size_t hitCount_ = 0;
   std::vector<Pair> entered_, exited_;  // this step's changes, before they are put in order
-  std::vector<Pair> bucketed_;          // the same, by their lower object (see OrderEvents)
+  std::vector<Pair> bucketed_;          // the same between two counting passes (see OrderEvents)
   std::vector<std::uint32_t> buckets_;
   std::vector<std::pair<std::uint64_t, Pair>> keyed_;  // by objects, then volumes (see OrderEvents)
   // The ranks of the volumes too large for the rows at the last step and at this one, in rank order,
