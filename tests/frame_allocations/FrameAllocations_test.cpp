@@ -1,6 +1,5 @@
 // A frame of play allocates nothing: every shipped level played by the greedy bot with boosters, after
-// one round that warms what the process keeps. An allocation made in play is shown with its stack,
-// unless its place is one of the few listed below that are not free of allocation yet.
+// one round that warms what the process keeps. An allocation made in play is shown with its stack.
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -41,16 +40,6 @@
 namespace {
 
 #if ORB_COUNTS_ALLOCATIONS
-// Places that still allocate in play, by the function nearest the allocation (or, for objects built
-// from templates, any function on the way): what is left to make free of allocation there.
-struct Known {
-  std::string_view function;
-  bool anywhere;  // anywhere on the stack, not only nearest the allocation
-};
-constexpr Known kKnownPlaces[] = {
-    {"eng::TriggerSystem::", false},          // the trigger pass's buffers as the board grows
-};
-
 constexpr int kDepth = 40;
 constexpr std::size_t kKeptStacks = 256;
 
@@ -95,26 +84,14 @@ std::vector<std::string> CallersOf(const Stack& stack) {
   return names;
 }
 
-bool IsKnown(const std::vector<std::string>& callers) {
-  for (const Known& known : kKnownPlaces) {
-    if (known.anywhere) {
-      for (const std::string& name : callers)
-        if (StartsWith(name, known.function)) return true;
-    } else if (!callers.empty() && StartsWith(callers.front(), known.function)) {
-      return true;
-    }
-  }
-  return false;
-}
-
-struct Unknown {
+struct Allocation {
   int level;
   std::uint64_t frame;
   std::vector<std::string> callers;
 };
 
 // Plays `level` as host::PlayMatch does; with `check`, records where each frame of play allocates.
-void Play(int level, bool check, std::vector<Unknown>& unknown) {
+void Play(int level, bool check, std::vector<Allocation>& found) {
   eng::MemoryStore store;
   host::MatchSettings settings;
   std::string name = std::to_string(level);
@@ -131,33 +108,29 @@ void Play(int level, bool check, std::vector<Unknown>& unknown) {
     g_recording = false;
     driver.world().audio().Clear();
     if (!session.inPlay()) continue;  // the result's frame ends the match's play
-    for (std::size_t i = 0; i < g_stackCount; ++i) {
-      std::vector<std::string> callers = CallersOf(g_stacks[i]);
-      if (!IsKnown(callers)) unknown.push_back({level, session.frame(), std::move(callers)});
-    }
+    for (std::size_t i = 0; i < g_stackCount; ++i) found.push_back({level, session.frame(), CallersOf(g_stacks[i])});
   }
   session.Finish();
 }
 
 #endif
 
-TEST(FrameAllocations, AFrameOfPlayAllocatesOnlyInTheKnownPlaces) {
+TEST(FrameAllocations, AFrameOfPlayAllocatesNothing) {
 #if ORB_COUNTS_ALLOCATIONS
   eng::LogCapture quiet;
   void* warm[4];
   backtrace(warm, 4);  // loads the unwinder now, not inside a counted frame
   bench::g_onAllocation = RecordStack;
-  std::vector<Unknown> unknown;
+  std::vector<Allocation> found;
   for (bool check : {false, true})
-    for (int level = 1; level <= 15; ++level) Play(level, check, unknown);
+    for (int level = 1; level <= 15; ++level) Play(level, check, found);
   bench::g_onAllocation = nullptr;
   std::ostringstream shown;
-  for (std::size_t i = 0; i < unknown.size() && i < 10; ++i) {
-    shown << "level " << unknown[i].level << ", frame " << unknown[i].frame << ":\n";
-    for (std::size_t k = 0; k < unknown[i].callers.size() && k < 12; ++k)
-      shown << "    " << unknown[i].callers[k] << "\n";
+  for (std::size_t i = 0; i < found.size() && i < 10; ++i) {
+    shown << "level " << found[i].level << ", frame " << found[i].frame << ":\n";
+    for (std::size_t k = 0; k < found[i].callers.size() && k < 12; ++k) shown << "    " << found[i].callers[k] << "\n";
   }
-  EXPECT_TRUE(unknown.empty()) << unknown.size() << " allocations in frames of play, the first:\n" << shown.str();
+  EXPECT_TRUE(found.empty()) << found.size() << " allocations in frames of play, the first:\n" << shown.str();
 #else
   GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
 #endif

@@ -1,6 +1,7 @@
 #include "platform/engine/Triggers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -16,12 +17,13 @@ constexpr std::uint64_t kUnmeasured = kSentinel - 1;  // added since the last st
 constexpr std::uint32_t kLargeRow = 0xFFFFFFF0u;      // after every real row, see KeyOf
 constexpr std::uint64_t kLargeStart = std::uint64_t{kLargeRow} << 32;
 constexpr double kRowClamp = 1 << 30;
+// Past this many changes in a step, counting them into place beats sorting them.
+constexpr std::size_t kCountFrom = 128;
+
+// Spreads the pairs over the table (2^64 over the golden ratio); the high bits of the product index it.
+constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15u;
 // Past this many new volumes a full sort beats inserting each into the kept order.
 constexpr std::size_t kBulkAdd = 16;
-// Past this many moves per pair on average, inserting costs more than sorting the pairs whole.
-constexpr std::size_t kMovesPerPair = 4;
-// Past this many pairs in row order, inserting them costs more than meeting them in creation order.
-constexpr std::size_t kRankWalkFrom = 4;
 
 std::uint64_t Pack(std::uint32_t high, std::uint32_t low) { return std::uint64_t{high} << 32 | low; }
 
@@ -65,21 +67,20 @@ void TriggerVolume::OnDisable() {
 // ---------------------------------------------------------------- membership
 
 TriggerSystem::~TriggerSystem() {
-  for (TriggerVolume* volume : volumes_) volume->system_ = nullptr;
+  for (TriggerVolume* volume : volumes_)
+    if (volume) volume->system_ = nullptr;
+  for (TriggerVolume* volume : pending_) volume->system_ = nullptr;
 }
 
+// Both cost the same whatever the number of volumes: the lists are put right once, by the next step.
 void TriggerSystem::Add(TriggerVolume& volume) {
   if (volume.system_ == this) return;
   if (volume.system_) volume.system_->Remove(volume);
+  if (volumes_.capacity() == 0) Reserve();
   volume.system_ = this;
-  auto key = [](const TriggerVolume* v) { return std::pair{v->gameObject().sequence(), v->sequence()}; };
-  auto at = std::upper_bound(volumes_.begin(), volumes_.end(), &volume,
-                             [&](const TriggerVolume* a, const TriggerVolume* b) { return key(a) < key(b); });
-  volumes_.insert(at, &volume);
   volume.rank_ = TriggerVolume::kUnranked;  // it has no pairs yet
-  // Measured by the next step; until then the sweep never looks at it.
-  sweep_.push_back({kUnmeasured, 0, 0, 0, 0, 0, &volume, &volume.gameObject().transform()});
-  ++added_;
+  pending_.push_back(&volume);
+  ++registered_;
   renumber_ = true;
 }
 
@@ -87,11 +88,15 @@ void TriggerSystem::Remove(TriggerVolume& volume) {
   if (volume.system_ != this) return;
   volume.system_ = nullptr;
   TriggerVolume* gone = &volume;
-  volumes_.erase(std::find(volumes_.begin(), volumes_.end(), gone));
-  EraseIf(sweep_, [gone](const Entry& entry) { return entry.volume == gone; });
-  // Ranks stay those of the last numbering until the next, the same ones the pairs hold.
-  const std::uint32_t rank = volume.rank_;
-  if (rank != TriggerVolume::kUnranked) EraseIf(pairs_, [rank](Pair pair) { return Involves(pair, rank); });
+  // Its sweep entry and its pairs go at the next numbering, which finds its rank empty.
+  if (volume.rank_ != TriggerVolume::kUnranked) {
+    volumes_[volume.rank_] = nullptr;
+  } else {
+    auto at = std::find(pending_.begin(), pending_.end(), gone);
+    *at = pending_.back();
+    pending_.pop_back();
+  }
+  --registered_;
   // Events still waiting in this step are struck out in place: the lists are being walked.
   for (std::vector<Event>* events : {&exits_, &enters_})
     for (Event& event : *events)
@@ -99,8 +104,38 @@ void TriggerSystem::Remove(TriggerVolume& volume) {
   renumber_ = true;
 }
 
+// Room for a full board from the first volume on, so that a board filling up in play allocates nothing.
+void TriggerSystem::Reserve() {
+  for (auto* list : {&volumes_, &pending_, &merged_}) list->reserve(kFullBoard);
+  ordinals_.reserve(kFullBoard);
+  newRanks_.reserve(kFullBoard);
+  sweep_.reserve(kFullBoard + 1);                  // and the sentinel
+  hits_.resize(kFullBoardPairs + kFullBoard + 1);  // see FindPairs
+  pairs_.reserve(kFullBoardPairs);
+  seen_.reserve(kFullBoardPairs);
+  slots_.reserve(2 * kFullBoardPairs);
+  Rehash(0);
+  // A step's changes: a board coming in at once, or going.
+  for (auto* list : {&entered_, &exited_, &bucketed_}) list->reserve(kFullBoard);
+  buckets_.reserve(kFullBoard + 1);
+  keyed_.reserve(kCountFrom);
+  exits_.reserve(kFullBoard);
+  enters_.reserve(kFullBoard);
+  largeNow_.reserve(kMostLarge + 1);
+  largeRanks_.reserve(kMostLarge + 1);
+  sets_.reserve((kMostLarge + 1) * Stride(kFullBoard));
+  setsNow_.reserve((kMostLarge + 1) * Stride(kFullBoard));
+}
+
+bool TriggerSystem::CreatedBefore(const TriggerVolume* a, const TriggerVolume* b) {
+  const std::uint64_t objectA = a->gameObject().sequence(), objectB = b->gameObject().sequence();
+  return objectA != objectB ? objectA < objectB : a->sequence() < b->sequence();
+}
+
 void TriggerSystem::Renumber() {
-  newRanks_.assign(rankCount_, 0);
+  const std::size_t oldStride = Stride(rankCount_);
+  Merge();
+  newRanks_.assign(rankCount_, TriggerVolume::kUnranked);
   ordinals_.resize(volumes_.size());
   std::uint32_t objects = 0;
   const SceneObject* last = nullptr;
@@ -110,17 +145,58 @@ void TriggerSystem::Renumber() {
     last = &volume.gameObject();
     ordinals_[i] = objects - 1;
     if (volume.rank_ != TriggerVolume::kUnranked) newRanks_[volume.rank_] = static_cast<std::uint32_t>(i);
-    volume.rank_ = static_cast<std::uint32_t>(i);
   }
   rankCount_ = static_cast<std::uint32_t>(volumes_.size());
   sharedObjects_ = objects < rankCount_;
-  for (Entry& entry : sweep_) {
-    entry.rank = entry.volume->rank_;
-    entry.asLower = Pack(entry.rank, 0);
-  }
-  // Numbers shift but never change order, so the kept pairs stay sorted under their new ranks.
-  for (Pair& pair : pairs_) pair = Pack(newRanks_[Lower(pair)], newRanks_[Higher(pair)]);
+  RenumberSweep();
+  RenumberPairs();
+  RenumberLarge(oldStride);
+  for (std::size_t i = 0; i < volumes_.size(); ++i) volumes_[i]->rank_ = static_cast<std::uint32_t>(i);
   renumber_ = false;
+}
+
+// The kept volumes without the removed ones, and the added ones put among them.
+void TriggerSystem::Merge() {
+  std::sort(pending_.begin(), pending_.end(), CreatedBefore);
+  merged_.clear();
+  auto added = pending_.begin();
+  for (TriggerVolume* kept : volumes_) {
+    if (!kept) continue;
+    for (; added != pending_.end() && CreatedBefore(*added, kept); ++added) merged_.push_back(*added);
+    merged_.push_back(kept);
+  }
+  merged_.insert(merged_.end(), added, pending_.end());
+  volumes_.swap(merged_);
+}
+
+// Before the volumes learn their new ranks: an entry whose old rank has none left was removed.
+void TriggerSystem::RenumberSweep() {
+  EraseIf(sweep_, [this](const Entry& entry) { return newRanks_[entry.rank] == TriggerVolume::kUnranked; });
+  for (Entry& entry : sweep_) {
+    entry.rank = newRanks_[entry.rank];
+  }
+  // Measured by the next step; until then the sweep never looks at it.
+  for (std::uint32_t rank = 0; rank < rankCount_; ++rank) {
+    TriggerVolume& volume = *volumes_[rank];
+    if (volume.rank_ != TriggerVolume::kUnranked) continue;
+    sweep_.push_back({kUnmeasured, 0, 0, 0, rank, &volume, &volume.gameObject().transform()});
+    ++added_;
+  }
+  pending_.clear();
+}
+
+// Numbers shift but never change order, so the lower volume of a pair stays the lower one.
+void TriggerSystem::RenumberPairs() {
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < pairs_.size(); ++k) {
+    const std::uint32_t lower = newRanks_[Lower(pairs_[k])], higher = newRanks_[Higher(pairs_[k])];
+    if (lower == TriggerVolume::kUnranked || higher == TriggerVolume::kUnranked) continue;
+    pairs_[kept] = Pack(lower, higher);
+    seen_[kept++] = seen_[k];
+  }
+  pairs_.resize(kept);
+  seen_.resize(kept);
+  Rehash(0);
 }
 
 // ---------------------------------------------------------------- the step
@@ -139,12 +215,17 @@ void TriggerSystem::Step() {
   if (renumber_) Renumber();
   RefreshBounds();
   SortSweep();
-  FindPairs();
+  MeetLarge(FindPairs());
   if (sharedObjects_) DropSameObject();
-  SortFound();
-  DiffPairs();
-  // From here the new set is the current one, so removals during delivery strike pairs from it.
-  pairs_.swap(found_);
+  MatchPairs();
+  if (largeKept_)
+    DiffLarge();
+  else
+    TakeLarge();
+  // From here the new set is the current one; a volume removed during delivery leaves its pairs at
+  // the next numbering.
+  OrderEvents(exited_, exits_);
+  OrderEvents(entered_, enters_);
   Deliver(exits_, false);
   Deliver(enters_, true);
 }
@@ -177,12 +258,16 @@ void TriggerSystem::RefreshBounds() {
   Largest largest;
   Entry* all = sweep_.data();
   const std::size_t count = sweep_.size();
-  for (std::size_t i = 0; i < count; ++i) {
+  if (count > 0) {
+    Measure(all[0], rows);
+    largest.Offer(all[0].r);
+  }
+  for (std::size_t i = 1; i < count; ++i) {
     Measure(all[i], rows);
     largest.Offer(all[i].r);
     // Things move little between steps, so the kept order is nearly sorted and inserting each
     // entry as it is measured is near-linear.
-    if (i > 0 && all[i].key < all[i - 1].key) {
+    if (all[i].key < all[i - 1].key) {
       Entry moving = all[i];
       std::size_t j = i;
       for (; j > 0 && moving.key < all[j - 1].key; --j) all[j] = all[j - 1];
@@ -224,8 +309,8 @@ void TriggerSystem::SortSweep() {
 // The bounds need no widening: a pair the exact test accepts has a rounded |dx| below the rounded sum
 // of the radii, so its exact |dx| is below that sum too, and a float below x + reach (or above x - reach)
 // is no further than that sum rounded.
-void TriggerSystem::FindPairs() {
-  sweep_.push_back({kSentinel, 0, 0, 0, 0, 0, nullptr, nullptr});
+std::size_t TriggerSystem::FindPairs() {
+  sweep_.push_back({kSentinel, 0, 0, 0, 0, nullptr, nullptr});
   const Entry* all = sweep_.data();
   const std::size_t entries = sweep_.size();
   // One volume meets at most every other one, so room for that many before each volume's walk keeps
@@ -239,13 +324,7 @@ void TriggerSystem::FindPairs() {
     out = hits_.data();
     full = hits_.size() - entries;
   };
-  // Written without a branch on the outcome, which is a coin toss for neighbours in a chain. Two
-  // volumes of one object are dropped afterwards, there being seldom any.
-  auto test = [&](const Entry& e, const Entry& f) {
-    float dx = f.x - e.x, dy = f.y - e.y, reach = e.r + f.r;
-    out[found] = e.rank < f.rank ? e.asLower | f.rank : f.asLower | e.rank;
-    found += dx * dx + dy * dy < reach * reach;
-  };
+  auto test = [&](const Entry& e, const Entry& f) { Test(e, f, out, found); };
   const float rowRadius = rowRadius_, rowDiameter = 2 * rowRadius_;
   constexpr std::uint64_t kRowMask = ~std::uint64_t{0xFFFFFFFFu}, kNextRow = std::uint64_t{1} << 32;
   const Entry* cursor = all;  // into the next row; only moves forward
@@ -260,43 +339,176 @@ void TriggerSystem::FindPairs() {
     while (cursor->key < nextRowStart) ++cursor;
     for (const Entry* f = cursor; f->key <= sameRowEnd + kNextRow; ++f) test(*e, *f);
   }
-  // A volume too large for the rows meets those of the rows it can reach, then the large ones before it.
-  const std::size_t firstLarge = static_cast<std::size_t>(e - all);
-  bool ranked = false;
-  for (std::size_t i = firstLarge; all[i].key < kUnmeasured; ++i) {
-    makeRoom();
-    const auto [from, to] = RowsReachedBy(all[i], firstLarge);
-    if (LeadsMost(all[i], to - from, firstLarge)) {
-      // A play-area bound made before the balls is the lower of a pair with nearly every one of them:
-      // met in creation order, that run of pairs needs no sort.
-      if (!ranked) RankSweep();
-      ranked = true;
-      for (std::uint32_t j : byRank_)
-        if (j >= from && j < to) test(all[j], all[i]);
-    } else {
-      for (std::size_t j = from; j < to; ++j) test(all[j], all[i]);
-    }
-    for (std::size_t j = firstLarge; j < i; ++j) test(all[j], all[i]);
-  }
   sweep_.pop_back();
   hitCount_ = found;
+  return static_cast<std::size_t>(e - all);
+}
+
+// Written without a branch on the outcome, which is a coin toss for neighbours in a chain. Two
+// volumes of one object are dropped afterwards, there being seldom any; the lower rank is put first
+// only for the few tests that hit (see LowerFirst).
+inline void TriggerSystem::Test(const Entry& e, const Entry& f, Pair* out, std::size_t& found) {
+  float dx = f.x - e.x, dy = f.y - e.y, reach = e.r + f.r;
+  out[found] = Pack(e.rank, f.rank);
+  found += dx * dx + dy * dy < reach * reach;
+}
+
+// ---------------------------------------------------------------- volumes too large for the rows
+
+// A volume too large for the rows meets those of the rows it can reach, then the large ones before it.
+// A play-area bound meets nearly every ball every step, so while the same volumes stay large their
+// pairs are kept as flags by rank, one set per large volume, and only the flags that changed are events.
+// A pair of two large volumes is kept in the set of the higher rank.
+void TriggerSystem::MeetLarge(std::size_t firstLarge) {
+  largeNow_.clear();
+  for (std::size_t i = firstLarge; i < sweep_.size(); ++i) largeNow_.push_back(sweep_[i].rank);
+  std::sort(largeNow_.begin(), largeNow_.end());
+  largeKept_ = largeNow_ == largeRanks_;
+  if (largeKept_) {
+    MarkLarge(firstLarge);
+  } else {
+    HitLarge(firstLarge);
+    GiveBackLarge();
+  }
+}
+
+std::size_t TriggerSystem::SetOf(std::uint32_t rank) const {
+  return static_cast<std::size_t>(std::find(largeNow_.begin(), largeNow_.end(), rank) - largeNow_.begin());
+}
+
+void TriggerSystem::MarkLarge(std::size_t firstLarge) {
+  const std::size_t stride = Stride(rankCount_);
+  setsNow_.assign(largeNow_.size() * stride, 0);
+  const Entry* all = sweep_.data();
+  // Each volume is met once by a large one, so its flag is set once.
+  auto mark = [&](const Entry& f, const Entry& large, std::uint8_t* set) {
+    float dx = f.x - large.x, dy = f.y - large.y, reach = large.r + f.r;
+    set[f.rank] = dx * dx + dy * dy < reach * reach;
+  };
+  for (std::size_t i = firstLarge; i < sweep_.size(); ++i) {
+    std::uint8_t* set = setsNow_.data() + SetOf(all[i].rank) * stride;
+    const auto [from, to] = RowsReachedBy(all[i], firstLarge);
+    for (std::size_t j = from; j < to; ++j) mark(all[j], all[i], set);
+    for (std::size_t j = firstLarge; j < i; ++j) {
+      const bool higher = all[i].rank > all[j].rank;
+      mark(higher ? all[j] : all[i], higher ? all[i] : all[j],
+           higher ? set : setsNow_.data() + SetOf(all[j].rank) * stride);
+    }
+  }
+  if (!sharedObjects_) return;
+  // An object's volumes have neighbouring ranks.
+  for (std::size_t s = 0; s < largeNow_.size(); ++s) {
+    std::uint32_t low = largeNow_[s], high = largeNow_[s];
+    const std::uint32_t object = ordinals_[low];
+    while (low > 0 && ordinals_[low - 1] == object) --low;
+    while (high + 1 < rankCount_ && ordinals_[high + 1] == object) ++high;
+    std::fill(setsNow_.begin() + static_cast<std::ptrdiff_t>(s * stride + low),
+              setsNow_.begin() + static_cast<std::ptrdiff_t>(s * stride + high + 1), 0);
+  }
+}
+
+// The large volumes changed: this step meets them as any other pair, among the last step's.
+void TriggerSystem::HitLarge(std::size_t firstLarge) {
+  const Entry* all = sweep_.data();
+  for (std::size_t i = firstLarge; i < sweep_.size(); ++i) {
+    if (hits_.size() < hitCount_ + sweep_.size()) hits_.resize(2 * (hitCount_ + sweep_.size()));
+    Pair* out = hits_.data();
+    std::size_t found = hitCount_;
+    const auto [from, to] = RowsReachedBy(all[i], firstLarge);
+    for (std::size_t j = from; j < to; ++j) Test(all[j], all[i], out, found);
+    for (std::size_t j = firstLarge; j < i; ++j) Test(all[j], all[i], out, found);
+    hitCount_ = found;
+  }
+}
+
+TriggerSystem::Pair TriggerSystem::LargePair(std::uint32_t large, std::uint32_t other) {
+  return large < other ? Pack(large, other) : Pack(other, large);
+}
+
+template <class Visit>
+void TriggerSystem::ForEachMember(const std::uint8_t* set, std::size_t stride, Visit visit) {
+  for (std::size_t rank = 0; rank < stride; ++rank)
+    if (set[rank]) visit(static_cast<std::uint32_t>(rank));
+}
+
+void TriggerSystem::GiveBackLarge() {
+  const std::size_t stride = Stride(rankCount_);
+  for (std::size_t s = 0; s < largeRanks_.size(); ++s)
+    ForEachMember(sets_.data() + s * stride, stride,
+                  [&](std::uint32_t rank) { Insert(LargePair(largeRanks_[s], rank), stamp_); });
+  largeRanks_.clear();
+  sets_.clear();
+}
+
+// After the match: the pairs of this step's large volumes go from the table into their sets.
+void TriggerSystem::TakeLarge() {
+  const std::size_t stride = Stride(rankCount_);
+  largeRanks_.assign(largeNow_.begin(), largeNow_.end());
+  sets_.assign(largeRanks_.size() * stride, 0);
+  if (largeRanks_.empty()) return;
+  for (std::size_t k = 0; k < pairs_.size();) {
+    std::size_t set = SetOf(Higher(pairs_[k]));
+    std::uint32_t other = Lower(pairs_[k]);
+    if (set == largeNow_.size()) {
+      set = SetOf(Lower(pairs_[k]));
+      other = Higher(pairs_[k]);
+    }
+    if (set == largeNow_.size()) {
+      ++k;
+      continue;
+    }
+    sets_[set * stride + other] = 1;
+    Unlink(k);
+  }
+}
+
+// Eight flags at a time: most are as they were.
+void TriggerSystem::DiffLarge() {
+  const std::size_t stride = Stride(rankCount_);
+  for (std::size_t s = 0; s < largeRanks_.size(); ++s)
+    for (std::size_t at = s * stride; at < (s + 1) * stride; at += 8) {
+      std::uint64_t before, now;
+      std::memcpy(&before, sets_.data() + at, 8);
+      std::memcpy(&now, setsNow_.data() + at, 8);
+      if (before == now) continue;
+      for (std::size_t k = at; k < at + 8; ++k) {
+        if (sets_[k] == setsNow_[k]) continue;
+        const Pair pair = LargePair(largeRanks_[s], static_cast<std::uint32_t>(k - s * stride));
+        (setsNow_[k] ? entered_ : exited_).push_back(pair);
+      }
+    }
+  sets_.swap(setsNow_);
+}
+
+// Ranks shift but keep their order: each set moves to its volume's new rank, without removed volumes.
+void TriggerSystem::RenumberLarge(std::size_t oldStride) {
+  const std::size_t stride = Stride(rankCount_);
+  setsNow_.assign(largeRanks_.size() * stride, 0);
+  std::size_t kept = 0;
+  for (std::size_t s = 0; s < largeRanks_.size(); ++s) {
+    const std::uint32_t large = newRanks_[largeRanks_[s]];
+    if (large == TriggerVolume::kUnranked) continue;
+    std::uint8_t* set = setsNow_.data() + kept * stride;
+    ForEachMember(sets_.data() + s * oldStride, oldStride, [&](std::uint32_t rank) {
+      if (newRanks_[rank] != TriggerVolume::kUnranked) set[newRanks_[rank]] = 1;
+    });
+    largeRanks_[kept++] = large;
+  }
+  largeRanks_.resize(kept);
+  setsNow_.resize(kept * stride);
+  sets_.swap(setsNow_);
+}
+
+std::size_t TriggerSystem::pairCount() const {
+  std::size_t count = pairs_.size();
+  for (std::uint8_t member : sets_) count += member;
+  return count;
 }
 
 void TriggerSystem::DropSameObject() {
   const auto kept = std::remove_if(hits_.begin(), hits_.begin() + static_cast<std::ptrdiff_t>(hitCount_),
                                    [this](Pair pair) { return SameObject(pair); });
   hitCount_ = static_cast<std::size_t>(kept - hits_.begin());
-}
-
-// Walking every row entry in creation order costs about what sorting the pairs found in row order
-// saves once a large volume reaches most of them and comes before most of them.
-bool TriggerSystem::LeadsMost(const Entry& large, std::size_t reached, std::size_t rowEntries) {
-  return reached >= kRankWalkFrom && 2 * reached >= rowEntries && 2 * std::size_t{large.rank} < rowEntries;
-}
-
-void TriggerSystem::RankSweep() {
-  byRank_.resize(sweep_.size() - 1);  // without the sentinel
-  for (std::size_t k = 0; k + 1 < sweep_.size(); ++k) byRank_[sweep_[k].rank] = static_cast<std::uint32_t>(k);
 }
 
 // A row volume meets the large one only within the sum of their radii in y, so only rows that far
@@ -311,71 +523,139 @@ std::pair<std::size_t, std::size_t> TriggerSystem::RowsReachedBy(const Entry& la
   return {static_cast<std::size_t>(from - rows), static_cast<std::size_t>(to - rows)};
 }
 
-// A counting sort by the lower volume, then an insertion sort within each volume's pairs: mostly a
-// few each. A large volume's many pairs found in row order would make that quadratic, so past a few
-// moves a pair the rest is sorted whole.
-void TriggerSystem::SortFound() {
+// Most pairs hold from one step to the next: each one found is looked up among the last step's, and
+// only the few that changed are put in order, for delivery.
+void TriggerSystem::MatchPairs() {
+  entered_.clear();
+  exited_.clear();
+  const std::uint32_t stamp = ++stamp_;
+  const std::size_t before = pairs_.size();
   const Pair* hits = hits_.data();
-  const std::size_t count = hitCount_, ranks = rankCount_;
-  buckets_.assign(ranks + 1, 0);
-  std::uint32_t* buckets = buckets_.data();
-  for (std::size_t k = 0; k < count; ++k) ++buckets[Lower(hits[k]) + 1];
-  for (std::size_t k = 1; k <= ranks; ++k) buckets[k] += buckets[k - 1];
-  found_.resize(count);
-  Pair* found = found_.data();
-  for (std::size_t k = 0; k < count; ++k) found[buckets[Lower(hits[k])]++] = hits[k];
-  std::size_t moves = 0;
-  for (std::size_t i = 1; i < count; ++i) {
-    if (found[i] >= found[i - 1]) continue;
-    const Pair moving = found[i];
-    std::size_t j = i;
-    for (; j > 0 && moving < found[j - 1]; --j) found[j] = found[j - 1];
-    found[j] = moving;
-    moves += i - j;
-    if (moves > kMovesPerPair * count) {
-      std::sort(found, found + count);
-      break;
+  for (std::size_t k = 0; k < hitCount_;) {
+    // Held in locals: the stores into seen_ could otherwise be the table's own fields.
+    const Slot* slots = slots_.data();
+    std::uint32_t* seen = seen_.data();
+    const std::size_t mask = slots_.size() - 1;
+    const unsigned shift = shift_;
+    for (; k < hitCount_; ++k) {
+      const Pair pair = LowerFirst(hits[k]);
+      std::size_t at = static_cast<std::size_t>((pair * kHashFactor) >> shift);
+      while (slots[at].pair != pair && slots[at].pair != kNoPair) at = (at + 1) & mask;
+      if (slots[at].pair != pair) break;
+      seen[slots[at].at] = stamp;
     }
+    if (k < hitCount_) Enter(LowerFirst(hits[k++]));
   }
-  if (sharedObjects_) SortSharedObjects();
+  // Every pair found either was there or entered.
+  const std::size_t kept = hitCount_ - entered_.size();
+  if (kept < before) DropExits(before - kept);
 }
 
-// In rank order an object's pairs are together but go by its volumes first: an object with several
-// volumes has its run put in the order of the other objects.
-void TriggerSystem::SortSharedObjects() {
-  auto objectOf = [this](Pair pair) { return ordinals_[Lower(pair)]; };
-  const auto end = found_.end();
-  for (auto run = found_.begin(); run != end;) {
-    auto next = std::find_if(run, end, [&](Pair pair) { return objectOf(pair) != objectOf(*run); });
-    if (Lower(next[-1]) != Lower(*run)) std::sort(run, next, [this](Pair x, Pair y) { return ObjectsBefore(x, y); });
-    run = next;
+void TriggerSystem::Enter(Pair pair) {
+  Insert(pair, stamp_);
+  entered_.push_back(pair);
+}
+
+void TriggerSystem::Insert(Pair pair, std::uint32_t seen) {
+  if (2 * (pairs_.size() + 1) > slots_.size()) Rehash(2 * slots_.size());
+  SlotOf(pair) = {pair, static_cast<std::uint32_t>(pairs_.size())};
+  pairs_.push_back(pair);
+  seen_.push_back(seen);
+}
+
+// The pairs of the last step not found again; each found takes the last pair's place.
+void TriggerSystem::DropExits(std::size_t missing) {
+  const std::uint32_t* seen = seen_.data();
+  const std::uint32_t stamp = stamp_;
+  for (std::size_t k = 0; missing > 0; --missing) {
+    while (seen[k] == stamp) ++k;
+    exited_.push_back(pairs_[k]);
+    Unlink(k);
   }
 }
 
-// Both lists are sorted and mostly the same from one step to the next.
-void TriggerSystem::DiffPairs() {
-  exits_.clear();
-  enters_.clear();
-  const Pair* before = pairs_.data();
-  const Pair* now = found_.data();
-  const std::size_t beforeCount = pairs_.size(), nowCount = found_.size();
-  std::size_t i = 0, j = 0;
-  while (i < beforeCount && j < nowCount) {
-    // Most pairs stay: a run of equal keys is passed over in a tight loop, four at a time.
-    const std::size_t run = std::min(beforeCount - i, nowCount - j);
-    std::size_t k = 0;
-    auto differ = [&](std::size_t at) { return before[i + at] ^ now[j + at]; };
-    while (k + 4 <= run && (differ(k) | differ(k + 1) | differ(k + 2) | differ(k + 3)) == 0) k += 4;
-    while (k < run && before[i + k] == now[j + k]) ++k;
-    i += k, j += k;
-    if (k == run) break;
-    if (Before(before[i], now[j]))
-      exits_.push_back(EventOf(before[i++]));
-    else
-      enters_.push_back(EventOf(now[j++]));
+inline std::size_t TriggerSystem::HomeOf(Pair pair) const {
+  return static_cast<std::size_t>((pair * kHashFactor) >> shift_);
+}
+
+// The pair's slot, or the empty one where it would go.
+inline TriggerSystem::Slot& TriggerSystem::SlotOf(Pair pair) {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = HomeOf(pair);
+  while (slots_[at].pair != pair && slots_[at].pair != kNoPair) at = (at + 1) & mask;
+  return slots_[at];
+}
+
+// Takes the pair at `at` out of the table and out of pairs_, where the last pair takes its place.
+void TriggerSystem::Unlink(std::size_t at) {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t hole = static_cast<std::size_t>(&SlotOf(pairs_[at]) - slots_.data());
+  // The pairs after it in its run move back into the hole, unless that would put one before its home.
+  for (std::size_t next = (hole + 1) & mask; slots_[next].pair != kNoPair; next = (next + 1) & mask) {
+    const std::size_t home = HomeOf(slots_[next].pair);
+    if (((next - home) & mask) < ((next - hole) & mask)) continue;  // its home lies after the hole
+    slots_[hole] = slots_[next];
+    hole = next;
   }
-  for (; i < beforeCount; ++i) exits_.push_back(EventOf(before[i]));
-  for (; j < nowCount; ++j) enters_.push_back(EventOf(now[j]));
+  slots_[hole].pair = kNoPair;
+  const std::size_t last = pairs_.size() - 1;
+  if (at != last) {
+    pairs_[at] = pairs_[last];
+    seen_[at] = seen_[last];
+    SlotOf(pairs_[at]).at = static_cast<std::uint32_t>(at);
+  }
+  pairs_.pop_back();
+  seen_.pop_back();
+}
+
+// Made at least four times as long as the pairs, and grown once they fill half, so that runs stay short
+// and a board that fills up grows it seldom (within the room kept, see Reserve).
+void TriggerSystem::Rehash(std::size_t slots) {
+  std::size_t size = kMinSlots;
+  unsigned bits = kMinSlotBits;
+  for (; size < slots || size < 4 * (pairs_.size() + 1); size *= 2) ++bits;
+  slots_.assign(size, {kNoPair, 0});
+  shift_ = 64 - bits;
+  for (std::size_t k = 0; k < pairs_.size(); ++k) SlotOf(pairs_[k]) = {pairs_[k], static_cast<std::uint32_t>(k)};
+}
+
+// Most steps change a few pairs, sorted by their objects' numbers. A board coming in at once changes
+// hundreds: they are counted into place by the higher object, then (keeping that order) by the lower
+// one, which leaves only two volumes of one object pairing with another's to put in order.
+void TriggerSystem::OrderEvents(std::vector<Pair>& pairs, std::vector<Event>& events) {
+  if (pairs.size() > kCountFrom) {
+    CountByObject(pairs, bucketed_, [](Pair pair) { return Higher(pair); });
+    CountByObject(bucketed_, pairs, [](Pair pair) { return Lower(pair); });
+    if (sharedObjects_) InsertInOrder(pairs);
+  } else if (sharedObjects_) {
+    keyed_.clear();
+    for (Pair pair : pairs) keyed_.push_back({Pack(ordinals_[Lower(pair)], ordinals_[Higher(pair)]), pair});
+    std::sort(keyed_.begin(), keyed_.end());
+    for (std::size_t k = 0; k < pairs.size(); ++k) pairs[k] = keyed_[k].second;
+  } else {
+    std::sort(pairs.begin(), pairs.end());
+  }
+  events.clear();
+  for (Pair pair : pairs) events.push_back(EventOf(pair));
+}
+
+void TriggerSystem::InsertInOrder(std::vector<Pair>& pairs) const {
+  for (std::size_t i = 1; i < pairs.size(); ++i) {
+    const Pair moving = pairs[i];
+    std::size_t j = i;
+    for (; j > 0 && ObjectsBefore(moving, pairs[j - 1]); --j) pairs[j] = pairs[j - 1];
+    pairs[j] = moving;
+  }
+}
+
+// A stable counting sort by the object of one of a pair's volumes.
+template <class Rank>
+void TriggerSystem::CountByObject(const std::vector<Pair>& from, std::vector<Pair>& to, Rank rankOf) {
+  buckets_.assign(rankCount_ + 1, 0);
+  for (Pair pair : from) ++buckets_[ordinals_[rankOf(pair)] + 1];
+  for (std::size_t k = 1; k <= rankCount_; ++k) buckets_[k] += buckets_[k - 1];
+  to.resize(from.size());
+  for (Pair pair : from) to[buckets_[ordinals_[rankOf(pair)]]++] = pair;
 }
 
 void TriggerSystem::Deliver(std::vector<Event>& events, bool enter) {
@@ -421,11 +701,18 @@ void TriggerSystem::OverlapCircle(Vec2 center, float radius, std::vector<Trigger
   // Live positions, not the sweep's: objects move in Update after the step, and a scan of a few
   // hundred volumes costs about what refreshing the sweep would.
   found.clear();
-  for (TriggerVolume* volume : volumes_) {
+  auto offer = [&](TriggerVolume* volume) {
     Vec2 offset = CentreOf(*volume, volume->gameObject().transform()).xy() - center;
     float reach = UsableRadius(volume->radius) + radius;
     if (reach >= 0 && offset.x * offset.x + offset.y * offset.y <= reach * reach) found.push_back(volume);
-  }
+  };
+  for (TriggerVolume* volume : volumes_)
+    if (volume) offer(volume);
+  if (pending_.empty()) return;
+  // Volumes added since the last step are not in their places yet.
+  const std::size_t kept = found.size();
+  for (TriggerVolume* volume : pending_) offer(volume);
+  if (found.size() > kept) std::sort(found.begin(), found.end(), CreatedBefore);
 }
 
 }  // namespace eng

@@ -63,8 +63,8 @@ class TriggerSystem {
   // The same into a caller's buffer (cleared first), so a query every frame need not allocate.
   void OverlapCircle(Vec2 center, float radius, std::vector<TriggerVolume*>& found) const;
 
-  std::size_t volumeCount() const { return volumes_.size(); }
-  std::size_t pairCount() const { return pairs_.size(); }
+  std::size_t volumeCount() const { return registered_; }
+  std::size_t pairCount() const;
 
  private:
   // A registered volume as the broad phase sees it this step: what the sweep reads first, then
@@ -72,36 +72,46 @@ class TriggerSystem {
   struct Entry {
     std::uint64_t key;  // its row, then the x of its centre: the sweep order
     float x, y, r;
-    std::uint32_t rank;     // of the volume in volumes_
-    std::uint64_t asLower;  // the rank in the high half, as a pair holds the lower one
+    std::uint32_t rank;  // of the volume in volumes_
     const TriggerVolume* volume;
     const Transform* transform;
   };
-  // Two overlapping volumes by rank, the lower one (its object created first) in the high half. In
-  // rank order the pairs of one lower object are together; only an object with several volumes
-  // needs its pairs put in the order of the other objects (see Before).
+  // Two overlapping volumes by rank, the lower one (its object created first) in the high half.
   using Pair = std::uint64_t;
+  static constexpr Pair kNoPair = ~Pair{0};  // no pair has its lower rank above its higher one
   // A pair that entered or exited this step; `a` belongs to the object created first.
   struct Event {
     TriggerVolume* a;
     TriggerVolume* b;
     bool dead;  // one of its volumes was removed while events were being delivered
   };
+  // Where a pair of pairs_ is found in the table; empty when `pair` is kNoPair.
+  struct Slot {
+    Pair pair;
+    std::uint32_t at;
+  };
   // Ordered by the objects' creation, then the volumes' (which tells apart two volumes of one object).
   bool Before(Pair x, Pair y) const { return sharedObjects_ ? ObjectsBefore(x, y) : x < y; }
   bool ObjectsBefore(Pair x, Pair y) const;
   bool SameObject(Pair pair) const { return ordinals_[Lower(pair)] == ordinals_[Higher(pair)]; }
-  static bool LeadsMost(const Entry& large, std::size_t reached, std::size_t rowEntries);
+  // A pair as the sweep met it, with the lower rank put first.
+  static Pair LowerFirst(Pair met) { return Lower(met) < Higher(met) ? met : met << 32 | met >> 32; }
   static std::uint32_t Lower(Pair pair) { return static_cast<std::uint32_t>(pair >> 32); }
   static std::uint32_t Higher(Pair pair) { return static_cast<std::uint32_t>(pair); }
-  static bool Involves(Pair pair, std::uint32_t rank) { return Lower(pair) == rank || Higher(pair) == rank; }
   Event EventOf(Pair pair) const { return {volumes_[Lower(pair)], volumes_[Higher(pair)], false}; }
 
   struct Rows {
     float radius;  // volumes up to this radius go in rows
     double scale;  // rows per unit of y
   };
+  // What a full board holds: balls, shots, bounds and the cannon, and the pairs among them.
+  static constexpr std::size_t kFullBoard = 512, kFullBoardPairs = 4 * kFullBoard;
+  void Reserve();
+  static bool CreatedBefore(const TriggerVolume* a, const TriggerVolume* b);
   void Renumber();
+  void Merge();
+  void RenumberSweep();
+  void RenumberPairs();
   void RefreshBounds();
   void Resize(float rowRadius);
   static void Measure(Entry& entry, Rows rows);
@@ -110,24 +120,64 @@ class TriggerSystem {
   // The row entries (before `end` in the sweep) in the rows a large volume can reach.
   std::pair<std::size_t, std::size_t> RowsReachedBy(const Entry& large, std::size_t end) const;
   void SortSweep();
-  void RankSweep();
-  void FindPairs();
+  std::size_t FindPairs();
+  static void Test(const Entry& e, const Entry& f, Pair* out, std::size_t& found);
+  void MeetLarge(std::size_t firstLarge);
+  std::size_t SetOf(std::uint32_t rank) const;
+  void MarkLarge(std::size_t firstLarge);
+  void HitLarge(std::size_t firstLarge);
+  void GiveBackLarge();
+  void TakeLarge();
+  void DiffLarge();
+  void RenumberLarge(std::size_t oldStride);
+  static Pair LargePair(std::uint32_t large, std::uint32_t other);
+  static std::size_t Stride(std::size_t ranks) { return (ranks + 7) / 8 * 8; }
+  template <class Visit>
+  static void ForEachMember(const std::uint8_t* set, std::size_t stride, Visit visit);
   void DropSameObject();
-  void SortFound();
-  void SortSharedObjects();
-  void DiffPairs();
+  void MatchPairs();
+  void Enter(Pair pair);
+  void Insert(Pair pair, std::uint32_t seen);
+  void DropExits(std::size_t missing);
+  void Unlink(std::size_t at);
+  std::size_t HomeOf(Pair pair) const;
+  Slot& SlotOf(Pair pair);
+  void Rehash(std::size_t slots);
+  void OrderEvents(std::vector<Pair>& pairs, std::vector<Event>& events);
+  void InsertInOrder(std::vector<Pair>& pairs) const;
+  template <class Rank>
+  void CountByObject(const std::vector<Pair>& from, std::vector<Pair>& to, Rank rankOf);
   void Deliver(std::vector<Event>& events, bool enter);
   void DeliverTo(SceneObject& receiver, SceneObject& other, const Event& event, bool enter);
 
-  std::vector<TriggerVolume*> volumes_;  // by object creation, then volume creation: the rank order
+  // By object creation, then volume creation: the rank order of the last numbering. A volume removed
+  // since leaves a null until the next, one added waits in pending_ (in no order) until then.
+  std::vector<TriggerVolume*> volumes_;
+  std::vector<TriggerVolume*> pending_;
+  std::vector<TriggerVolume*> merged_;  // the next numbering's volumes_, while it is made
+  std::size_t registered_ = 0;
   std::vector<std::uint32_t> ordinals_;  // of each rank's object among the objects with volumes
   std::vector<Entry> sweep_;             // kept in (row, x) order between steps
-  std::vector<Pair> pairs_;              // overlapping at the last step, in Before order
-  std::vector<Pair> found_;              // this step's pairs, in Before order
-  std::vector<Pair> hits_;               // this step's pairs in sweep order; only the first hitCount_ hold
+  // The pairs overlapping at the last step, in no order, each with the step that last found it, and
+  // an open-addressing table (a power of two long, at most half full) from each to its place there.
+  std::vector<Pair> pairs_;
+  std::vector<std::uint32_t> seen_;
+  std::vector<Slot> slots_;
+  unsigned shift_ = 64;      // of a pair's hash, to its home slot
+  std::uint32_t stamp_ = 0;  // this step's, in seen_
+  static constexpr unsigned kMinSlotBits = 6;
+  static constexpr std::size_t kMinSlots = std::size_t{1} << kMinSlotBits;
+  std::vector<Pair> hits_;  // this step's pairs in sweep order; only the first hitCount_ hold
   std::size_t hitCount_ = 0;
+  std::vector<Pair> entered_, exited_;  // this step's changes, before they are put in order
+  std::vector<Pair> bucketed_;          // the same between two counting passes (see OrderEvents)
   std::vector<std::uint32_t> buckets_;
-  std::vector<std::uint32_t> byRank_;    // sweep index of each rank, filled when a large volume needs it
+  std::vector<std::pair<std::uint64_t, Pair>> keyed_;  // by objects, then volumes (see OrderEvents)
+  // The ranks of the volumes too large for the rows at the last step and at this one, in rank order,
+  // and the set of volumes each overlaps: a flag by rank, Stride(rankCount_) of them (see MeetLarge).
+  std::vector<std::uint32_t> largeRanks_, largeNow_;
+  std::vector<std::uint8_t> sets_, setsNow_;
+  bool largeKept_ = true;                // the same ones as at the last step
   std::vector<std::uint32_t> newRanks_;  // by the rank each volume had before a renumbering
   std::vector<Event> exits_;
   std::vector<Event> enters_;

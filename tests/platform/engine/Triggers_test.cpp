@@ -188,6 +188,83 @@ TEST_F(TriggerTest, DeliveryOrderStaysPinnedAcrossAScriptedScene) {
   }
 }
 
+// A large volume's pairs are kept apart from the others while the same volumes stay large: they must
+// carry over, without events, as volumes become large or stop being so, come and go, and renumber.
+TEST_F(TriggerTest, ALargeVolumeKeepsItsPairsAsTheLargeOnesChange) {
+  for (int i = 0; i < 10; ++i) Ball("far", 100 + 3 * static_cast<float>(i), 0, 1);  // rows fit radius 1
+  SceneObject& large = Ball("L", 0, 0, 6);
+  Listen(large, "");
+  std::vector<SceneObject*> balls;
+  for (int i = 0; i < 4; ++i) balls.push_back(&Ball("b" + std::to_string(i), static_cast<float>(i), 0));
+  EXPECT_EQ(StepAndTake(), (Journal{"L+b0", "L+b1", "L+b2", "L+b3"}));
+  auto radius = [&](float r) { large.GetComponent<TriggerVolume>()->radius = r; };
+  SceneObject* other = nullptr;
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    Journal journal;
+    std::size_t pairs;
+  };
+  const Case cases[] = {
+      {"nothing changes", [] {}, {}, 4},
+      {"another large volume comes, far away", [&] { other = &Ball("F", 50, 0, 5); }, {}, 4},
+      {"the large one shrinks into the rows", [&] { radius(0.3f); }, {"L-b1", "L-b2", "L-b3"}, 1},
+      {"and grows back", [&] { radius(6); }, {"L+b1", "L+b2", "L+b3"}, 4},
+      {"a ball it holds is destroyed", [&] { world.DestroyNow(*balls[1]); }, {}, 3},
+      {"a ball is made inside it", [&] { Ball("n", 0, 3); }, {"L+n"}, 4},
+      {"the other large volume goes", [&] { world.DestroyNow(*other); }, {}, 4},
+      {"a ball leaves while one of its own is renumbered",
+       [&] {
+         balls[3]->transform().SetPosition({20, 0, 0});
+         world.DestroyNow(*balls[0]);
+       },
+       {"L-b3"},
+       2},
+      {"the large one moves onto the far ones",
+       [&] {
+         large.transform().SetPosition({104, 0, 0});
+       },
+       {"L-b2", "L-n", "L+far", "L+far", "L+far", "L+far"},
+       4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.act();
+    EXPECT_EQ(StepAndTake(), c.journal);
+    EXPECT_EQ(world.triggers().pairCount(), c.pairs);
+  }
+}
+
+// Membership changes cost nothing until the next step, which must still see them as if made at once.
+TEST_F(TriggerTest, VolumesAddedAndRemovedBetweenStepsAreSettledByTheNext) {
+  SceneObject& a = Ball("A", 0);
+  Listen(a, "1");
+  SceneObject& b = Ball("B", 0.3f);
+  Listen(b, "1");
+  EXPECT_EQ(StepAndTake(), (Journal{"A1+B", "B1+A"}));
+  TriggerVolume& volume = *b.GetComponent<TriggerVolume>();
+  volume.SetEnabled(false);  // its pair goes silently, and comes back as new
+  volume.SetEnabled(true);
+  EXPECT_EQ(world.triggers().volumeCount(), 2u);
+  EXPECT_EQ(StepAndTake(), (Journal{"A1+B", "B1+A"}));
+
+  // Made and gone before any step: never heard of.
+  Ball("C", 0.1f).GetComponent<TriggerVolume>()->SetEnabled(false);
+  EXPECT_EQ(world.triggers().volumeCount(), 2u);
+  EXPECT_EQ(StepAndTake(), Journal{});
+
+  // Queries see a volume added since the last step, in creation order with the others.
+  SceneObject& early = world.CreateObject("E");
+  early.transform().SetPosition({0.2f, 0, 0});
+  SceneObject& late = Ball("Z", 0.2f);
+  early.AddComponent<TriggerVolume>().radius = 0.26f;
+  a.GetComponent<TriggerVolume>()->SetEnabled(false);
+  std::vector<std::string> names;
+  for (TriggerVolume* found : world.triggers().OverlapPoint({0.2f, 0})) names.push_back(found->gameObject().name());
+  EXPECT_EQ(names, (std::vector<std::string>{"B", "E", "Z"}));
+  EXPECT_EQ(&world.triggers().OverlapPoint({0.2f, 0}).back()->gameObject(), &late);
+}
+
 TEST(TriggerOverlap, OnlyStrictlyCloserThanTheSumOfRadiiCounts) {
   struct Case {
     const char* name;
