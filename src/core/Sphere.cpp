@@ -20,10 +20,8 @@ constexpr float kBreakIceFxLifetime = 1.0f;
 
 bool IsType(const eng::Ref<Sphere>& sphere, Sphere::Type type) { return sphere && sphere->type == type; }
 
-// Appends the balls the group does not hold yet: a joker's neighbouring runs can reach back to it.
-void AppendNew(Sphere::List& group, const Sphere::List& balls) {
-  for (const eng::Ref<Sphere>& ball : balls)
-    if (std::find(group.begin(), group.end(), ball) == group.end()) group.push_back(ball);
+void AppendNew(Sphere::List& group, Sphere* ball) {
+  if (std::find(group.begin(), group.end(), ball) == group.end()) group.emplace_back(ball);
 }
 
 void SetSprite(eng::SceneObject& object, const std::string& sprite) {
@@ -174,29 +172,37 @@ void Sphere::CollectTheSames(List& into) {
   }
 }
 
-std::optional<Sphere::List> Sphere::GetTheSamesOfMultiColor() {
-  std::array<List, 5> slots;
+// The balls of this one's run that `group` does not hold yet, appended front to back: a joker's
+// neighbouring run can reach back to it.
+void Sphere::AppendNewOfRun(List& group) {
+  for (Sphere* current = SameRunFront();; current = current->follower.get()) {
+    AppendNew(group, current);
+    if (!IsType(current->follower, type)) break;
+  }
+}
+
+// Both neighbouring runs with the joker between them; with a neighbour on one side only, that run and
+// the joker, unless the joker, the neighbour and the ball beyond it make more (a tie keeps the run).
+bool Sphere::CollectTheSamesOfMultiColor(List& group) {
+  group.clear();
   eng::Ref<Sphere> front = NewLeader();
   eng::Ref<Sphere> back = NewFollower();
   if (front && back) {
-    AppendNew(slots[0], front->GetTheSames());
-    AppendNew(slots[0], {this});
-    AppendNew(slots[0], back->GetTheSames());
+    front->AppendNewOfRun(group);
+    AppendNew(group, this);
+    back->AppendNewOfRun(group);
   } else if (back) {
-    AppendNew(slots[1], {this});
-    AppendNew(slots[1], back->GetTheSames());
-    if (eng::Ref<Sphere> beyond = back->NewFollower()) slots[2] = {this, back, beyond};
+    AppendNew(group, this);
+    back->AppendNewOfRun(group);
+    eng::Ref<Sphere> beyond = back->NewFollower();
+    if (beyond && group.size() < 3) group.assign({this, back, beyond});
   } else if (front) {
-    AppendNew(slots[3], front->GetTheSames());
-    AppendNew(slots[3], {this});
-    if (eng::Ref<Sphere> beyond = front->NewLeader()) slots[4] = {this, front, beyond};
+    front->AppendNewOfRun(group);
+    AppendNew(group, this);
+    eng::Ref<Sphere> beyond = front->NewLeader();
+    if (beyond && group.size() < 3) group.assign({this, front, beyond});
   }
-  // The first of the largest slots wins.
-  const List* best = &slots[0];
-  for (const List& slot : slots)
-    if (slot.size() > best->size()) best = &slot;
-  if (best->empty()) return std::nullopt;
-  return *best;
+  return !group.empty();
 }
 
 void Sphere::CollectAroundSpheres(int radius, List& around) {

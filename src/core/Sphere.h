@@ -155,8 +155,9 @@ class Sphere : public eng::Component {
   void CollectTheSames(List& into);
   // How many balls that run holds, without making its list.
   std::size_t SameRunLength();
-  // None when the joker has no usable neighbour.
-  std::optional<List> GetTheSamesOfMultiColor();
+  // A joker's group into `group` (emptied first, its storage kept); false when the joker has no usable
+  // neighbour.
+  bool CollectTheSamesOfMultiColor(List& group);
   // Appends to `into` up to `radius` leaders (the nearest first), this ball, then up to `radius`
   // followers, stopping at a pusher behind.
   void CollectAroundSpheres(int radius, List& into);
@@ -239,6 +240,7 @@ class Sphere : public eng::Component {
   explicit Sphere(FacesAhead) : facesAhead_(true) {}
 
  private:
+  void AppendNewOfRun(List& group);
   Sphere* SameRunFront();
   // This ball's position in `Spheres`, or −1 when it is not in the list.
   int IndexInSpheres() const;

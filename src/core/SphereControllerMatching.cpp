@@ -43,9 +43,10 @@ void SphereController::OnListSpheresChanged(Sphere& sphere, int minForExploding)
   ArrangeSpheres(false);
   if (!GameState::IsNormal()) return;
   if (sphere.type == Sphere::Type::MultiColor) {
-    std::optional<Sphere::List> group = sphere.GetTheSamesOfMultiColor();
-    if (group && static_cast<int>(group->size()) >= minForExploding && group->front()->type != Sphere::Type::Hidden)
-      ExplodeBalls(*group);
+    eng::KeptBuffer<eng::Ref<Sphere>> group(kRunRoom);
+    if (sphere.CollectTheSamesOfMultiColor(group.items) && static_cast<int>(group.items.size()) >= minForExploding &&
+        group.items.front()->type != Sphere::Type::Hidden)
+      ExplodeBalls(group.items);
     return;
   }
   // Most insertions make no run long enough: it is measured before its list is made.

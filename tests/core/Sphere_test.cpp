@@ -260,10 +260,10 @@ TEST_F(ChainTest, JokerGroupIsTheLargestCandidateAndTheFirstOnTies) {
   for (const Case& c : cases) {
     auto chain = Chain(c.chain);
     SCOPED_TRACE(c.chain);
-    auto group = chain[c.joker]->GetTheSamesOfMultiColor();
-    ASSERT_EQ(group.has_value(), c.group.has_value());
-    if (group) {
-      EXPECT_EQ(Where(*group, chain), *c.group);
+    Sphere::List group{chain[0]};  // what a kept list held before is not part of the group
+    ASSERT_EQ(chain[c.joker]->CollectTheSamesOfMultiColor(group), c.group.has_value());
+    if (c.group) {
+      EXPECT_EQ(Where(group, chain), *c.group);
     }
   }
 }

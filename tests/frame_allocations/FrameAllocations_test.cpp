@@ -86,17 +86,18 @@ std::vector<std::string> CallersOf(const Stack& stack) {
 
 struct Allocation {
   int level;
+  std::uint64_t seed;
   std::uint64_t frame;
   std::vector<std::string> callers;
 };
 
-// Plays `level` as host::PlayMatch does; with `check`, records where each frame of play allocates.
-void Play(int level, bool check, std::vector<Allocation>& found) {
+// Plays `level` with `seed` as host::PlayMatch does; with `check`, records where each frame of play allocates.
+void Play(int level, std::uint64_t seed, bool check, std::vector<Allocation>& found) {
   eng::MemoryStore store;
   host::MatchSettings settings;
   std::string name = std::to_string(level);
   settings.gameParams = {{"minLevel", name}, {"maxLevel", name}, {"boosters", "4"}};
-  settings.seed = static_cast<std::uint64_t>(level);
+  settings.seed = seed;
   settings.store = &store;
   eng::HeadlessDriver driver;
   host::MatchSession session(settings, driver);
@@ -108,7 +109,8 @@ void Play(int level, bool check, std::vector<Allocation>& found) {
     g_recording = false;
     driver.world().audio().Clear();
     if (!session.inPlay()) continue;  // the result's frame ends the match's play
-    for (std::size_t i = 0; i < g_stackCount; ++i) found.push_back({level, session.frame(), CallersOf(g_stacks[i])});
+    for (std::size_t i = 0; i < g_stackCount; ++i)
+      found.push_back({level, seed, session.frame(), CallersOf(g_stacks[i])});
   }
   session.Finish();
 }
@@ -122,12 +124,14 @@ TEST(FrameAllocations, AFrameOfPlayAllocatesNothing) {
   backtrace(warm, 4);  // loads the unwinder now, not inside a counted frame
   bench::g_onAllocation = RecordStack;
   std::vector<Allocation> found;
+  // Seeds 7 and 11 bring jokers into several levels: a joker's group is made only in some matches.
   for (bool check : {false, true})
-    for (int level = 1; level <= 15; ++level) Play(level, check, found);
+    for (int level = 1; level <= 15; ++level)
+      for (std::uint64_t seed : {1, 7, 11}) Play(level, seed, check, found);
   bench::g_onAllocation = nullptr;
   std::ostringstream shown;
   for (std::size_t i = 0; i < found.size() && i < 10; ++i) {
-    shown << "level " << found[i].level << ", frame " << found[i].frame << ":\n";
+    shown << "level " << found[i].level << ", seed " << found[i].seed << ", frame " << found[i].frame << ":\n";
     for (std::size_t k = 0; k < found[i].callers.size() && k < 12; ++k) shown << "    " << found[i].callers[k] << "\n";
   }
   EXPECT_TRUE(found.empty()) << found.size() << " allocations in frames of play, the first:\n" << shown.str();
