@@ -138,15 +138,15 @@ void BM_ProtectedGetInt_First(benchmark::State& state) {
   ProtectedStore prefs;
   for (auto _ : state) {
     state.PauseTiming();
-    CProtectedPrefs::Configure();         // a new run: nothing cached for the run
-    crypto::ClearCachedPbkdf2HmacSha1();  // nor for the process: the key is derived again
+    CProtectedPrefs::Configure();          // a new run
+    CProtectedPrefs::ForgetDerivedKeys();  // of a new process: the key is derived again
     state.ResumeTiming();
     benchmark::DoNotOptimize(CProtectedPrefs::GetInt("coins", 10));
   }
 }
 BENCHMARK(BM_ProtectedGetInt_First)->Unit(benchmark::kMicrosecond);
 
-// The first read of a later run in the same process: the run sets up its cipher, the key is remembered.
+// The first read of a later run in the same process: the cipher set-up of the same salts, and the key, are kept.
 void BM_ProtectedGetInt_FirstOfALaterRun(benchmark::State& state) {
   ProtectedStore prefs;
   for (auto _ : state) {
@@ -169,7 +169,7 @@ void BM_ProtectedGetInt_FirstOverFloor(benchmark::State& state) {
   int turn = 0;
   for (auto _ : state) {
     CProtectedPrefs::Configure();
-    crypto::ClearCachedPbkdf2HmacSha1();
+    CProtectedPrefs::ForgetDerivedKeys();
     turn = (turn + 1) % 3;
     double taken[3] = {};
     for (int step = 0; step < 3; ++step) {
@@ -210,7 +210,7 @@ void BM_ProtectedSetInt_First(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     CProtectedPrefs::Configure();
-    crypto::ClearCachedPbkdf2HmacSha1();
+    CProtectedPrefs::ForgetDerivedKeys();
     state.ResumeTiming();
     CProtectedPrefs::SetInt("coins", ++value);
   }
@@ -267,7 +267,7 @@ BENCHMARK(BM_FileStoreFlush60ChangedEntries)->Unit(benchmark::kMicrosecond)->Use
 // the process), the later ones none.
 void BM_MatchKeyDerivations(benchmark::State& state) {
   eng::LogCapture quiet;
-  crypto::ClearCachedPbkdf2HmacSha1();
+  CProtectedPrefs::ForgetDerivedKeys();
   std::uint64_t seed = 1;
   double first = 0;
   double later = 0;

@@ -397,6 +397,13 @@ void CProtectedPrefs::Configure(const CProtectedPrefsSettings& settings) {
   state = std::move(fresh);
 }
 
+void CProtectedPrefs::ForgetDerivedKeys() {
+  State& state = S();
+  state.cipherOfStoredKey.clear();  // points into ciphers
+  state.ciphers.clear();
+  crypto::ClearCachedPbkdf2HmacSha1();
+}
+
 bool CProtectedPrefs::HasKey(std::string_view key) { return StoreOrThrow().HasKey(hashedKey(key)); }
 void CProtectedPrefs::DeleteKey(std::string_view key) { StoreOrThrow().DeleteKey(hashedKey(key)); }
 void CProtectedPrefs::DeleteAll() { StoreOrThrow().DeleteAll(); }

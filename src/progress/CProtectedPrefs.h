@@ -56,6 +56,9 @@ class CProtectedPrefs {
   // defaults of CProtectedPrefsSettings apply. The installed store stays, and so do the derived keys the
   // crypto layer keeps for the process: each is remembered under its password and derivation salt.
   static void Configure(const CProtectedPrefsSettings& settings = {});
+  // Forgets every cipher set-up of the run and every key the crypto layer derived for the process, as a
+  // new process starts: what measuring a first read needs, since Configure keeps set-ups of the same salts.
+  static void ForgetDerivedKeys();
 
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);

@@ -357,6 +357,9 @@ TEST_F(CProtectedPrefsTest, ARunReusesTheKeysEarlierRunsDerivedUnderTheSameSalts
   CProtectedPrefs::SetInt("coins", 10);
   EXPECT_EQ(store.GetString("coins", ""), "w7LbciE0i3vMnMHXxTrXLQ==");
   EXPECT_EQ(derivations(), 2u);
+  CProtectedPrefs::ForgetDerivedKeys();  // as a new process: the key is derived again
+  EXPECT_EQ(CProtectedPrefs::GetInt("coins", 0), 10);
+  EXPECT_EQ(derivations(), 3u);
 }
 
 TEST_F(CProtectedPrefsTest, DoublesArePlainTextUnderTheCallersOwnKey) {
