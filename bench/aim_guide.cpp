@@ -19,12 +19,9 @@ namespace {
 void BM_PredictAShot(benchmark::State& state) {
   eng::MemoryStore store;
   eng::HeadlessDriver driver;
-  host::MatchSettings settings;
-  settings.gameParams = {{"minLevel", "5"}, {"maxLevel", "5"}, {"boosters", "0"}};
-  settings.seed = 7;
+  host::MatchSettings settings = host::LevelMatchSettings(5, 7, 0, store);
   settings.bot = host::BotKind::None;
   settings.player = true;
-  settings.store = &store;
   std::optional<host::MatchSession> session(std::in_place, settings, driver);
   for (int frame = 0; frame < 600; ++frame) session->Step();
   std::vector<eng::Vec3> aims;

@@ -274,11 +274,7 @@ void BM_MatchKeyDerivations(benchmark::State& state) {
   for (auto _ : state) {
     std::uint64_t before = crypto::Pbkdf2HmacSha1Count();
     eng::MemoryStore store;
-    host::MatchSettings settings;
-    settings.gameParams = {{"minLevel", "5"}, {"maxLevel", "5"}, {"boosters", "4"}};
-    settings.seed = seed++;
-    settings.store = &store;
-    benchmark::DoNotOptimize(host::PlayMatch(settings).report.checksum);
+    benchmark::DoNotOptimize(host::PlayMatch(host::LevelMatchSettings(5, seed++, 4, store)).report.checksum);
     auto derived = static_cast<double>(crypto::Pbkdf2HmacSha1Count() - before);
     (seed == 2 ? first : later) += derived;
   }

@@ -28,11 +28,7 @@ Played PlayLevel(int level, std::uint64_t seed) {
   Played played;
   std::uint64_t start = bench::g_allocations;
   eng::MemoryStore store;
-  host::MatchSettings settings;
-  std::string name = std::to_string(level);
-  settings.gameParams = {{"minLevel", name}, {"maxLevel", name}, {"boosters", "4"}};
-  settings.seed = seed;
-  settings.store = &store;
+  host::MatchSettings settings = host::LevelMatchSettings(level, seed, 4, store);
   eng::HeadlessDriver driver;
   host::MatchSession session(settings, driver);
   played.atLoad = bench::g_allocations - start;

@@ -226,6 +226,15 @@ MatchRun MatchSession::Finish() {
   return run;
 }
 
+MatchSettings LevelMatchSettings(int level, std::uint64_t seed, int boosters, eng::KeyValueStore& store) {
+  MatchSettings settings;
+  std::string name = std::to_string(level);
+  settings.gameParams = {{"minLevel", name}, {"maxLevel", name}, {"boosters", std::to_string(boosters)}};
+  settings.seed = seed;
+  settings.store = &store;
+  return settings;
+}
+
 MatchSettings ReplaySettings(const MatchRecord& record) {
   MatchSettings settings;
   settings.gameParams = {{"minLevel", std::to_string(record.minLevel)},

@@ -93,5 +93,7 @@ MatchRun PlayMatch(const MatchSettings& settings);
 // The settings that play `record`'s match again with its inputs, to its end frame and under its limit;
 // the record must outlive them (they point at its inputs). The caller adds the store.
 MatchSettings ReplaySettings(const MatchRecord& record);
+// One level's match with the greedy bot: what the benchmarks and the whole-match tests play.
+MatchSettings LevelMatchSettings(int level, std::uint64_t seed, int boosters, eng::KeyValueStore& store);
 
 }  // namespace host

@@ -94,11 +94,7 @@ struct Allocation {
 // Plays `level` with `seed` as host::PlayMatch does; with `check`, records where each frame of play allocates.
 void Play(int level, std::uint64_t seed, bool check, std::vector<Allocation>& found) {
   eng::MemoryStore store;
-  host::MatchSettings settings;
-  std::string name = std::to_string(level);
-  settings.gameParams = {{"minLevel", name}, {"maxLevel", name}, {"boosters", "4"}};
-  settings.seed = seed;
-  settings.store = &store;
+  host::MatchSettings settings = host::LevelMatchSettings(level, seed, 4, store);
   eng::HeadlessDriver driver;
   host::MatchSession session(settings, driver);
   for (bool more = true; more;) {
