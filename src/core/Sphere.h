@@ -85,7 +85,7 @@ class Sphere : public eng::Component {
   eng::LeftTurn rollTurn_;
   std::uint32_t rollSpeedBits_ = 0;
   std::uint32_t rollDeltaBits_ = 0;
-  bool rollKnown_ = false;
+  bool rollKnown_ = false;  // never for a cart, which has no roll
   bool rollIdle_ = false;
   bool facesAhead_ = false;    // a cart, which faces along the path instead of rolling
   bool chainStepped_ = false;  // stepped by its chain's walk (see Update)
@@ -186,15 +186,12 @@ class Sphere : public eng::Component {
   // The same as the controller's walk runs it: `chain` is the controller of its list, which every ball
   // in a list has for its own, and the frame's time is read once for all its balls.
   void ChainStep(const SphereController& chain, float deltaTime);
-  // A follower's chain step, its end included (a follower stays rolling); false, with nothing done,
-  // for a ball that follows none.
-  bool FollowerStep(const SphereController& chain, float deltaTime) {
-    const Sphere* lead = status == Status::Moving ? leader.get() : nullptr;
-    if (!lead) return false;
-    FollowStep(*lead, chain, deltaTime);
-    chainStepped_ = true;
-    return true;
-  }
+  // The chain step of the run of followers from entries[i] on, in list order, their ends included (a
+  // follower stays rolling), up to the first ball that follows none: its index, or `count`.
+  // `locateBehind` is the chain's LocateBehind, its path chosen once for the run.
+  template <class LocateBehind>
+  static std::size_t StepFollowers(const eng::Ref<Sphere>* entries, std::size_t i, std::size_t count,
+                                   LocateBehind locateBehind, float deltaTime);
   // After the chain step: a ball whose state gives it a step of its own again (in the cannon, joining,
   // in flight) takes it up from the next frame.
   void EndChainStep() {
@@ -249,6 +246,8 @@ class Sphere : public eng::Component {
   void CreateIceCover();
 
   void FollowStep(const Sphere& lead, const SphereController& chain, float deltaTime);
+  // A follower's step once its place is found: there, and turned by its roll.
+  void RollTo(eng::Vec3 place, float deltaTime);
   // A head's, a joining ball's, or none.
   void UnledStep(float deltaTime);
   // The turn of a chain step: a roll along the segment, or a cart's facing.

@@ -220,17 +220,44 @@ void Sphere::UnledStep(float deltaTime) {
 }
 
 // Too close to the path start for a place behind the leader: wait where it is. LocateBehind rather
-// than GetPosition: the place comes back through memory in one piece, see Locate. The usual turn, the
-// roll kept from the last frame, is taken here rather than through TurnAlongPath.
+// than GetPosition: the place comes back through memory in one piece, see Locate.
 void Sphere::FollowStep(const Sphere& lead, const SphereController& chain, float deltaTime) {
   eng::Vec3 place;
-  if (!chain.LocateBehind(lead.transform().position(), lead.pathIndex, kDiameter, place, pathIndex)) return;
+  if (chain.LocateBehind(lead.transform().position(), lead.pathIndex, kDiameter, place, pathIndex))
+    RollTo(place, deltaTime);
+}
+
+// The usual turn, the roll kept from the last frame, is taken with the placing rather than through
+// TurnAlongPath. A cart never knows a roll, so it always faces ahead there.
+void Sphere::RollTo(eng::Vec3 place, float deltaTime) {
   eng::Transform& own = transform();
+  if (RollIsKept(speed, deltaTime) && !rollIdle_) {
+    own.SetPositionAndTurn(place, rollTurn_);
+    return;
+  }
   own.SetPosition(place);
-  if (facesAhead_ || !RollIsKept(speed, deltaTime))
-    TurnAlongPath(speed, deltaTime);
-  else if (!rollIdle_)
-    own.TurnInWorld(rollTurn_);
+  TurnAlongPath(speed, deltaTime);
+}
+
+// FollowStep over a run of balls, with the chain's path and the frame's time in hand for all of them.
+template <class LocateBehind>
+std::size_t Sphere::StepFollowers(const eng::Ref<Sphere>* entries, std::size_t i, std::size_t count,
+                                  LocateBehind locateBehind, float deltaTime) {
+  for (; i < count; ++i) {
+    Sphere* ball = entries[i].get();
+    if (!ball) continue;
+    const Sphere* lead = ball->status == Status::Moving ? ball->leader.get() : nullptr;
+    if (!lead) return i;
+    ball->chainStepped_ = true;
+    eng::Vec3 place;
+    if (!locateBehind(lead->transform().position(), lead->pathIndex, kDiameter, place, ball->pathIndex)) continue;
+    // RollTo, its usual case here in the walk.
+    if (ball->RollIsKept(ball->speed, deltaTime) && !ball->rollIdle_)
+      ball->transform().SetPositionAndTurn(place, ball->rollTurn_);
+    else
+      ball->RollTo(place, deltaTime);
+  }
+  return count;
 }
 
 // First the meetings the triggers cannot tell of (Sphere::MeetOverlappedTail), then each ball's step.
@@ -255,17 +282,22 @@ void SphereController::StepBalls() {
     next = spheres[i].get();
   }
   const float deltaTime = world().deltaTime();
+  const PathGeometry* path = MeasuredPath();
+  auto measured = [path](eng::Vec3 marker, int pathMarker, float distance, eng::Vec3& place, int& pathIndex) {
+    return path->LocateBehind(marker, pathMarker, distance, place, pathIndex);
+  };
+  auto unmeasured = [this](eng::Vec3 marker, int pathMarker, float distance, eng::Vec3& place, int& pathIndex) {
+    return LocateBehind(marker, pathMarker, distance, place, pathIndex);
+  };
   for (std::size_t i = 0; i < spheres.size(); ++i) {
     // A follower's step moves and turns only itself, so over a run of followers the list stands as it
     // is: it is read again only after a ball of another kind has stepped.
     const eng::Ref<Sphere>* entries = spheres.data();
     const std::size_t count = spheres.size();
-    Sphere* sphere = nullptr;
-    for (; i < count; ++i) {
-      sphere = entries[i].get();
-      if (sphere && !sphere->FollowerStep(*this, deltaTime)) break;
-    }
+    i = path ? Sphere::StepFollowers(entries, i, count, measured, deltaTime)
+             : Sphere::StepFollowers(entries, i, count, unmeasured, deltaTime);
     if (i == count) break;
+    Sphere* sphere = entries[i].get();
     sphere->ChainStep(*this, deltaTime);
     sphere->EndChainStep();
   }

@@ -94,6 +94,21 @@ class Transform {
     localRotation_ = turn(localRotation_);
     LocalFrameChanged();
   }
+  // SetPosition(position) then TurnInWorld(turn), as a rolling ball takes both every frame: under a
+  // plain top-level holder the holder is tested once and what hangs below is told once.
+  [[gnu::always_inline]] void SetPositionAndTurn(Vec3 position, const LeftTurn& turn) {
+    if (!parent_ || !parent_->IsPlainRoot()) {
+      SetPosition(position);
+      TurnInWorld(turn);
+      return;
+    }
+    follows_ = nullptr;
+    localPosition_ = position - parent_->localPosition_;
+    knownPosition_ = parent_->localPosition_ + localPosition_;
+    positionKnown_ = true;
+    localRotation_ = turn(localRotation_);
+    LocalFrameChanged();
+  }
   Vec3 eulerAngles() const { return rotation().ToEuler(); }
   void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
   Vec3 lossyScale() const;

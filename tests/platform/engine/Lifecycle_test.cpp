@@ -517,6 +517,48 @@ TEST(Transform, PositionSetUnderAPlainHolderReadsAsWorkedOutAfresh) {
   }
 }
 
+// Placing and turning at once must leave the bits of the two steps, and what hangs below must see the
+// move, whatever the holder: none, a plain one, a turned one, one under another.
+TEST(Transform, PlacingAndTurningAtOnceIsBothStepsInTurn) {
+  struct Holder {
+    const char* what;
+    Vec3 offset;
+    float degrees;  // the holder's turn in the play plane
+    bool nested;
+  };
+  const Holder holders[] = {{"none", {}, 0, false},
+                            {"plain", {0.1f, -0.0f, 3.3f}, 0, false},
+                            {"turned", {0.5f, 2, 0}, 30, false},
+                            {"nested", {-1, 0.25f, 0}, 0, true}};
+  const LeftTurn roll(Quat::Euler({0.3f, -1.7f, 0}));
+  for (const Holder& holder : holders) {
+    World world;
+    Transform* top = nullptr;
+    if (holder.what != std::string("none")) {
+      SceneObject& made = world.CreateObject("holder");
+      made.transform().SetPosition(holder.offset);
+      made.transform().SetEulerAngles({0, 0, holder.degrees});
+      top = &made.transform();
+      if (holder.nested) top = &world.CreateObject("inner", top).transform();
+    }
+    SceneObject& once = world.CreateObject("once", top);
+    SceneObject& twice = world.CreateObject("twice", top);
+    SceneObject& child = world.CreateObject("child", &once.transform());
+    child.transform().SetLocalPosition({0, 0.5f, 0});
+    for (Vec3 at : {Vec3{1.7f, 0.3f, -0.0f}, Vec3{123.456f, -9.87f, 0.1f}}) {
+      once.transform().SetPositionAndTurn(at, roll);
+      twice.transform().SetPosition(at);
+      twice.transform().TurnInWorld(roll);
+      Vec3 a = once.transform().position(), b = twice.transform().position();
+      Quat p = once.transform().localRotation(), q = twice.transform().localRotation();
+      EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << holder.what;
+      EXPECT_EQ(std::memcmp(&p, &q, sizeof p), 0) << holder.what;
+      Vec3 below = child.transform().position(), expected = once.transform().TransformPoint({0, 0.5f, 0});
+      EXPECT_EQ(std::memcmp(&below, &expected, sizeof below), 0) << holder.what;
+    }
+  }
+}
+
 // A turn in the play plane is built without the two identity turns; its bits must be those of the full
 // product, zeros' signs included, or recorded matches would replay differently.
 TEST(Transform, EulerTurnInThePlaneHasTheBitsOfTheFullProduct) {
