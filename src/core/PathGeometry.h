@@ -35,6 +35,17 @@ class PathGeometry {
                       place, pathIndex);
   }
   bool LocateAhead(eng::Vec3 marker, int pathMarker, float distance, eng::Vec3& place, int& pathIndex) const;
+  // LocateBehind with the path's storage in hand: a walk over a chain's balls holds it by value, so that
+  // it is not read again at each ball. Valid while the path lives unchanged.
+  struct Behind {
+    const eng::Vec3* waypoints;
+    int count;
+    const Segment* segments;
+    bool operator()(eng::Vec3 marker, int pathMarker, float distance, eng::Vec3& place, int& pathIndex) const {
+      return WalkBehind(waypoints, count, Measured{segments}, marker, pathMarker, distance, place, pathIndex);
+    }
+  };
+  Behind WalkBehindFrom() const { return {waypoints_.data(), waypointCount_, segments_.data()}; }
   // The same walks on waypoints not measured beforehand.
   [[gnu::always_inline]] static bool LocateBehind(const std::vector<eng::Vec3>& w, eng::Vec3 marker, int pathMarker,
                                                   float distance, eng::Vec3& place, int& pathIndex) {

@@ -243,19 +243,27 @@ void Sphere::RollTo(eng::Vec3 place, float deltaTime) {
 template <class LocateBehind>
 std::size_t Sphere::StepFollowers(const eng::Ref<Sphere>* entries, std::size_t i, std::size_t count,
                                   LocateBehind locateBehind, float deltaTime) {
+  // Most balls follow the one just placed: its place and segment are still in hand.
+  const Sphere* placed = nullptr;
+  eng::Vec3 placedAt;
   for (; i < count; ++i) {
     Sphere* ball = entries[i].get();
     if (!ball) continue;
     const Sphere* lead = ball->status == Status::Moving ? ball->leader.get() : nullptr;
     if (!lead) return i;
     ball->chainStepped_ = true;
+    const eng::Vec3 marker = lead == placed ? placedAt : lead->transform().position();
     eng::Vec3 place;
-    if (!locateBehind(lead->transform().position(), lead->pathIndex, kDiameter, place, ball->pathIndex)) continue;
+    placed = nullptr;
+    if (!locateBehind(marker, lead->pathIndex, kDiameter, place, ball->pathIndex)) continue;
     // RollTo, its usual case here in the walk.
+    eng::Transform& own = ball->transform();
     if (ball->RollIsKept(ball->speed, deltaTime) && !ball->rollIdle_)
-      ball->transform().SetPositionAndTurn(place, ball->rollTurn_);
+      own.SetPositionAndTurn(place, ball->rollTurn_);
     else
       ball->RollTo(place, deltaTime);
+    placed = ball;
+    placedAt = own.position();
   }
   return count;
 }
@@ -283,9 +291,6 @@ void SphereController::StepBalls() {
   }
   const float deltaTime = world().deltaTime();
   const PathGeometry* path = MeasuredPath();
-  auto measured = [path](eng::Vec3 marker, int pathMarker, float distance, eng::Vec3& place, int& pathIndex) {
-    return path->LocateBehind(marker, pathMarker, distance, place, pathIndex);
-  };
   auto unmeasured = [this](eng::Vec3 marker, int pathMarker, float distance, eng::Vec3& place, int& pathIndex) {
     return LocateBehind(marker, pathMarker, distance, place, pathIndex);
   };
@@ -294,7 +299,7 @@ void SphereController::StepBalls() {
     // is: it is read again only after a ball of another kind has stepped.
     const eng::Ref<Sphere>* entries = spheres.data();
     const std::size_t count = spheres.size();
-    i = path ? Sphere::StepFollowers(entries, i, count, measured, deltaTime)
+    i = path ? Sphere::StepFollowers(entries, i, count, path->WalkBehindFrom(), deltaTime)
              : Sphere::StepFollowers(entries, i, count, unmeasured, deltaTime);
     if (i == count) break;
     Sphere* sphere = entries[i].get();
