@@ -126,13 +126,19 @@ std::shared_ptr<const eng::AnimatorController> WheelAnimation() {
 // their turns are remembered rather than worked out again each frame.
 class WheelSpin : public eng::Component {
  public:
-  // The animator is looked for once: a search each frame cast every component of the wheel.
-  void Start() override { animator_ = GetComponent<eng::Animator>(); }
+  // The animator is looked for once: a search each frame cast every component of the wheel. Its
+  // controller, set as the wheel is made, names the states once for all frames.
+  void Start() override {
+    eng::Animator* animator = GetComponent<eng::Animator>();
+    animator_ = animator;
+    if (animator) backward_ = animator->FindState("Backward");
+  }
   void Update() override {
     eng::Animator* animator = animator_.get();
     if (!animator) return;
     float turn = animator->normalizedTime() * 360.0f;
-    transform().SetLocalRotation(Turns().Euler({0, 0, animator->IsInState("Backward") ? turn : -turn}));
+    bool backward = backward_ >= 0 && animator->currentState() == backward_;
+    transform().SetLocalRotation(Turns().Euler({0, 0, backward ? turn : -turn}));
   }
 
  private:
@@ -141,6 +147,7 @@ class WheelSpin : public eng::Component {
     return turns;
   }
   eng::Ref<eng::Animator> animator_;
+  int backward_ = -1;
 };
 
 // Where the cart's painted wheels sit, in ball radii in the cart's own frame, and how big they are.

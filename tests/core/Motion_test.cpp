@@ -198,6 +198,14 @@ TEST_F(MotionTest, APusherTurnsItsWheelsWithItsSpeedAndFacesAlongThePath) {
   EXPECT_EQ(pusher.anim1->speed, 1);
   EXPECT_EQ(pusher.anim2->speed, 1);
   EXPECT_NEAR(pusher.transform().eulerAngles().z, 270, 0.01f) << "facing +x";
+  auto spin = [&](const char* wheel) { return pusher.transform().Find(wheel)->localRotation().z; };
+  EXPECT_LT(spin("Wheel1"), 0) << "the wheels turn forward";
+  balls[0]->SetDirection(-1);
+  balls[0]->OnHeadChanged();
+  Step();
+  Step();
+  EXPECT_GT(spin("Wheel1"), 0) << "and the other way once the chain rolls back";
+  EXPECT_GT(spin("Wheel2"), 0);
 }
 
 // ---------------------------------------------------------------- backward and pause effects

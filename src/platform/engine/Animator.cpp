@@ -19,12 +19,17 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
       Log::Error("animator on \"" + gameObject().name() + "\": " + std::string(what) + " names no state \"" + name +
                  "\"");
   };
+  triggersOnly_ = true;
+  auto checkTransition = [&](const AnimatorTransition& transition) {
+    check(transition.to, "a transition");
+    triggersOnly_ = triggersOnly_ && !transition.trigger.empty();
+  };
   if (controller_) {
     check(controller_->defaultState, "the default state");
-    for (const AnimatorTransition& transition : controller_->anyState) check(transition.to, "a transition");
+    for (const AnimatorTransition& transition : controller_->anyState) checkTransition(transition);
     for (const AnimatorState& state : controller_->states) {
       check(state.next, "a next state");
-      for (const AnimatorTransition& transition : state.transitions) check(transition.to, "a transition");
+      for (const AnimatorTransition& transition : state.transitions) checkTransition(transition);
     }
   }
   Reset();
@@ -143,6 +148,7 @@ bool Animator::Holds(const AnimatorTransition& transition) {
 bool Animator::TakeTransition() {
   bool anyTriggerSet = false;
   for (std::size_t i = 0; i < triggers_.size(); ++i) anyTriggerSet = anyTriggerSet || triggers_[i].value;
+  if (!anyTriggerSet && triggersOnly_) return false;
   auto take = [&](const AnimatorTransition& transition, bool fromAnyState) {
     // Whether it holds is asked first: most frames nothing is set, and finding the state compares names.
     if (!anyTriggerSet && !transition.trigger.empty()) return false;

@@ -78,6 +78,10 @@ class Animator : public Component {
 
   const std::string& currentStateName() const;
   bool IsInState(std::string_view name) const { return currentStateName() == name; }
+  // A state's place in the controller's list (−1: none), and the current one's: a state asked after
+  // every frame is tested by its place rather than by its name.
+  int FindState(std::string_view name) const;
+  int currentState() const { return state_; }
   // Time in the current state over its length: 0 at its start, 1 at its end; 0 for a state of length 0.
   float normalizedTime() const;
   // Jumps to a state at the given normalised time; an unknown name is logged and ignored.
@@ -107,7 +111,6 @@ class Animator : public Component {
     std::size_t count_ = 0;
   };
 
-  int FindState(std::string_view name) const;
   const AnimatorState* Current() const;
   void Enter(int state, double time);
   void Reset();
@@ -119,6 +122,8 @@ class Animator : public Component {
   static const Flag* FindFlag(const Flags& flags, std::string_view name);
 
   std::shared_ptr<const AnimatorController> controller_;
+  // Every transition of the controller waits on a trigger: while none is set, none is looked at.
+  bool triggersOnly_ = false;
   int state_ = -1;
   double time_ = 0;
   bool ended_ = false;         // a state without a next has run its end event
