@@ -133,9 +133,9 @@ Found CheckLists(const Board& board) {
       if (++seen[ball] > 1) return Violation("two-lists", Describe(*ball));
       const Sphere* front = i > 0 ? list[i - 1].get() : nullptr;
       const Sphere* back = i + 1 < list.size() ? list[i + 1].get() : nullptr;
-      bool linksHold = (!ball->leader || (ball->leader == front && front->follower == ball)) &&
-                       (!ball->follower || (ball->follower == back && back->leader == ball)) &&
-                       (ball->status != Status::Joining || (!ball->leader && !ball->follower));
+      bool linksHold = (!ball->Leader() || (ball->Leader() == front && front->follower == ball)) &&
+                       (!ball->follower || (ball->follower == back && back->Leader() == ball)) &&
+                       (ball->status != Status::Joining || (!ball->Leader() && !ball->follower));
       if (!linksHold)
         return Violation("links", "path " + std::to_string(controller->index) + " index " + std::to_string(i) + ": " +
                                       Describe(*ball));

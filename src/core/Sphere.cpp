@@ -37,11 +37,13 @@ Sphere::List& Sphere::Spheres() const { return controller->spheres; }
 const std::vector<eng::Vec3>& Sphere::Waypoints() const { return controller->Waypoints(); }
 
 void Sphere::SetLeader(eng::Ref<Sphere> value) {
+  NoteLinkChange();
   leader = value;
   if (leader) leader->follower = this;
 }
 
 void Sphere::SetFollower(eng::Ref<Sphere> value) {
+  NoteLinkChange();
   follower = value;
   if (follower) follower->leader = this;
 }
@@ -88,6 +90,7 @@ void Sphere::Awake() {
 
 // What follows the ball stays where it is.
 void Sphere::OnDestroy() {
+  NoteLinkChange();  // refs to it read as none from now on
   std::erase(listed_, this);
   if (eng::SceneObject* shade = shadow.get()) shade->transform().StopFollowing();
   if (eng::SceneObject* cover = iceCover.get()) cover->transform().StopFollowing();

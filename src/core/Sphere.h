@@ -70,7 +70,11 @@ class Sphere : public eng::Component {
   int iceLayer = 0;
   bool pushing = false;
   bool isFallingHole = false;
-  eng::Ref<Sphere> leader;
+
+ private:
+  eng::Ref<Sphere> leader;  // set through SetLeader and SetFollower, so that the change is noted
+
+ public:
   eng::Ref<SphereController> controller;
   eng::Ref<eng::SceneObject> shadow;
 
@@ -137,6 +141,11 @@ class Sphere : public eng::Component {
   // Every awake ball not yet destroyed, in the order their objects were created, so that a look over
   // the whole board needs no search through the world's objects. Inactive ones are listed too.
   static const std::vector<Sphere*>& Listed() { return listed_; }
+
+  // Counts the changes that can make a ball a head or no more one, or move it in its list: a link set
+  // or cut, a ball gone, a list changed. A chain's walk keeps where its heads were while this holds.
+  static std::uint64_t LinkChanges() { return linkChanges_; }
+  static void NoteLinkChange() { ++linkChanges_; }
 
   // --- walks along the links and the list
   eng::Ref<Sphere> GetHead() { return GetHead(*this); }
@@ -271,7 +280,8 @@ class Sphere : public eng::Component {
   void ShowFallCount();
   SphereController& Controller() const { return *controller; }
 
-  static inline std::vector<Sphere*> listed_;  // see Listed
+  static inline std::vector<Sphere*> listed_;    // see Listed
+  static inline std::uint64_t linkChanges_ = 0;  // see LinkChanges
 };
 
 }  // namespace Brivel

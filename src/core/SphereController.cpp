@@ -178,11 +178,12 @@ Sphere& SphereController::Spawn(bool isLeader, std::optional<Sphere::Type> type)
   ball.Init(*this);
   if (!isLeader) {
     ball.SetLeader(spheres.back());
-    ball.CopyArgs(*ball.leader);
+    ball.CopyArgs(*ball.Leader());
   }
   Subscribe(ball);
   ball.status = Sphere::Status::Moving;
   spheres.emplace_back(&ball);
+  Sphere::NoteLinkChange();
   if (type == Sphere::Type::Pusher)
     listPushers.emplace_back(&ball);
   else if (Utils::IsNormalBall(ball))
@@ -258,6 +259,7 @@ void SphereController::RemoveFromListTypes(Sphere::Type type) {
 
 void SphereController::Insert(Sphere& sphere, int at) {
   spheres.insert(spheres.begin() + at, eng::Ref<Sphere>(&sphere));
+  Sphere::NoteLinkChange();
   if (Utils::IsNormalBall(sphere))
     Add2ListTypes(sphere.type);
   else if (sphere.type == Sphere::Type::MultiColor)

@@ -2,6 +2,8 @@
 // The chain controller of one path: its ball list, front (index 0, nearest the hole) to rear, the
 // spawning of the level's waves at the path start, the per-frame pass over the balls, the colour counts
 // shared by all paths, and the rules that remove balls and close the gaps they leave.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -143,6 +145,11 @@ class SphereController : public eng::Component {
   // The path-clear bonus walk from where the last ball left, one point at a time.
   eng::Routine IEGiveCompliment(eng::Vec3 position, int pathIndex);
 
+  // Whether the balls that follow none are known from the last walk, and are the list's heads: every
+  // head is among them (a check for tests).
+  bool HeadsKnown() const;
+  bool KnownHeadsHoldEveryHead() const;
+
   // Exploded gaps standing still before their front part reverses; each holds one Reversing entry.
   int PendingReversals() const { return static_cast<int>(pendingReversals_.size()); }
   // More Reversing entries than pending reversals and heads rolling back, on all paths, to end them.
@@ -154,6 +161,8 @@ class SphereController : public eng::Component {
   eng::Routine SpawnWave(const Attack& wave);
   void SpawnTrace();
   void StepBalls();
+  void MeetOverlappedTails();
+  void ScanForOverlappedTails(std::size_t from, Sphere* next);
   void ExplodeFrontPushers();
   bool ReversalUnderWay(Sphere& tail) const;
   void FinishPendingReversal(std::uint64_t id);
@@ -190,6 +199,18 @@ class SphereController : public eng::Component {
   eng::KeptBuffer<eng::Ref<Sphere>, KindLists> keptPushers_{kRoomForKinds};
   eng::KeptBuffer<eng::Ref<Sphere>, KindLists> keptJokers_{kRoomForKinds};
   eng::KeptBuffer<PendingReversal> keptReversals_{kRoomForKinds};
+
+  // Where the last walk met balls that follow none (heads, joining balls), kept while no link or list
+  // has changed since (Sphere::LinkChanges), so that the next frame's meetings need no scan of the list.
+  struct KnownHeads {
+    static constexpr std::size_t kRoom = 32;  // more and they are not kept
+    static constexpr std::uint64_t kNone = ~std::uint64_t{0};
+    std::uint64_t changes = kNone;  // LinkChanges when they were found
+    std::size_t listSize = 0;
+    std::size_t count = 0;
+    std::array<std::uint32_t, kRoom> at{};
+  };
+  KnownHeads knownHeads_;
 
   std::optional<WaveShuffle> waveShuffle_;
   static inline std::optional<std::uint64_t> shuffleSeed_;

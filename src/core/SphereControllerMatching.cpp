@@ -72,8 +72,8 @@ void SphereController::ExplodeBalls(const Sphere::List& balls) {
   eng::Ref<Sphere> first = balls.front();
   eng::Ref<Sphere> last = balls.back();
   if (first->iceLayer == 0) {
-    RevealHiddenSphere(first->leader);
-    BreakIceSphere(first->leader);
+    RevealHiddenSphere(first->Leader());
+    BreakIceSphere(first->Leader());
   }
   if (last->iceLayer == 0) {
     RevealHiddenSphere(last->follower);
@@ -241,6 +241,7 @@ void SphereController::OnSphereDestroyed(Sphere& sphere) {
   auto entry = std::find_if(spheres.begin(), spheres.end(),
                             [&sphere](const eng::Ref<Sphere>& ball) { return ball.Peek() == &sphere; });
   if (entry != spheres.end()) spheres.erase(entry);
+  Sphere::NoteLinkChange();
   auto dropFrom = [&sphere](Sphere::List& list) {
     auto found = std::find_if(list.begin(), list.end(),
                               [&sphere](const eng::Ref<Sphere>& ball) { return ball.Peek() == &sphere; });

@@ -272,23 +272,10 @@ std::size_t Sphere::StepFollowers(const eng::Ref<Sphere>* entries, std::size_t i
 // The length is read at every step: a ball that leaves the list lets the next one into its index,
 // and that one waits for the next frame. Here, beside the steps, so that the usual one is inline.
 void SphereController::StepBalls() {
-  // Each ball is looked up once and serves as the next one's neighbour; only a meeting, which may
-  // remove or reorder balls, makes it looked up again.
-  // The stretches between heads are scanned with no call, so the list is read as it stands.
-  Sphere* next = spheres.empty() ? nullptr : spheres[0].get();
-  for (std::size_t i = 1; i < spheres.size(); ++i) {
-    const eng::Ref<Sphere>* entries = spheres.data();
-    const std::size_t count = spheres.size();
-    Sphere* ball = nullptr;
-    for (; i < count; ++i) {
-      ball = entries[i].get();
-      if (ball && next && ball->IsHeader()) break;
-      next = ball;
-    }
-    if (i == count) break;
-    ball->MeetOverlappedTail(*next);
-    next = spheres[i].get();
-  }
+  MeetOverlappedTails();
+  const std::uint64_t changes = Sphere::LinkChanges();
+  bool headsKept = true;
+  knownHeads_.count = 0;
   const float deltaTime = world().deltaTime();
   const PathGeometry* path = MeasuredPath();
   auto unmeasured = [this](eng::Vec3 marker, int pathMarker, float distance, eng::Vec3& place, int& pathIndex) {
@@ -302,9 +289,73 @@ void SphereController::StepBalls() {
     i = path ? Sphere::StepFollowers(entries, i, count, path->WalkBehindFrom(), deltaTime)
              : Sphere::StepFollowers(entries, i, count, unmeasured, deltaTime);
     if (i == count) break;
+    if (knownHeads_.count < KnownHeads::kRoom)
+      knownHeads_.at[knownHeads_.count++] = static_cast<std::uint32_t>(i);
+    else
+      headsKept = false;
     Sphere* sphere = entries[i].get();
     sphere->ChainStep(*this, deltaTime);
     sphere->EndChainStep();
+  }
+  // Kept only when nothing moved in the list or its links while it was walked.
+  const bool unchanged = headsKept && Sphere::LinkChanges() == changes;
+  knownHeads_.changes = unchanged ? changes : KnownHeads::kNone;
+  knownHeads_.listSize = spheres.size();
+}
+
+bool SphereController::HeadsKnown() const {
+  return knownHeads_.changes == Sphere::LinkChanges() && knownHeads_.listSize == spheres.size();
+}
+
+bool SphereController::KnownHeadsHoldEveryHead() const {
+  if (!HeadsKnown()) return true;
+  const auto* known = knownHeads_.at.data();
+  for (std::size_t i = 0; i < spheres.size(); ++i) {
+    const Sphere* ball = spheres[i].get();
+    if (ball && ball->IsHeader() && std::find(known, known + knownHeads_.count, i) == known + knownHeads_.count)
+      return false;
+  }
+  return true;
+}
+
+// Where the last walk's heads still stand, only those are looked at; a meeting that changes a link or
+// the list hands the rest to the scan.
+void SphereController::MeetOverlappedTails() {
+  if (!HeadsKnown()) {
+    ScanForOverlappedTails(1, spheres.empty() ? nullptr : spheres[0].get());
+    return;
+  }
+  const std::uint64_t changes = knownHeads_.changes;
+  for (std::size_t k = 0; k < knownHeads_.count; ++k) {
+    const std::size_t i = knownHeads_.at[k];
+    if (i == 0 || i >= spheres.size()) continue;
+    Sphere* ball = spheres[i].get();
+    Sphere* next = spheres[i - 1].get();
+    if (!ball || !next || !ball->IsHeader()) continue;
+    ball->MeetOverlappedTail(*next);
+    if (Sphere::LinkChanges() != changes) {
+      ScanForOverlappedTails(i + 1, spheres[i].get());
+      return;
+    }
+  }
+}
+
+// Each ball is looked up once and serves as the next one's neighbour; only a meeting, which may
+// remove or reorder balls, makes it looked up again.
+// The stretches between heads are scanned with no call, so the list is read as it stands.
+void SphereController::ScanForOverlappedTails(std::size_t from, Sphere* next) {
+  for (std::size_t i = from; i < spheres.size(); ++i) {
+    const eng::Ref<Sphere>* entries = spheres.data();
+    const std::size_t count = spheres.size();
+    Sphere* ball = nullptr;
+    for (; i < count; ++i) {
+      ball = entries[i].get();
+      if (ball && next && ball->IsHeader()) break;
+      next = ball;
+    }
+    if (i == count) break;
+    ball->MeetOverlappedTail(*next);
+    next = spheres[i].get();
   }
 }
 
@@ -431,6 +482,7 @@ void Sphere::OnHeadChanged() {
 }
 
 void Sphere::OnCut() {
+  NoteLinkChange();
   if (follower) follower->leader = nullptr;
   follower = nullptr;
 }
@@ -515,6 +567,7 @@ void Sphere::MyDestroy() {
 
 // The ball behind becomes a head with the speed it has; a moving ball also hands on its push.
 void Sphere::OnRemove() {
+  NoteLinkChange();
   if (follower) {
     follower->leader = nullptr;
     if (status == Status::Moving || (status == Status::Exploding && follower->status == Status::Moving))

@@ -119,11 +119,17 @@ class ChainTest : public ::testing::Test {
   // One frame, then the invariants, unless a test breaks them on purpose.
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
+      ExpectKnownHeadsHold();
       world.Step();
       if (!checkInvariants || violation) continue;
       violation = invariants.Check(world);
       if (violation) ADD_FAILURE() << violation->ToString();
     }
+  }
+  // The heads a chain's walk kept must hold every head of the list whenever it would use them.
+  void ExpectKnownHeadsHold() {
+    for (std::size_t path = 0; path < controllers.size(); ++path)
+      if (!controllers[path]->KnownHeadsHoldEveryHead()) ADD_FAILURE() << "path " << path << ": a head not known";
   }
   void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
   bool StepUntil(const std::function<bool()>& done, int maxFrames) {
@@ -243,7 +249,7 @@ class ChainTest : public ::testing::Test {
     const Sphere::List& list = chain(path).spheres;
     for (std::size_t i = 0; i < list.size(); ++i) {
       const Sphere& ball = *list[i];
-      if (i > 0) text += ball.leader ? " " : " | ";
+      if (i > 0) text += ball.Leader() ? " " : " | ";
       text += LetterOf(ball);
       if (ball.status == Status::Joining) text += '*';
     }

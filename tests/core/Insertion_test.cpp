@@ -148,7 +148,7 @@ TEST_F(InsertionTest, ABallAtTheRearEndSlidesHalfADiameterBehindAndJoinsAfterIts
   EXPECT_EQ(shot->status, Status::Joining) << "0.05 s is not yet past the time-out";
   Step();
   EXPECT_EQ(shot->status, Status::Moving) << "0.067 s is";
-  EXPECT_EQ(shot->leader, balls[2]);
+  EXPECT_EQ(shot->Leader(), balls[2]);
   EXPECT_EQ(balls[0]->speed, 0) << "the push is taken back";
   Step();
   EXPECT_NEAR(eng::Distance(shot->transform().position(), balls[2]->transform().position()), kDiameter, 1e-4f);
@@ -201,7 +201,7 @@ TEST_F(InsertionTest, AHeadMeetingAPusherThatAShotJoinsInFrontOfTakesThePushersP
   EXPECT_EQ(balls[1]->status, Status::Destroyed);
   StepUntil([&] { return GameState::IsNormal(); }, 60);
   EXPECT_EQ(Describe(), "R G B");
-  EXPECT_EQ(balls[2]->leader, shot);
+  EXPECT_EQ(balls[2]->Leader(), shot);
 }
 
 TEST_F(InsertionTest, AJoiningBallWithoutNeighboursIsDestroyedAndItsJoinEnds) {

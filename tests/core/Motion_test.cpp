@@ -1,6 +1,7 @@
 // Balls rolling along a path: heads, followers, the hole, segments meeting, the backward and pause effects.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,7 +154,7 @@ TEST_F(MotionTest, AHeadThatReachesTheSegmentInFrontJoinsItAndDrivesIt) {
   EXPECT_EQ(Describe(), "R R B B");
   EXPECT_GT(balls[0]->speed, 1.5f) << "the front segment takes the rear head's speed";
   EXPECT_EQ(balls[0]->speed, balls[3]->speed);
-  EXPECT_EQ(balls[2]->leader, balls[1]);
+  EXPECT_EQ(balls[2]->Leader(), balls[1]);
 }
 
 TEST_F(MotionTest, AHeadThatReachesAPusherTailExplodesItAndJoinsTheBallInFront) {
@@ -163,7 +164,7 @@ TEST_F(MotionTest, AHeadThatReachesAPusherTailExplodesItAndJoinsTheBallInFront) 
   StepSeconds(0.5f);
   EXPECT_EQ(balls[2]->status, Status::Destroyed);
   EXPECT_EQ(Describe(), "R R B B");
-  EXPECT_EQ(balls[3]->leader, balls[1]);
+  EXPECT_EQ(balls[3]->Leader(), balls[1]);
   EXPECT_GT(balls[0]->speed, 1.5f);
 }
 
@@ -206,6 +207,46 @@ TEST_F(MotionTest, APusherTurnsItsWheelsWithItsSpeedAndFacesAlongThePath) {
   Step();
   EXPECT_GT(spin("Wheel1"), 0) << "and the other way once the chain rolls back";
   EXPECT_GT(spin("Wheel2"), 0);
+}
+
+// The walk keeps where its heads were so that the next frame's meetings need no scan of the list:
+// whatever changes a link or the list in between, every head must still be among those kept.
+struct HeadChange {
+  const char* what;
+  std::function<void(eng::World&, SphereController&, Sphere::List&)> change;
+};
+
+TEST_F(MotionTest, TheHeadsAWalkKeepsHoldEveryHeadAfterAnyChange) {
+  using Balls = Sphere::List;
+  const HeadChange changes[] = {
+      {"a ball destroyed outright",
+       [](eng::World& w, SphereController&, Balls& b) { w.DestroyNow(b[2]->gameObject()); }},
+      {"a ball destroyed at the frame's end",
+       [](eng::World& w, SphereController&, Balls& b) { w.Destroy(b[2]->gameObject()); }},
+      {"a ball exploded", [](eng::World&, SphereController&, Balls& b) { b[2]->Explode(); }},
+      {"a segment cut", [](eng::World&, SphereController&, Balls& b) { b[1]->OnCut(); }},
+      {"two segments joined", [](eng::World&, SphereController&, Balls& b) { b[4]->SetLeader(b[3]); }},
+      {"a ball put in the list",
+       [](eng::World&, SphereController& chain, Balls&) {
+         Sphere& extra = SphereController::Spawn(Type::Sphere3, MatchDraws::Cannon());
+         extra.Init(chain);
+         chain.Insert(extra, 2);
+       }},
+  };
+  checkInvariants = false;  // some changes break the links on purpose
+  for (const HeadChange& change : changes) {
+    SCOPED_TRACE(change.what);
+    Sphere::List balls = Lay("R G B Y | P R G", 9, 0.5f);
+    Step(2);
+    ASSERT_TRUE(chain().HeadsKnown()) << "kept while nothing changes";
+    change.change(world, chain(), balls);
+    Step(3);  // each frame checks the kept heads before it
+    EXPECT_TRUE(chain().KnownHeadsHoldEveryHead());
+    Sphere::List left = chain().spheres;
+    for (const auto& ball : left)
+      if (ball) ball->MyDestroy();
+    Step();
+  }
 }
 
 // ---------------------------------------------------------------- backward and pause effects
@@ -264,7 +305,7 @@ TEST_F(MotionTest, AHeadRollingBackThatTouchesTheTailInFrontDoesNotJoinIt) {
   chain().DoReverse(*balls[3]);
   Place(*balls[2], 8 - 2 * kDiameter + 0.05f);  // within a diameter of the blue tail
   Step();
-  EXPECT_FALSE(balls[2]->leader);
+  EXPECT_FALSE(balls[2]->Leader());
   EXPECT_EQ(balls[0]->direction, 1) << "the front segment is not turned back";
   EXPECT_TRUE(GameState::IsReversing());
   EXPECT_EQ(Describe(), "B B | R R | G");
@@ -280,7 +321,7 @@ TEST_F(MotionTest, AHeadThatAlreadyOverlapsTheTailInFrontWhenTheBallBetweenLeave
   balls[2]->speed = 1;
   Step();
   EXPECT_EQ(Describe(), "R B");
-  EXPECT_EQ(balls[2]->leader, balls[0]);
+  EXPECT_EQ(balls[2]->Leader(), balls[0]);
   EXPECT_GT(balls[0]->speed, 0.9f) << "the front segment takes the rear head's speed";
 }
 

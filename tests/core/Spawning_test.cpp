@@ -92,7 +92,7 @@ TEST_F(SpawningTest, FollowersAppearAsSoonAsTheLastBallIsOneDiameterFromTheStart
   EXPECT_LT(before, kDiameter);
   EXPECT_GE(room, kDiameter);
   Sphere& follower = *chain().spheres[1];
-  EXPECT_EQ(follower.leader, &head);
+  EXPECT_EQ(follower.Leader(), &head);
   EXPECT_EQ(follower.type, Type::Sphere2);
   EXPECT_EQ(follower.speed, head.speed) << "a follower takes its leader's arguments";
   Step();
