@@ -91,12 +91,17 @@ class Sphere : public eng::Component {
   std::uint32_t rollDeltaBits_ = 0;
   bool rollKnown_ = false;  // never for a cart, which has no roll
   bool rollIdle_ = false;
+  bool rollTurns_ = false;     // rollKnown_ and not rollIdle_: the follower walk's one test of the two
   bool facesAhead_ = false;    // a cart, which faces along the path instead of rolling
+  bool facingKnown_ = false;   // facingDegrees_ and facingTurn_ hold a cart's last facing
   bool chainStepped_ = false;  // stepped by its chain's walk (see Update)
   // The last spin, in the cannon, in flight or joining, and its angles (none yet: zero angles, never
   // turned by): kept as the roll's is, as a spin repeats too.
   eng::Vec3 turnDegrees_{};
   eng::Quat turn_{};
+  // A cart's last facing in the play plane and its turn: along a straight stretch it keeps its angle.
+  float facingDegrees_ = 0;
+  eng::Quat facingTurn_{};
 
  public:
   eng::Vec3 velocity{};
@@ -262,6 +267,12 @@ class Sphere : public eng::Component {
   // The turn of a chain step: a roll along the segment, or a cart's facing.
   void TurnAlongPath(float speed, float deltaTime);
   bool RollIsKept(float speed, float deltaTime) const;
+  // RollIsKept, and the kept roll turns the ball.
+  bool KeptRollTurns(float speed, float deltaTime) const;
+  void ForgetRoll() {
+    rollKnown_ = false;
+    rollTurns_ = false;
+  }
   void WorkOutRoll(float speed, float deltaTime);
   void CalculateRotateAxis();
   void FaceAhead();

@@ -131,13 +131,19 @@ void Sphere::UpdateRotation(eng::Vec3 velocity, float speed) {
   if (type == Type::Pusher || type == Type::Bomb) return;
   rotateAxis_ = eng::Vec3{-velocity.y, velocity.x, 0}.Normalized();
   axisPathIndex_ = -1;
-  rollKnown_ = false;
+  ForgetRoll();
   TurnInWorld(transform(), rotateAxis_ * world().deltaTime() * -speed, turnDegrees_, turn_);
 }
 
 // A ball rolls by the same turn while it keeps its segment, direction, speed and frame time.
 bool Sphere::RollIsKept(float speed, float deltaTime) const {
   return rollKnown_ && pathIndex == axisPathIndex_ && direction == axisDirection_ &&
+         std::bit_cast<std::uint32_t>(speed) == rollSpeedBits_ &&
+         std::bit_cast<std::uint32_t>(deltaTime) == rollDeltaBits_;
+}
+
+bool Sphere::KeptRollTurns(float speed, float deltaTime) const {
+  return rollTurns_ && pathIndex == axisPathIndex_ && direction == axisDirection_ &&
          std::bit_cast<std::uint32_t>(speed) == rollSpeedBits_ &&
          std::bit_cast<std::uint32_t>(deltaTime) == rollDeltaBits_;
 }
@@ -160,6 +166,7 @@ void Sphere::WorkOutRoll(float speed, float deltaTime) {
   rollSpeedBits_ = std::bit_cast<std::uint32_t>(speed);
   rollDeltaBits_ = std::bit_cast<std::uint32_t>(deltaTime);
   rollKnown_ = true;
+  rollTurns_ = !rollIdle_;
 }
 
 // A cart does not roll; it faces the waypoint ahead of it.
@@ -168,7 +175,13 @@ void Sphere::FaceAhead() {
   const auto& waypoints = Waypoints();
   if (pathIndex < 0 || pathIndex + 1 >= static_cast<int>(waypoints.size())) return;
   eng::Vec3 toward = waypoints[static_cast<std::size_t>(pathIndex + 1)] - transform().position();
-  transform().SetEulerAngles({0, 0, eng::Atan2(toward.y, toward.x) * eng::kRadToDeg - 90});
+  const float degrees = eng::Atan2(toward.y, toward.x) * eng::kRadToDeg - 90;
+  if (!facingKnown_ || std::bit_cast<std::uint32_t>(degrees) != std::bit_cast<std::uint32_t>(facingDegrees_)) {
+    facingTurn_ = eng::Quat::Euler({0, 0, degrees});
+    facingDegrees_ = degrees;
+    facingKnown_ = true;
+  }
+  transform().SetRotation(facingTurn_);
 }
 
 // A ball rolling backward turns the other way.
@@ -180,7 +193,7 @@ void Sphere::CalculateRotateAxis() {
   if (pathIndex < 0 || ahead < 0 || pathIndex >= count || ahead >= count) return;
   eng::Vec3 d = waypoints[static_cast<std::size_t>(ahead)] - waypoints[static_cast<std::size_t>(pathIndex)];
   rotateAxis_ = eng::Vec3{-d.y, d.x, 0}.Normalized();
-  rollKnown_ = false;
+  ForgetRoll();
   axisPathIndex_ = pathIndex;
   axisDirection_ = direction;
 }
@@ -231,7 +244,7 @@ void Sphere::FollowStep(const Sphere& lead, const SphereController& chain, float
 // TurnAlongPath. A cart never knows a roll, so it always faces ahead there.
 void Sphere::RollTo(eng::Vec3 place, float deltaTime) {
   eng::Transform& own = transform();
-  if (RollIsKept(speed, deltaTime) && !rollIdle_) {
+  if (KeptRollTurns(speed, deltaTime)) {
     own.SetPositionAndTurn(place, rollTurn_);
     return;
   }
@@ -258,7 +271,7 @@ std::size_t Sphere::StepFollowers(const eng::Ref<Sphere>* entries, std::size_t i
     if (!locateBehind(marker, lead->pathIndex, kDiameter, place, ball->pathIndex)) continue;
     // RollTo, its usual case here in the walk.
     eng::Transform& own = ball->transform();
-    if (ball->RollIsKept(ball->speed, deltaTime) && !ball->rollIdle_)
+    if (ball->KeptRollTurns(ball->speed, deltaTime))
       own.SetPositionAndTurn(place, ball->rollTurn_);
     else
       ball->RollTo(place, deltaTime);
