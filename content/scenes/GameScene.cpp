@@ -120,22 +120,37 @@ std::shared_ptr<const eng::AnimatorController> ComplimentAnimation() {
   return animation;
 }
 
-// The sign and its word show while its animation plays.
+// The sign and its word show while its animation plays. Its parts and the idle state are looked up
+// once, and the word is looked for only when the sign shows another one.
 class ComplimentLook : public eng::Component {
  public:
+  void Start() override {
+    eng::Animator* animator = GetComponent<eng::Animator>();
+    animator_ = animator;
+    sprite_ = GetComponent<eng::SpriteRenderer>();
+    if (animator) idle_ = animator->FindState("Idle");
+    shownSprite_.reserve(kRoomForSpriteName);  // so that showing a word in play allocates nothing
+  }
   void Update() override {
-    auto* animator = GetComponent<eng::Animator>();
-    auto* sprite = GetComponent<eng::SpriteRenderer>();
+    eng::SpriteRenderer* sprite = sprite_.get();
     if (!sprite) return;
-    sprite->visible = animator && !animator->IsInState("Idle");
+    const eng::Animator* animator = animator_.get();
+    sprite->visible = animator && !(idle_ >= 0 && animator->currentState() == idle_);
     if (!word) return;
     word->visible = sprite->visible;
+    if (sprite->sprite == shownSprite_) return;
+    shownSprite_ = sprite->sprite;
     for (const auto& [name, text] : kWords)
       if (sprite->sprite == name) word->text = text;
   }
   eng::Ref<eng::TextMesh> word;
 
  private:
+  static constexpr std::size_t kRoomForSpriteName = 32;
+  eng::Ref<eng::Animator> animator_;
+  eng::Ref<eng::SpriteRenderer> sprite_;
+  int idle_ = -1;
+  std::string shownSprite_;
   static constexpr std::pair<const char*, const char*> kWords[] = {
       {"ComplimentThreeHit", "Three hit!"}, {"ComplimentFourHit", "Four hit!"},   {"ComplimentGoodJob", "Good job!"},
       {"ComplimentGreat", "Great!"},        {"ComplimentWellDone", "Well done!"}, {"ComplimentExcellent", "Excellent!"},

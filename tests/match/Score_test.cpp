@@ -79,14 +79,21 @@ TEST_F(ScoreTest, AThresholdOfZeroIsReachedOnTheFirstRefreshAndOneAboveOneNever)
 // A compliment asked for while the previous one still plays is dropped; the sign keeps its word.
 TEST_F(ScoreTest, TheComplimentSignShowsOnlyFromIdle) {
   Compliment& sign = *match().compliment;
+  const auto* word = sign.transform().Find("Word")->gameObject().GetComponent<eng::TextMesh>();
+  EXPECT_FALSE(sign.sRenderer->visible || word->visible) << "hidden while idle";
   sign.DoTask(Compliment::Type::Threehit);
   driver.Step(2);
   EXPECT_EQ(sign.anim->currentStateName(), "Show");
+  EXPECT_TRUE(sign.sRenderer->visible && word->visible);
+  EXPECT_EQ(word->text, "Three hit!");
   sign.DoTask(Compliment::Type::Awesome);
   EXPECT_EQ(sign.sRenderer->sprite, sign.sprites[0]);
   driver.StepSeconds(1.2f);
+  EXPECT_FALSE(sign.sRenderer->visible || word->visible) << "hidden again once shown";
   sign.DoTask(Compliment::Type::Awesome);
   EXPECT_EQ(sign.sRenderer->sprite, sign.sprites[6]);
+  driver.Step(2);
+  EXPECT_EQ(word->text, "Awesome!");
 }
 
 // The fall counter grows and fades in real time, so it plays out under a paused game; it rises in game time.
