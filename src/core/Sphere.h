@@ -72,7 +72,7 @@ class Sphere : public eng::Component {
   bool isFallingHole = false;
 
  private:
-  eng::Ref<Sphere> leader;  // set through SetLeader and SetFollower, so that the change is noted
+  eng::Ref<Sphere> leader;  // changed only by this class's link steps, each noted (LinkChanges)
 
  public:
   eng::Ref<SphereController> controller;

@@ -145,8 +145,8 @@ class SphereController : public eng::Component {
   // The path-clear bonus walk from where the last ball left, one point at a time.
   eng::Routine IEGiveCompliment(eng::Vec3 position, int pathIndex);
 
-  // Whether the balls that follow none are known from the last walk, and are the list's heads: every
-  // head is among them (a check for tests).
+  // Whether the last walk's record of the balls that follow none still stands, and (a check for tests)
+  // that every head of the list is among them then.
   bool HeadsKnown() const;
   bool KnownHeadsHoldEveryHead() const;
 
