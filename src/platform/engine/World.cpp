@@ -334,7 +334,8 @@ void World::Reclaim() {
 
 void World::KeepRoomForPlay() {
   objects_.reserve(kObjectsRoom);
-  for (auto* components : {&components_, &pendingStart_, &pendingAwake_}) components->reserve(kComponentsRoom);
+  // pendingAwake_ trades its storage with spare lists at each build: those grow in kept blocks.
+  for (auto* components : {&components_, &pendingStart_}) components->reserve(kComponentsRoom);
   updaters_.reserve(kComponentsRoom);
   resumedUpdaters_.reserve(kQueuedRoom);
   for (auto* queue : {&endOfFrameDestroys_, &destroyingNow_}) queue->reserve(kQueuedRoom);
