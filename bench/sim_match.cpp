@@ -3,7 +3,8 @@
 // when every level is played in turn, and heap allocations (counted by the global operator new replaced
 // below): per frame of play (allocs_per_frame: from the first frame the match is under way to the last
 // one before its result), and per match for setting it up (allocs_at_load: the session, the level's
-// first frames) and for ending it (allocs_at_unload: the result's frames, the return scene, unloading).
+// first frames, the room made for play) and for ending it (allocs_at_unload: the result's frames, the
+// return scene, unloading); and what the engine's kept blocks hold at the end, in use or free (kept_kib).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "CountingAllocator.h"
 #include "host/MatchSession.h"
 #include "platform/engine/Audio.h"
+#include "platform/engine/KeptStorage.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/headless/HeadlessDriver.h"
@@ -65,6 +67,7 @@ void Report(benchmark::State& state, const Played& total, std::uint64_t matches)
       benchmark::Counter(static_cast<double>(total.inPlay) / static_cast<double>(total.playFrames));
   state.counters["allocs_at_load"] = perMatch(total.atLoad);
   state.counters["allocs_at_unload"] = perMatch(total.atUnload);
+  state.counters["kept_kib"] = benchmark::Counter(static_cast<double>(eng::CountKeptBlocks().bytesMade) / 1024.0);
 }
 
 void Add(Played& total, const Played& match) {

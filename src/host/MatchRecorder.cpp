@@ -33,6 +33,8 @@ namespace host {
 namespace {
 
 constexpr std::size_t kRecordInputsRoom = 4096;
+// A bot gives about one input every 12 frames, even in a match that runs to the time limit.
+constexpr std::uint64_t kFramesPerRecordedInput = 8;
 constexpr std::size_t kBoostersRoom = 32;  // boosters spent in one match, before the list grows
 
 std::string_view BallName(Brivel::Sphere::Type type) {
@@ -307,11 +309,13 @@ void MatchRecorder::Begin(const eng::MatchInfo& match) {
   if (s.settings.endFrame) s.maxFrames = std::min(s.maxFrames, *s.settings.endFrame);
   s.ended = s.maxFrames == 0;
   // Play adds to the record without allocating: every checkpoint the frame limit allows (under 60 KB at
-  // the longest limit), and a first block of inputs that a bot's whole match stays within; a longer
-  // record grows by doubling.
+  // the longest limit), and the inputs a bot gives up to the limit (under 700 KB, of which only what is
+  // used is ever touched); a player's longer record grows by doubling.
   auto longest = static_cast<std::uint64_t>(kLongestMatchSeconds / eng::kFixedStep);
-  s.run.record.checkpoints.reserve(static_cast<std::size_t>(std::min(s.maxFrames, longest) / kCheckpointFrames));
-  if (!s.settings.replay) s.run.record.inputs.reserve(kRecordInputsRoom);
+  std::uint64_t limit = std::min(s.maxFrames, longest);
+  s.run.record.checkpoints.reserve(static_cast<std::size_t>(limit / kCheckpointFrames));
+  if (!s.settings.replay)
+    s.run.record.inputs.reserve(std::max(kRecordInputsRoom, static_cast<std::size_t>(limit / kFramesPerRecordedInput)));
 }
 
 std::uint64_t MatchRecorder::nextFrame() const { return state_->frame + 1; }

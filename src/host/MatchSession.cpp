@@ -139,12 +139,16 @@ struct MatchSession::State {
   InputSource source;
   bool ended = false;
   int levelFrames = 0;  // frames run since the match controller's first
+  bool roomKept = false;
   Inputs inputs;
   std::vector<InputEvent> replayed;  // a replay's inputs of this frame
 };
 
 void MatchSession::State::Enter() {
   eng::World& world = driver.world();
+  // Room for play is made twice at load: now, for the lists the level's controllers take as it is built,
+  // and once it is built (Step), with what its building used.
+  world.KeepRoomForPlay();
   // Nothing of an earlier match carries into this one, whatever else is installed around it or ran in the
   // world. The play button's way in: the return scene under the platform, and a new delegate.
   EnterAfresh(driver);
@@ -184,6 +188,11 @@ bool MatchSession::State::Step() {
   const Brivel::MainController* match = Brivel::MainController::instance;
   if (match && match->state) ++levelFrames;
   ended = !recorder.AfterStep() || reporting.failure();
+  // The level is set up: what its play needs is made now, at the last frame of its load.
+  if (!roomKept && InPlay()) {
+    world.KeepRoomForPlay();
+    roomKept = true;
+  }
   return !ended;
 }
 

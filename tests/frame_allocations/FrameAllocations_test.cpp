@@ -1,5 +1,6 @@
 // A frame of play allocates nothing: every shipped level played by the greedy bot with boosters, after
-// one round that warms what the process keeps. An allocation made in play is shown with its stack.
+// one round that warms what the process learns once, whether the match is played again or is the first
+// of its seed. An allocation made in play is shown with its stack.
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -111,29 +112,62 @@ void Play(int level, std::uint64_t seed, bool check, std::vector<Allocation>& fo
   session.Finish();
 }
 
-#endif
+// Records where the frames of play allocate, from a round of every level that warms the process.
+class FrameAllocations : public testing::Test {
+ protected:
+  void SetUp() override {
+    void* warm[4];
+    backtrace(warm, 4);  // loads the unwinder now, not inside a counted frame
+    bench::g_onAllocation = RecordStack;
+    PlayEveryLevel(false);
+  }
+  void TearDown() override { bench::g_onAllocation = nullptr; }
 
-TEST(FrameAllocations, AFrameOfPlayAllocatesNothing) {
-#if ORB_COUNTS_ALLOCATIONS
-  eng::LogCapture quiet;
-  void* warm[4];
-  backtrace(warm, 4);  // loads the unwinder now, not inside a counted frame
-  bench::g_onAllocation = RecordStack;
-  std::vector<Allocation> found;
   // Seeds 7 and 11 bring jokers into several levels: a joker's group is made only in some matches.
-  for (bool check : {false, true})
+  void PlayEveryLevel(bool check) {
     for (int level = 1; level <= 15; ++level)
       for (std::uint64_t seed : {1, 7, 11}) Play(level, seed, check, found);
-  bench::g_onAllocation = nullptr;
-  std::ostringstream shown;
-  for (std::size_t i = 0; i < found.size() && i < 10; ++i) {
-    shown << "level " << found[i].level << ", seed " << found[i].seed << ", frame " << found[i].frame << ":\n";
-    for (std::size_t k = 0; k < found[i].callers.size() && k < 12; ++k) shown << "    " << found[i].callers[k] << "\n";
   }
-  EXPECT_TRUE(found.empty()) << found.size() << " allocations in frames of play, the first:\n" << shown.str();
-#else
-  GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
-#endif
+
+  void ExpectNone() const {
+    std::ostringstream shown;
+    for (std::size_t i = 0; i < found.size() && i < 10; ++i) {
+      shown << "level " << found[i].level << ", seed " << found[i].seed << ", frame " << found[i].frame << ":\n";
+      for (std::size_t k = 0; k < found[i].callers.size() && k < 12; ++k)
+        shown << "    " << found[i].callers[k] << "\n";
+    }
+    EXPECT_TRUE(found.empty()) << found.size() << " allocations in frames of play, the first:\n" << shown.str();
+  }
+
+  eng::LogCapture quiet;
+  std::vector<Allocation> found;
+};
+
+TEST_F(FrameAllocations, AFrameOfPlayAllocatesNothing) {
+  PlayEveryLevel(true);
+  ExpectNone();
 }
+
+// The first match of each of these seeds, after the warming round, holds more at once than any match
+// before it (balls, shadows, effects, compliments, routines, a chain's list, a record an hour long): the
+// pools had to grow in play until the match's load made room for its largest board.
+TEST_F(FrameAllocations, ABoardLargerThanAnyBeforeFindsItsRoomMadeAtLoad) {
+  struct Case {
+    int level;
+    std::uint64_t seed;
+  };
+  const Case cases[] = {{3, 101}, {3, 111}, {3, 114}, {3, 123},  {3, 124},  {3, 160},  {5, 118},  {5, 140}, {5, 142},
+                        {5, 145}, {7, 122}, {7, 149}, {10, 117}, {11, 103}, {11, 105}, {11, 112}, {15, 118}};
+  for (const Case& c : cases) Play(c.level, c.seed, true, found);
+  ExpectNone();
+}
+
+#else
+
+TEST(FrameAllocations, AreNotCountedUnderAddressSanitizer) {
+  GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+}
+
+#endif
 
 }  // namespace

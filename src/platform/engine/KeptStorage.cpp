@@ -1,5 +1,6 @@
 #include "platform/engine/KeptStorage.h"
 
+#include <algorithm>
 #include <bit>
 #include <new>
 
@@ -30,9 +31,22 @@ SizeClass ClassOf(std::size_t size) {
   return {kGrainedLists + std::bit_width(blockSize) - std::bit_width(kLargestGrained) - 1, blockSize};
 }
 
-// One list of kept blocks per size class; blocks are only ever reused, never handed back.
-FreeBlock*& FreeList(std::size_t list) {
-  static FreeBlock* lists[kLists]{};
+std::size_t BlockSizeOf(std::size_t list) {
+  if (list < kGrainedLists) return list * kGrain;
+  return kLargestGrained << (list - kGrainedLists + 1);
+}
+
+// One list of kept blocks per size class; blocks are only ever reused, never handed back. Each list
+// counts its blocks, so that room can be made ahead of the next peak (StockKeptBlocks).
+struct KeptList {
+  FreeBlock* free = nullptr;
+  std::size_t made = 0;  // blocks taken from the heap: in use or free
+  std::size_t inUse = 0;
+  std::size_t peak = 0;  // the most in use at once
+};
+
+KeptList& ListOf(std::size_t list) {
+  static KeptList lists[kLists]{};
   return lists[list];
 }
 }  // namespace
@@ -40,11 +54,13 @@ FreeBlock*& FreeList(std::size_t list) {
 void* TakeKeptBlock(std::size_t size) {
   if (!kKeepsStorage || size > kLargestKept) return ::operator new(size);
   SizeClass sizeClass = ClassOf(size);
-  FreeBlock*& list = FreeList(sizeClass.list);
-  if (FreeBlock* block = list) {
-    list = block->next;
+  KeptList& list = ListOf(sizeClass.list);
+  list.peak = std::max(list.peak, ++list.inUse);
+  if (FreeBlock* block = list.free) {
+    list.free = block->next;
     return block;
   }
+  ++list.made;
   return ::operator new(sizeClass.blockSize);
 }
 
@@ -54,8 +70,47 @@ void KeepBlock(void* block, std::size_t size) noexcept {
     ::operator delete(block);
     return;
   }
-  FreeBlock*& list = FreeList(ClassOf(size).list);
-  list = new (block) FreeBlock{list};
+  KeptList& list = ListOf(ClassOf(size).list);
+  --list.inUse;
+  list.free = new (block) FreeBlock{list.free};
+}
+
+void StockKeptBlocks(const KeptStock& stock) {
+  if (!kKeepsStorage) return;
+  for (std::size_t index = 1; index < kLists; ++index) {
+    KeptList& list = ListOf(index);
+    if (list.peak == 0) continue;
+    std::size_t room = list.peak * stock.timesPeak;
+    if (index < kGrainedLists) room = std::max(room, list.peak + stock.smallAbovePeak);
+    for (std::size_t blockSize = BlockSizeOf(index); list.made < room; ++list.made)
+      list.free = new (::operator new(blockSize)) FreeBlock{list.free};
+  }
+}
+
+namespace {
+std::vector<void (*)(const KeptStock&)>& Stocks() {
+  static std::vector<void (*)(const KeptStock&)> stocks;
+  return stocks;
+}
+}  // namespace
+
+void AddKeptStock(void (*stock)(const KeptStock&)) { Stocks().push_back(stock); }
+
+void StockKeptStorage(const KeptStock& stock) {
+  if (!kKeepsStorage) return;
+  StockKeptBlocks(stock);
+  for (auto* stockPool : Stocks()) stockPool(stock);
+}
+
+KeptCensus CountKeptBlocks() {
+  KeptCensus census;
+  for (std::size_t index = 1; index < kLists; ++index) {
+    const KeptList& list = ListOf(index);
+    census.blocksMade += list.made;
+    census.bytesMade += list.made * BlockSizeOf(index);
+    census.bytesAtPeak += list.peak * BlockSizeOf(index);
+  }
+  return census;
 }
 
 }  // namespace eng

@@ -26,6 +26,25 @@ void* TakeKeptBlock(std::size_t size);
 // `size` is the size the block was taken with.
 void KeepBlock(void* block, std::size_t size) noexcept;
 
+// Room made ahead, at a match's load, so that play meets no new peak: each size of block is stocked to
+// `timesPeak` times the most of it that were ever in use at once, and small blocks (objects, components,
+// routine frames) to at least `smallAbovePeak` more than that, for a board a little larger than any before.
+struct KeptStock {
+  std::size_t timesPeak = 2;
+  std::size_t smallAbovePeak = 32;
+};
+void StockKeptBlocks(const KeptStock& stock = {});
+// Other pools of kept storage (the spare lists of KeptBuffer) stock themselves along with the blocks.
+void AddKeptStock(void (*stock)(const KeptStock&));
+void StockKeptStorage(const KeptStock& stock = {});
+
+// What the kept blocks hold, in use or free.
+struct KeptCensus {
+  std::size_t blocksMade = 0, bytesMade = 0;
+  std::size_t bytesAtPeak = 0;  // of each size, the most in use at once
+};
+KeptCensus CountKeptBlocks();
+
 // For standard containers whose storage comes and goes with the objects of play: a list that grows takes
 // a block kept from lists that went before it, in this world or an earlier one.
 template <class T>

@@ -40,6 +40,11 @@ Object::~Object() {
   FreeSlots().push_back(slot_);
 }
 
+void ReserveObjectSlots(std::size_t count) {
+  detail::g_generations.reserve(count);
+  FreeSlots().reserve(count);
+}
+
 void Object::MarkDead() {
   alive_ = false;
   detail::g_generations[slot_] |= detail::kDeadBit;

@@ -55,6 +55,9 @@ inline bool AliveAndUnreclaimed(std::uint32_t slot, std::uint32_t generation) {
 [[noreturn]] void FailReclaimedAccess();
 }  // namespace detail
 
+// Room in the id table for this many objects and components alive at once, made ahead of play.
+void ReserveObjectSlots(std::size_t count);
+
 template <class T>
 class Ref {
  public:

@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects: a name, a tag, an active flag, a transform and a list of components.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -265,7 +266,10 @@ std::int32_t CastTable<T>::Learn(Component& component, std::uint32_t classId) {
   // Class 0 is any class not numbered: it is asked every time.
   if (classId == 0) return offset;
   auto& offsets = Offsets();
-  if (offsets.size() <= classId) offsets.resize(classId + 1, kCastUnknown);
+  // Room for every class of the game (about a hundred) at once: a class first met late in play, as a
+  // ball kind first shot, finds its place without the table growing.
+  constexpr std::size_t kClassesRoom = 256;
+  if (offsets.size() <= classId) offsets.resize(std::max<std::size_t>(classId + 1, kClassesRoom), kCastUnknown);
   offsets[classId] = offset;
   return offset;
 }

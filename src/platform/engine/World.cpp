@@ -10,6 +10,9 @@ namespace eng {
 namespace {
 World* g_current = nullptr;
 constexpr double kClockTolerance = 1e-6;
+// The largest board of the shipped levels holds under 200 objects and 400 components, 600 ids, a few
+// dozen waiting destructions and routines: the room made for play is several times that.
+constexpr std::size_t kObjectsRoom = 1024, kComponentsRoom = 2048, kQueuedRoom = 256, kSlotsRoom = 4096;
 
 template <class List>
 void EraseIf(List& list, auto predicate) {
@@ -327,6 +330,21 @@ void World::Reclaim() {
   }
   EraseIf(objects_, [](const std::unique_ptr<SceneObject>& object) { return !object->IsAlive(); });
   EraseIf(sceneListeners_, [](const SceneListener& entry) { return !entry.owner; });
+}
+
+void World::KeepRoomForPlay() {
+  objects_.reserve(kObjectsRoom);
+  // pendingAwake_ trades its storage with spare lists at each build: those grow in kept blocks.
+  for (auto* components : {&components_, &pendingStart_}) components->reserve(kComponentsRoom);
+  updaters_.reserve(kComponentsRoom);
+  resumedUpdaters_.reserve(kQueuedRoom);
+  for (auto* queue : {&endOfFrameDestroys_, &destroyingNow_}) queue->reserve(kQueuedRoom);
+  delayedDestroys_.reserve(kQueuedRoom);
+  childrenWalked_.reserve(kQueuedRoom);
+  routines_.reserve(kQueuedRoom);
+  timedCalls_.reserve(kQueuedRoom);
+  ReserveObjectSlots(std::max(kSlotsRoom, 2 * detail::g_generations.size()));
+  StockKeptStorage();
 }
 
 void World::DontDestroyOnLoad(SceneObject& object) {

@@ -74,6 +74,9 @@ class World {
   std::size_t objectCount() const { return objects_.size(); }
   // Every object in creation order, those destroyed this frame included (check IsAlive).
   const KeptVector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+  // Room for the largest board play can make, taken at a match's load so that a frame of play allocates
+  // nothing: the lists that grow with what is alive, the id table, and every pool of kept storage.
+  void KeepRoomForPlay();
 
   // --- scenes
   void RegisterScene(int buildIndex, std::string name, SceneBuilder build);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace eng {
@@ -47,6 +48,21 @@ TEST(KeptBuffer, BuffersHeldAtOnceAreEachTheirOwnAndAllComeBack) {
   KeptBuffer<int, Runs> second(8);
   EXPECT_EQ(first.items.data(), outerStorage) << "the last given back comes first";
   EXPECT_EQ(second.items.data(), innerStorage);
+}
+
+// After a list grew while held, a load's stock gives twice as many lists as were ever held at once, each
+// with room for twice that growth, so that none grows in play.
+TEST(KeptBuffer, StockingGivesEveryListRoomBeyondTheLongestGrowth) {
+  if (!kKeepsStorage) GTEST_SKIP() << "nothing is stocked under AddressSanitizer";
+  struct Stocked;
+  {
+    KeptBuffer<int, Stocked> first(4), second(4), third(4);
+    first.items.assign(1000, 1);
+  }
+  StockKeptStorage();
+  std::vector<std::unique_ptr<KeptBuffer<int, Stocked>>> held;
+  for (int i = 0; i < 6; ++i) held.push_back(std::make_unique<KeptBuffer<int, Stocked>>(4));
+  for (const auto& buffer : held) EXPECT_GE(buffer->items.capacity(), 2000u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -38,6 +39,22 @@ TEST(KeptStorage, AListDroppedLeavesItsStorageToTheNextOfItsSize) {
   EXPECT_EQ(next.data(), storage);
   next.assign(2500, 1);
   EXPECT_EQ(next.back(), 1);
+}
+
+// Stocked at a load, a size holds twice its peak: a board twice the largest before takes no new block.
+TEST(KeptStorage, StockingMakesRoomForTwiceThePeakOfEachSize) {
+  if (!kKeepsStorage) GTEST_SKIP() << "nothing is kept under AddressSanitizer";
+  constexpr std::size_t kSize = 1500, kPeak = 40;
+  std::vector<void*> taken;
+  for (std::size_t i = 0; i < kPeak; ++i) taken.push_back(TakeKeptBlock(kSize));
+  for (void* block : taken) KeepBlock(block, kSize);
+  taken.clear();
+
+  StockKeptBlocks();
+  std::size_t made = CountKeptBlocks().blocksMade;
+  for (std::size_t i = 0; i < 2 * kPeak; ++i) taken.push_back(TakeKeptBlock(kSize));
+  EXPECT_EQ(CountKeptBlocks().blocksMade, made);
+  for (void* block : taken) KeepBlock(block, kSize);
 }
 
 }  // namespace
