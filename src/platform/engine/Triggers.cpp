@@ -20,6 +20,8 @@ constexpr double kRowClamp = 1 << 30;
 // Past this many changes in a step, counting them into place beats sorting them.
 constexpr std::size_t kCountFrom = 128;
 
+// No pair has both ranks unranked; the two differ from each other.
+constexpr std::uint64_t kNowEnd = ~std::uint64_t{0}, kWasEnd = kNowEnd - 1;
 // How far ahead MatchPairs looks for the place where this step's pairs and the last step's meet again.
 constexpr std::size_t kResyncReach = 8;
 // Past this many new volumes a full sort beats inserting each into the kept order.
@@ -29,16 +31,6 @@ std::uint64_t Pack(std::uint32_t high, std::uint32_t low) { return std::uint64_t
 
 // A pair as the sweep met it, with the lower rank put first.
 std::uint64_t LowerFirst(std::uint64_t met) { return (met >> 32) < (met & 0xFFFFFFFFu) ? met : met << 32 | met >> 32; }
-
-// How many pairs the two lists start with in common. Most steps they hold hundreds alike, which the
-// library's block compare gets through many at a time.
-std::size_t SameRun(const std::uint64_t* a, const std::uint64_t* b, std::size_t count) {
-  constexpr std::size_t kBlock = 16;
-  std::size_t same = 0;
-  while (same + kBlock <= count && std::memcmp(a + same, b + same, kBlock * sizeof *a) == 0) same += kBlock;
-  while (same < count && a[same] == b[same]) ++same;
-  return same;
-}
 
 // One of the two lists of pairs MatchPairs walks side by side: where it stands, and where the pairs
 // it passes over without a match go, the lower rank first.
@@ -562,14 +554,19 @@ std::pair<std::size_t, std::size_t> TriggerSystem::RowsReachedBy(const Entry& la
 void TriggerSystem::MatchPairs() {
   entered_.clear();
   exited_.clear();
+  const std::size_t nowCount = hitCount_, wasCount = pairs_.size();
+  // Two sentinels that differ end every run of equal pairs, so the walk through one tests one thing.
+  if (hits_.size() <= nowCount) hits_.resize(nowCount + 1);
+  hits_[nowCount] = kNowEnd;
+  pairs_.push_back(kWasEnd);
   const Pair* const now = hits_.data();
   const Pair* const was = pairs_.data();
-  const std::size_t nowCount = hitCount_, wasCount = pairs_.size();
   std::size_t i = 0, j = 0;
   for (;;) {
-    const std::size_t same = SameRun(now + i, was + j, std::min(nowCount - i, wasCount - j));
-    i += same;
-    j += same;
+    while (now[i] == was[j]) {
+      ++i;
+      ++j;
+    }
     if (i == nowCount || j == wasCount) break;
     Walk nowWalk{now, nowCount, i, entered_}, wasWalk{was, wasCount, j, exited_};
     Resync(nowWalk, wasWalk);
@@ -656,16 +653,21 @@ void TriggerSystem::Deliver(std::vector<Event>& events, bool enter) {
   }
 }
 
+// Components added by a callback wait for the next event. The list only changes in a callback, so
+// it is read again only after one.
 void TriggerSystem::DeliverTo(SceneObject& receiver, SceneObject& other, const Event& event, bool enter) {
-  // Components added by a callback wait for the next event.
-  const std::size_t count = receiver.components().size();
-  for (std::size_t c = 0; c < count && c < receiver.components().size() && !event.dead; ++c) {
-    Component& component = *receiver.components()[c];
-    if (!component.IsAlive()) continue;
+  const auto& components = receiver.components();
+  const std::unique_ptr<Component>* list = components.data();
+  std::size_t count = components.size();
+  for (std::size_t c = 0; c < count && !event.dead; ++c) {
+    Component& component = *list[c];
+    if (!component.IsAlive() || !component.hearsTrigger(enter)) continue;
     if (enter)
       component.OnTriggerEnter(other);
     else
       component.OnTriggerExit(other);
+    list = components.data();
+    count = std::min(count, components.size());
   }
 }
 
