@@ -568,6 +568,15 @@ void TriggerSystem::MatchPairs() {
       ++j;
     }
     if (i == nowCount || j == wasCount) break;
+    // The usual change: one pair came or went, the next ones agree. A sentinel stands beyond the last.
+    if (now[i + 1] == was[j]) {
+      entered_.push_back(LowerFirst(now[i++]));
+      continue;
+    }
+    if (was[j + 1] == now[i]) {
+      exited_.push_back(LowerFirst(was[j++]));
+      continue;
+    }
     Walk nowWalk{now, nowCount, i, entered_}, wasWalk{was, wasCount, j, exited_};
     Resync(nowWalk, wasWalk);
     i = nowWalk.at;
@@ -641,33 +650,31 @@ void TriggerSystem::CountByObject(const std::vector<Pair>& from, std::vector<Pai
   for (Pair pair : from) to[buckets_[ordinals_[rankOf(pair)]]++] = pair;
 }
 
+// Each event goes to the components of the lower object, then of the higher one. Components added by
+// a callback wait for the next event; the list only changes in a callback, so it is read again only
+// after one.
 void TriggerSystem::Deliver(std::vector<Event>& events, bool enter) {
   // Callbacks never resize the list (removals only mark), so indices and references stay valid.
   for (std::size_t k = 0; k < events.size(); ++k) {
     const Event& event = events[k];
     if (event.dead) continue;
-    SceneObject& a = event.a->gameObject();
-    SceneObject& b = event.b->gameObject();
-    DeliverTo(a, b, event, enter);
-    DeliverTo(b, a, event, enter);
-  }
-}
-
-// Components added by a callback wait for the next event. The list only changes in a callback, so
-// it is read again only after one.
-void TriggerSystem::DeliverTo(SceneObject& receiver, SceneObject& other, const Event& event, bool enter) {
-  const auto& components = receiver.components();
-  const std::unique_ptr<Component>* list = components.data();
-  std::size_t count = components.size();
-  for (std::size_t c = 0; c < count && !event.dead; ++c) {
-    Component& component = *list[c];
-    if (!component.IsAlive() || !component.hearsTrigger(enter)) continue;
-    if (enter)
-      component.OnTriggerEnter(other);
-    else
-      component.OnTriggerExit(other);
-    list = components.data();
-    count = std::min(count, components.size());
+    SceneObject* const objects[2] = {&event.a->gameObject(), &event.b->gameObject()};
+    for (std::size_t side = 0; side < 2 && !event.dead; ++side) {
+      SceneObject& other = *objects[1 - side];
+      const auto& components = objects[side]->components();
+      const std::unique_ptr<Component>* list = components.data();
+      std::size_t count = components.size();
+      for (std::size_t c = 0; c < count && !event.dead; ++c) {
+        Component& component = *list[c];
+        if (!component.IsAlive() || !component.hearsTrigger(enter)) continue;
+        if (enter)
+          component.OnTriggerEnter(other);
+        else
+          component.OnTriggerExit(other);
+        list = components.data();
+        count = std::min(count, components.size());
+      }
+    }
   }
 }
 

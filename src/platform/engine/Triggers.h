@@ -135,7 +135,6 @@ class TriggerSystem {
   template <class Rank>
   void CountByObject(const std::vector<Pair>& from, std::vector<Pair>& to, Rank rankOf);
   void Deliver(std::vector<Event>& events, bool enter);
-  void DeliverTo(SceneObject& receiver, SceneObject& other, const Event& event, bool enter);
 
   // By object creation, then volume creation: the rank order of the last numbering. A volume removed
   // since leaves a null until the next, one added waits in pending_ (in no order) until then.
