@@ -248,6 +248,7 @@ void TriggerSystem::Step() {
     TakeLarge();
   // From here the new set is the current one; a volume removed during delivery leaves its pairs at
   // the next numbering.
+  if (exited_.empty() && entered_.empty()) return;
   SortForDelivery(exited_);
   SortForDelivery(entered_);
   CancelMoved();
