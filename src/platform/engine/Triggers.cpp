@@ -542,10 +542,13 @@ void TriggerSystem::DropSameObject() {
 std::pair<std::size_t, std::size_t> TriggerSystem::RowsReachedBy(const Entry& large, std::size_t end) const {
   const double reach = (static_cast<double>(large.r) + rowRadius_) * (1 + 1e-5);
   const std::uint32_t lowest = RowOf(large.y - reach, rowScale_) - 1, highest = RowOf(large.y + reach, rowScale_) + 1;
-  auto byKey = [](const Entry& entry, std::uint64_t key) { return entry.key < key; };
   const Entry* rows = sweep_.data();
-  const Entry* from = std::lower_bound(rows, rows + end, Pack(lowest, 0), byKey);
-  const Entry* to = std::lower_bound(from, rows + end, Pack(highest + 1, 0), byKey);
+  const std::uint64_t first = Pack(lowest, 0), beyond = Pack(highest + 1, 0);
+  // A play-area bound reaches every row: nothing to search.
+  if (end == 0 || (first <= rows[0].key && rows[end - 1].key < beyond)) return {0, end};
+  auto byKey = [](const Entry& entry, std::uint64_t key) { return entry.key < key; };
+  const Entry* from = std::lower_bound(rows, rows + end, first, byKey);
+  const Entry* to = std::lower_bound(from, rows + end, beyond, byKey);
   return {static_cast<std::size_t>(from - rows), static_cast<std::size_t>(to - rows)};
 }
 
