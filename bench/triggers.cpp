@@ -1,6 +1,11 @@
 // The trigger step on a full board: 300 balls on two spiral paths and 2 flying balls, pairs and
 // enter/exit delivery included, against an all-pairs step on the same scene. Also counts heap
 // allocations per step.
+//
+// Instructions per step, which repeat where times do not: run it under valgrind --tool=callgrind with
+// --toggle-collect='eng::TriggerSystem::Step()' --collect-atstart=no and one board's filter, then with
+// --benchmark_filter=NONE, which plays only the agreement check that every run starts with; the
+// difference of the totals over the difference of Step's calls is a benchmark step's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -88,8 +88,17 @@ class Component : public Object {
   virtual void Update() { updates_ = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  virtual void OnTriggerEnter(SceneObject& other) { (void)other; }
-  virtual void OnTriggerExit(SceneObject& other) { (void)other; }
+  // Do nothing, and tell trigger delivery so: a component that keeps one is passed over from then on.
+  virtual void OnTriggerEnter(SceneObject& other) {
+    (void)other;
+    quietTriggers_ |= kQuietEnter;
+  }
+  virtual void OnTriggerExit(SceneObject& other) {
+    (void)other;
+    quietTriggers_ |= kQuietExit;
+  }
+  // False once the do-nothing OnTriggerEnter (enter) or OnTriggerExit above has run.
+  bool hearsTrigger(bool enter) const { return !(quietTriggers_ & (enter ? kQuietEnter : kQuietExit)); }
   virtual void OnApplicationPause(bool paused) { (void)paused; }
 
  private:
@@ -97,6 +106,9 @@ class Component : public Object {
   friend class SceneObject;
   template <class T>
   friend T* detail::CastComponent(Component& component);
+  static constexpr std::uint8_t kQuietEnter = 1, kQuietExit = 2;
+  // First, so that it fills the padding after Object's fields instead of growing every component.
+  std::uint8_t quietTriggers_ = 0;
   SceneObject* owner_ = nullptr;
   std::uint64_t sequence_ = 0;
   bool enabled_ = true;

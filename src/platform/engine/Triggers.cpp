@@ -20,12 +20,42 @@ constexpr double kRowClamp = 1 << 30;
 // Past this many changes in a step, counting them into place beats sorting them.
 constexpr std::size_t kCountFrom = 128;
 
-// Spreads the pairs over the table (2^64 over the golden ratio); the high bits of the product index it.
-constexpr std::uint64_t kHashFactor = 0x9E3779B97F4A7C15u;
+// No pair has both ranks unranked; the two differ from each other.
+constexpr std::uint64_t kNowEnd = ~std::uint64_t{0}, kWasEnd = kNowEnd - 1;
+// How far ahead MatchPairs looks for the place where this step's pairs and the last step's meet again.
+constexpr std::size_t kResyncReach = 8;
 // Past this many new volumes a full sort beats inserting each into the kept order.
 constexpr std::size_t kBulkAdd = 16;
 
 std::uint64_t Pack(std::uint32_t high, std::uint32_t low) { return std::uint64_t{high} << 32 | low; }
+
+// A pair as the sweep met it, with the lower rank put first.
+std::uint64_t LowerFirst(std::uint64_t met) { return (met >> 32) < (met & 0xFFFFFFFFu) ? met : met << 32 | met >> 32; }
+
+// One of the two lists of pairs MatchPairs walks side by side: where it stands, and where the pairs
+// it passes over without a match go, the lower rank first.
+struct Walk {
+  const std::uint64_t* pairs;
+  std::size_t count, at;
+  std::vector<std::uint64_t>& aside;
+
+  bool Holds(std::size_t ahead) const { return at + ahead < count; }
+  std::uint64_t Ahead(std::size_t ahead) const { return pairs[at + ahead]; }
+  void SetAside(std::size_t n) {
+    for (; n > 0; --n) aside.push_back(LowerFirst(pairs[at++]));
+  }
+};
+
+// The nearest place ahead on either side where the lists meet again; failing one within reach, the
+// pair on each side is set aside.
+void Resync(Walk& now, Walk& was) {
+  for (std::size_t ahead = 1; ahead <= kResyncReach; ++ahead) {
+    if (was.Holds(ahead) && was.Ahead(ahead) == now.Ahead(0)) return was.SetAside(ahead);
+    if (now.Holds(ahead) && now.Ahead(ahead) == was.Ahead(0)) return now.SetAside(ahead);
+  }
+  now.SetAside(1);
+  was.SetAside(1);
+}
 
 // The float's bits rearranged so that unsigned order is numeric order.
 // Negative values have every bit flipped, the others only the sign bit.
@@ -112,9 +142,6 @@ void TriggerSystem::Reserve() {
   sweep_.reserve(kFullBoard + 1);                  // and the sentinel
   hits_.resize(kFullBoardPairs + kFullBoard + 1);  // see FindPairs
   pairs_.reserve(kFullBoardPairs);
-  seen_.reserve(kFullBoardPairs);
-  slots_.reserve(2 * kFullBoardPairs);
-  Rehash(0);
   // A step's changes: a board coming in at once, or going.
   for (auto* list : {&entered_, &exited_, &bucketed_}) list->reserve(kFullBoard);
   buckets_.reserve(kFullBoard + 1);
@@ -185,18 +212,15 @@ void TriggerSystem::RenumberSweep() {
   pending_.clear();
 }
 
-// Numbers shift but never change order, so the lower volume of a pair stays the lower one.
+// Numbers shift but never change order, so the pairs keep their order and each its halves'.
 void TriggerSystem::RenumberPairs() {
   std::size_t kept = 0;
-  for (std::size_t k = 0; k < pairs_.size(); ++k) {
-    const std::uint32_t lower = newRanks_[Lower(pairs_[k])], higher = newRanks_[Higher(pairs_[k])];
-    if (lower == TriggerVolume::kUnranked || higher == TriggerVolume::kUnranked) continue;
-    pairs_[kept] = Pack(lower, higher);
-    seen_[kept++] = seen_[k];
+  for (const Pair met : pairs_) {
+    const std::uint32_t first = newRanks_[met >> 32], second = newRanks_[met & 0xFFFFFFFFu];
+    if (first == TriggerVolume::kUnranked || second == TriggerVolume::kUnranked) continue;
+    pairs_[kept++] = Pack(first, second);
   }
   pairs_.resize(kept);
-  seen_.resize(kept);
-  Rehash(0);
 }
 
 // ---------------------------------------------------------------- the step
@@ -224,8 +248,12 @@ void TriggerSystem::Step() {
     TakeLarge();
   // From here the new set is the current one; a volume removed during delivery leaves its pairs at
   // the next numbering.
-  OrderEvents(exited_, exits_);
-  OrderEvents(entered_, enters_);
+  if (exited_.empty() && entered_.empty()) return;
+  SortForDelivery(exited_);
+  SortForDelivery(entered_);
+  CancelMoved();
+  ToEvents(exited_, exits_);
+  ToEvents(entered_, enters_);
   Deliver(exits_, false);
   Deliver(enters_, true);
 }
@@ -346,7 +374,7 @@ std::size_t TriggerSystem::FindPairs() {
 
 // Written without a branch on the outcome, which is a coin toss for neighbours in a chain. Two
 // volumes of one object are dropped afterwards, there being seldom any; the lower rank is put first
-// only for the few tests that hit (see LowerFirst).
+// only for the few pairs that changed (see MatchPairs).
 inline void TriggerSystem::Test(const Entry& e, const Entry& f, Pair* out, std::size_t& found) {
   float dx = f.x - e.x, dy = f.y - e.y, reach = e.r + f.r;
   out[found] = Pack(e.rank, f.rank);
@@ -435,31 +463,29 @@ void TriggerSystem::GiveBackLarge() {
   const std::size_t stride = Stride(rankCount_);
   for (std::size_t s = 0; s < largeRanks_.size(); ++s)
     ForEachMember(sets_.data() + s * stride, stride,
-                  [&](std::uint32_t rank) { Insert(LargePair(largeRanks_[s], rank), stamp_); });
+                  [&](std::uint32_t rank) { pairs_.push_back(LargePair(largeRanks_[s], rank)); });
   largeRanks_.clear();
   sets_.clear();
 }
 
-// After the match: the pairs of this step's large volumes go from the table into their sets.
+// After the match: the pairs of this step's large volumes go from the list into their sets.
 void TriggerSystem::TakeLarge() {
   const std::size_t stride = Stride(rankCount_);
   largeRanks_.assign(largeNow_.begin(), largeNow_.end());
   sets_.assign(largeRanks_.size() * stride, 0);
   if (largeRanks_.empty()) return;
-  for (std::size_t k = 0; k < pairs_.size();) {
-    std::size_t set = SetOf(Higher(pairs_[k]));
-    std::uint32_t other = Lower(pairs_[k]);
+  EraseIf(pairs_, [&](Pair met) {
+    const Pair pair = LowerFirst(met);
+    std::size_t set = SetOf(Higher(pair));
+    std::uint32_t other = Lower(pair);
     if (set == largeNow_.size()) {
-      set = SetOf(Lower(pairs_[k]));
-      other = Higher(pairs_[k]);
+      set = SetOf(Lower(pair));
+      other = Higher(pair);
     }
-    if (set == largeNow_.size()) {
-      ++k;
-      continue;
-    }
+    if (set == largeNow_.size()) return false;
     sets_[set * stride + other] = 1;
-    Unlink(k);
-  }
+    return true;
+  });
 }
 
 // Eight flags at a time: most are as they were.
@@ -516,113 +542,80 @@ void TriggerSystem::DropSameObject() {
 std::pair<std::size_t, std::size_t> TriggerSystem::RowsReachedBy(const Entry& large, std::size_t end) const {
   const double reach = (static_cast<double>(large.r) + rowRadius_) * (1 + 1e-5);
   const std::uint32_t lowest = RowOf(large.y - reach, rowScale_) - 1, highest = RowOf(large.y + reach, rowScale_) + 1;
-  auto byKey = [](const Entry& entry, std::uint64_t key) { return entry.key < key; };
   const Entry* rows = sweep_.data();
-  const Entry* from = std::lower_bound(rows, rows + end, Pack(lowest, 0), byKey);
-  const Entry* to = std::lower_bound(from, rows + end, Pack(highest + 1, 0), byKey);
+  const std::uint64_t first = Pack(lowest, 0), beyond = Pack(highest + 1, 0);
+  // A play-area bound reaches every row: nothing to search.
+  if (end == 0 || (first <= rows[0].key && rows[end - 1].key < beyond)) return {0, end};
+  auto byKey = [](const Entry& entry, std::uint64_t key) { return entry.key < key; };
+  const Entry* from = std::lower_bound(rows, rows + end, first, byKey);
+  const Entry* to = std::lower_bound(from, rows + end, beyond, byKey);
   return {static_cast<std::size_t>(from - rows), static_cast<std::size_t>(to - rows)};
 }
 
-// Most pairs hold from one step to the next: each one found is looked up among the last step's, and
-// only the few that changed are put in order, for delivery.
+// Most pairs hold from one step to the next, and the sweep meets them in the same order: this step's
+// pairs are walked beside the last step's, and where the two lists part, the pairs passed over are
+// set aside until they meet again. A pair set aside on both sides only moved (see CancelMoved).
 void TriggerSystem::MatchPairs() {
   entered_.clear();
   exited_.clear();
-  const std::uint32_t stamp = ++stamp_;
-  const std::size_t before = pairs_.size();
-  const Pair* hits = hits_.data();
-  for (std::size_t k = 0; k < hitCount_;) {
-    // Held in locals: the stores into seen_ could otherwise be the table's own fields.
-    const Slot* slots = slots_.data();
-    std::uint32_t* seen = seen_.data();
-    const std::size_t mask = slots_.size() - 1;
-    const unsigned shift = shift_;
-    for (; k < hitCount_; ++k) {
-      const Pair pair = LowerFirst(hits[k]);
-      std::size_t at = static_cast<std::size_t>((pair * kHashFactor) >> shift);
-      while (slots[at].pair != pair && slots[at].pair != kNoPair) at = (at + 1) & mask;
-      if (slots[at].pair != pair) break;
-      seen[slots[at].at] = stamp;
+  const std::size_t nowCount = hitCount_, wasCount = pairs_.size();
+  // Two sentinels that differ end every run of equal pairs, so the walk through one tests one thing.
+  if (hits_.size() <= nowCount) hits_.resize(nowCount + 1);
+  hits_[nowCount] = kNowEnd;
+  pairs_.push_back(kWasEnd);
+  const Pair* const now = hits_.data();
+  const Pair* const was = pairs_.data();
+  std::size_t i = 0, j = 0;
+  for (;;) {
+    while (now[i] == was[j]) {
+      ++i;
+      ++j;
     }
-    if (k < hitCount_) Enter(LowerFirst(hits[k++]));
+    if (i == nowCount || j == wasCount) break;
+    // The usual change: one pair came or went, the next ones agree. A sentinel stands beyond the last.
+    if (now[i + 1] == was[j]) {
+      entered_.push_back(LowerFirst(now[i++]));
+      continue;
+    }
+    if (was[j + 1] == now[i]) {
+      exited_.push_back(LowerFirst(was[j++]));
+      continue;
+    }
+    Walk nowWalk{now, nowCount, i, entered_}, wasWalk{was, wasCount, j, exited_};
+    Resync(nowWalk, wasWalk);
+    i = nowWalk.at;
+    j = wasWalk.at;
   }
-  // Every pair found either was there or entered.
-  const std::size_t kept = hitCount_ - entered_.size();
-  if (kept < before) DropExits(before - kept);
+  Walk{now, nowCount, i, entered_}.SetAside(nowCount - i);
+  Walk{was, wasCount, j, exited_}.SetAside(wasCount - j);
+  pairs_.assign(hits_.data(), hits_.data() + hitCount_);
 }
 
-void TriggerSystem::Enter(Pair pair) {
-  Insert(pair, stamp_);
-  entered_.push_back(pair);
-}
-
-void TriggerSystem::Insert(Pair pair, std::uint32_t seen) {
-  if (2 * (pairs_.size() + 1) > slots_.size()) Rehash(2 * slots_.size());
-  SlotOf(pair) = {pair, static_cast<std::uint32_t>(pairs_.size())};
-  pairs_.push_back(pair);
-  seen_.push_back(seen);
-}
-
-// The pairs of the last step not found again; each found takes the last pair's place.
-void TriggerSystem::DropExits(std::size_t missing) {
-  const std::uint32_t* seen = seen_.data();
-  const std::uint32_t stamp = stamp_;
-  for (std::size_t k = 0; missing > 0; --missing) {
-    while (seen[k] == stamp) ++k;
-    exited_.push_back(pairs_[k]);
-    Unlink(k);
+// Each pair is met once a step, so one set aside on both sides held: the sweep met it elsewhere, or
+// its volumes the other way round. Both lists are in delivery order.
+void TriggerSystem::CancelMoved() {
+  if (entered_.empty() || exited_.empty()) return;
+  std::size_t e = 0, x = 0, keptEntered = 0, keptExited = 0;
+  while (e < entered_.size() && x < exited_.size()) {
+    if (entered_[e] == exited_[x]) {
+      ++e;
+      ++x;
+    } else if (Before(entered_[e], exited_[x])) {
+      entered_[keptEntered++] = entered_[e++];
+    } else {
+      exited_[keptExited++] = exited_[x++];
+    }
   }
-}
-
-inline std::size_t TriggerSystem::HomeOf(Pair pair) const {
-  return static_cast<std::size_t>((pair * kHashFactor) >> shift_);
-}
-
-// The pair's slot, or the empty one where it would go.
-inline TriggerSystem::Slot& TriggerSystem::SlotOf(Pair pair) {
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t at = HomeOf(pair);
-  while (slots_[at].pair != pair && slots_[at].pair != kNoPair) at = (at + 1) & mask;
-  return slots_[at];
-}
-
-// Takes the pair at `at` out of the table and out of pairs_, where the last pair takes its place.
-void TriggerSystem::Unlink(std::size_t at) {
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t hole = static_cast<std::size_t>(&SlotOf(pairs_[at]) - slots_.data());
-  // The pairs after it in its run move back into the hole, unless that would put one before its home.
-  for (std::size_t next = (hole + 1) & mask; slots_[next].pair != kNoPair; next = (next + 1) & mask) {
-    const std::size_t home = HomeOf(slots_[next].pair);
-    if (((next - home) & mask) < ((next - hole) & mask)) continue;  // its home lies after the hole
-    slots_[hole] = slots_[next];
-    hole = next;
-  }
-  slots_[hole].pair = kNoPair;
-  const std::size_t last = pairs_.size() - 1;
-  if (at != last) {
-    pairs_[at] = pairs_[last];
-    seen_[at] = seen_[last];
-    SlotOf(pairs_[at]).at = static_cast<std::uint32_t>(at);
-  }
-  pairs_.pop_back();
-  seen_.pop_back();
-}
-
-// Made at least four times as long as the pairs, and grown once they fill half, so that runs stay short
-// and a board that fills up grows it seldom (within the room kept, see Reserve).
-void TriggerSystem::Rehash(std::size_t slots) {
-  std::size_t size = kMinSlots;
-  unsigned bits = kMinSlotBits;
-  for (; size < slots || size < 4 * (pairs_.size() + 1); size *= 2) ++bits;
-  slots_.assign(size, {kNoPair, 0});
-  shift_ = 64 - bits;
-  for (std::size_t k = 0; k < pairs_.size(); ++k) SlotOf(pairs_[k]) = {pairs_[k], static_cast<std::uint32_t>(k)};
+  while (e < entered_.size()) entered_[keptEntered++] = entered_[e++];
+  while (x < exited_.size()) exited_[keptExited++] = exited_[x++];
+  entered_.resize(keptEntered);
+  exited_.resize(keptExited);
 }
 
 // Most steps change a few pairs, sorted by their objects' numbers. A board coming in at once changes
 // hundreds: they are counted into place by the higher object, then (keeping that order) by the lower
 // one, which leaves only two volumes of one object pairing with another's to put in order.
-void TriggerSystem::OrderEvents(std::vector<Pair>& pairs, std::vector<Event>& events) {
+void TriggerSystem::SortForDelivery(std::vector<Pair>& pairs) {
   if (pairs.size() > kCountFrom) {
     CountByObject(pairs, bucketed_, [](Pair pair) { return Higher(pair); });
     CountByObject(bucketed_, pairs, [](Pair pair) { return Lower(pair); });
@@ -635,6 +628,9 @@ void TriggerSystem::OrderEvents(std::vector<Pair>& pairs, std::vector<Event>& ev
   } else {
     std::sort(pairs.begin(), pairs.end());
   }
+}
+
+void TriggerSystem::ToEvents(const std::vector<Pair>& pairs, std::vector<Event>& events) const {
   events.clear();
   for (Pair pair : pairs) events.push_back(EventOf(pair));
 }
@@ -658,28 +654,31 @@ void TriggerSystem::CountByObject(const std::vector<Pair>& from, std::vector<Pai
   for (Pair pair : from) to[buckets_[ordinals_[rankOf(pair)]]++] = pair;
 }
 
+// Each event goes to the components of the lower object, then of the higher one. Components added by
+// a callback wait for the next event; the list only changes in a callback, so it is read again only
+// after one.
 void TriggerSystem::Deliver(std::vector<Event>& events, bool enter) {
   // Callbacks never resize the list (removals only mark), so indices and references stay valid.
   for (std::size_t k = 0; k < events.size(); ++k) {
     const Event& event = events[k];
     if (event.dead) continue;
-    SceneObject& a = event.a->gameObject();
-    SceneObject& b = event.b->gameObject();
-    DeliverTo(a, b, event, enter);
-    DeliverTo(b, a, event, enter);
-  }
-}
-
-void TriggerSystem::DeliverTo(SceneObject& receiver, SceneObject& other, const Event& event, bool enter) {
-  // Components added by a callback wait for the next event.
-  const std::size_t count = receiver.components().size();
-  for (std::size_t c = 0; c < count && c < receiver.components().size() && !event.dead; ++c) {
-    Component& component = *receiver.components()[c];
-    if (!component.IsAlive()) continue;
-    if (enter)
-      component.OnTriggerEnter(other);
-    else
-      component.OnTriggerExit(other);
+    SceneObject* const objects[2] = {&event.a->gameObject(), &event.b->gameObject()};
+    for (std::size_t side = 0; side < 2 && !event.dead; ++side) {
+      SceneObject& other = *objects[1 - side];
+      const auto& components = objects[side]->components();
+      const std::unique_ptr<Component>* list = components.data();
+      std::size_t count = components.size();
+      for (std::size_t c = 0; c < count && !event.dead; ++c) {
+        Component& component = *list[c];
+        if (!component.IsAlive() || !component.hearsTrigger(enter)) continue;
+        if (enter)
+          component.OnTriggerEnter(other);
+        else
+          component.OnTriggerExit(other);
+        list = components.data();
+        count = std::min(count, components.size());
+      }
+    }
   }
 }
 

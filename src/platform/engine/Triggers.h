@@ -78,24 +78,16 @@ class TriggerSystem {
   };
   // Two overlapping volumes by rank, the lower one (its object created first) in the high half.
   using Pair = std::uint64_t;
-  static constexpr Pair kNoPair = ~Pair{0};  // no pair has its lower rank above its higher one
   // A pair that entered or exited this step; `a` belongs to the object created first.
   struct Event {
     TriggerVolume* a;
     TriggerVolume* b;
     bool dead;  // one of its volumes was removed while events were being delivered
   };
-  // Where a pair of pairs_ is found in the table; empty when `pair` is kNoPair.
-  struct Slot {
-    Pair pair;
-    std::uint32_t at;
-  };
   // Ordered by the objects' creation, then the volumes' (which tells apart two volumes of one object).
   bool Before(Pair x, Pair y) const { return sharedObjects_ ? ObjectsBefore(x, y) : x < y; }
   bool ObjectsBefore(Pair x, Pair y) const;
   bool SameObject(Pair pair) const { return ordinals_[Lower(pair)] == ordinals_[Higher(pair)]; }
-  // A pair as the sweep met it, with the lower rank put first.
-  static Pair LowerFirst(Pair met) { return Lower(met) < Higher(met) ? met : met << 32 | met >> 32; }
   static std::uint32_t Lower(Pair pair) { return static_cast<std::uint32_t>(pair >> 32); }
   static std::uint32_t Higher(Pair pair) { return static_cast<std::uint32_t>(pair); }
   Event EventOf(Pair pair) const { return {volumes_[Lower(pair)], volumes_[Higher(pair)], false}; }
@@ -136,19 +128,13 @@ class TriggerSystem {
   static void ForEachMember(const std::uint8_t* set, std::size_t stride, Visit visit);
   void DropSameObject();
   void MatchPairs();
-  void Enter(Pair pair);
-  void Insert(Pair pair, std::uint32_t seen);
-  void DropExits(std::size_t missing);
-  void Unlink(std::size_t at);
-  std::size_t HomeOf(Pair pair) const;
-  Slot& SlotOf(Pair pair);
-  void Rehash(std::size_t slots);
-  void OrderEvents(std::vector<Pair>& pairs, std::vector<Event>& events);
+  void CancelMoved();
+  void SortForDelivery(std::vector<Pair>& pairs);
+  void ToEvents(const std::vector<Pair>& pairs, std::vector<Event>& events) const;
   void InsertInOrder(std::vector<Pair>& pairs) const;
   template <class Rank>
   void CountByObject(const std::vector<Pair>& from, std::vector<Pair>& to, Rank rankOf);
   void Deliver(std::vector<Event>& events, bool enter);
-  void DeliverTo(SceneObject& receiver, SceneObject& other, const Event& event, bool enter);
 
   // By object creation, then volume creation: the rank order of the last numbering. A volume removed
   // since leaves a null until the next, one added waits in pending_ (in no order) until then.
@@ -158,18 +144,12 @@ class TriggerSystem {
   std::size_t registered_ = 0;
   std::vector<std::uint32_t> ordinals_;  // of each rank's object among the objects with volumes
   std::vector<Entry> sweep_;             // kept in (row, x) order between steps
-  // The pairs overlapping at the last step, in no order, each with the step that last found it, and
-  // an open-addressing table (a power of two long, at most half full) from each to its place there.
+  // The pairs overlapping at the last step, but for those kept in the large volumes' sets, in the
+  // order the sweep met them and each as it met it: its lower rank in either half.
   std::vector<Pair> pairs_;
-  std::vector<std::uint32_t> seen_;
-  std::vector<Slot> slots_;
-  unsigned shift_ = 64;      // of a pair's hash, to its home slot
-  std::uint32_t stamp_ = 0;  // this step's, in seen_
-  static constexpr unsigned kMinSlotBits = 6;
-  static constexpr std::size_t kMinSlots = std::size_t{1} << kMinSlotBits;
-  std::vector<Pair> hits_;  // this step's pairs in sweep order; only the first hitCount_ hold
+  std::vector<Pair> hits_;  // this step's pairs the same way; only the first hitCount_ hold
   std::size_t hitCount_ = 0;
-  std::vector<Pair> entered_, exited_;  // this step's changes, before they are put in order
+  std::vector<Pair> entered_, exited_;  // this step's changes, the lower rank first
   std::vector<Pair> bucketed_;          // the same between two counting passes (see OrderEvents)
   std::vector<std::uint32_t> buckets_;
   std::vector<std::pair<std::uint64_t, Pair>> keyed_;  // by objects, then volumes (see OrderEvents)

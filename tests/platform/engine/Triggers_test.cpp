@@ -476,6 +476,65 @@ TEST_F(TriggerTest, CallbacksMayRemoveOrMoveWhatTheyAreTold) {
   }
 }
 
+// Delivery stops asking a component once one of its do-nothing callbacks has run: a component that
+// handles only one kind of event must keep hearing that kind, and pairs that only moved in the sweep
+// (two balls swapping places, a block of new pairs ahead of the held ones) must stay silent.
+TEST_F(TriggerTest, AComponentHearsTheKindItHandlesAndPairsThatOnlyMoveStaySilent) {
+  struct EntersOnly : Component {
+    Journal* journal = nullptr;
+    void OnTriggerEnter(SceneObject& other) override { journal->push_back("enter " + other.name()); }
+  };
+  struct ExitsOnly : Component {
+    Journal* journal = nullptr;
+    void OnTriggerExit(SceneObject& other) override { journal->push_back("exit " + other.name()); }
+  };
+  SceneObject& a = Ball("A", 0);
+  a.AddComponent<EntersOnly>().journal = &journal;
+  a.AddComponent<ExitsOnly>().journal = &journal;
+  Ball("B", 5);
+  Ball("C", 0.3f);
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    Journal journal;
+  };
+  std::vector<SceneObject*> crowd;
+  const Case cases[] = {
+      {"meets C", [] {}, {"enter C"}},
+      {"leaves C, meets B",
+       [&] {
+         a.transform().SetPosition({5.2f, 0, 0});
+       },
+       {"exit C", "enter B"}},
+      {"leaves B, meets C again",
+       [&] {
+         a.transform().SetPosition({0.2f, 0, 0});
+       },
+       {"exit B", "enter C"}},
+      {"swaps places with C",
+       [&] {
+         a.transform().SetPosition({0.4f, 0, 0});
+       },
+       {}},
+      {"a crowd of pairs comes in ahead of it",
+       [&] {
+         for (int i = 0; i < 12; ++i) crowd.push_back(&Ball("n", -20 + 0.3f * static_cast<float>(i)));
+       },
+       {}},
+      {"the crowd goes and it leaves C",
+       [&] {
+         for (SceneObject* member : crowd) world.DestroyNow(*member);
+         a.transform().SetPosition({9, 0, 0});
+       },
+       {"exit C"}},
+  };
+  for (const Case& step : cases) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    EXPECT_EQ(StepAndTake(), step.journal);
+  }
+}
+
 TEST_F(TriggerTest, PendingExitsOfAVolumeRemovedByAnEarlierExitAreDropped) {
   SceneObject& a = Ball("A", 0);
   SceneObject& b = Ball("B", 0.3f);
