@@ -173,11 +173,6 @@ WindowEvents Window::Poll() {
   return events;
 }
 
-void Window::BeginFrame() {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-}
-
 void Window::Present() { SDL_RenderPresent(renderer_); }
 
 std::string Window::ScreenshotPng() const {
