@@ -27,7 +27,12 @@ struct Target {
   SDL_Renderer* renderer = nullptr;
   Target() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && !std::string(SDL_GetCurrentVideoDriver()).starts_with("dummy"))
+    bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    // As the window asks, unless ORB_BENCH_DEPTH is set: no depth nor stencil buffer.
+    int depth = SDL_getenv("ORB_BENCH_DEPTH") ? 16 : 0;
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    if (video && !std::string(SDL_GetCurrentVideoDriver()).starts_with("dummy"))
       window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
     if (window) {
       // As the window picks, unless SDL_RENDER_DRIVER names one.
