@@ -6,7 +6,9 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +27,12 @@ struct Target {
   SDL_Renderer* renderer = nullptr;
   Target() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && !std::string(SDL_GetCurrentVideoDriver()).starts_with("dummy"))
+    bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    // As the window asks, unless ORB_BENCH_DEPTH is set: no depth nor stencil buffer.
+    int depth = SDL_getenv("ORB_BENCH_DEPTH") ? 16 : 0;
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    if (video && !std::string(SDL_GetCurrentVideoDriver()).starts_with("dummy"))
       window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
     if (window) {
       // As the window picks, unless SDL_RENDER_DRIVER names one.
@@ -152,6 +159,116 @@ BENCHMARK(BM_BoardBatched)->Unit(benchmark::kMillisecond);
 
 void BM_BoardOneCallEach(benchmark::State& state) { Board(state, true); }
 BENCHMARK(BM_BoardOneCallEach)->Unit(benchmark::kMillisecond);
+
+// --- Probes of where a software GL spends a frame of sprites: about 200k pixels of a soft disc (as a
+// ball's shadow or gloss) in quads of one side, with one thing changed at a time. Flags: 1 blended,
+// 2 linear filtering, 4 turned, 8 premultiplied alpha (blended as one plus one-minus-source-alpha).
+constexpr int kBlended = 1, kLinear = 2, kTurned = 4, kPremultiplied = 8;
+constexpr int kProbePixels = 200000;
+
+SDL_Texture* DiscTexture(SDL_Renderer* renderer, int side, bool premultiplied) {
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(side) * side * 4);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      float dx = (x + 0.5f) / side - 0.5f, dy = (y + 0.5f) / side - 0.5f;
+      float alpha = std::clamp((0.5f - std::sqrt(dx * dx + dy * dy)) * side / 2, 0.0f, 1.0f);
+      std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * side + x) * 4];
+      float shade = premultiplied ? alpha : 1;
+      p[0] = static_cast<std::uint8_t>(220 * shade), p[1] = static_cast<std::uint8_t>(80 * shade);
+      p[2] = static_cast<std::uint8_t>(60 * shade), p[3] = static_cast<std::uint8_t>(255 * alpha);
+    }
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, side, side);
+  SDL_UpdateTexture(texture, nullptr, rgba.data(), side * 4);
+  return texture;
+}
+
+SDL_BlendMode ProbeBlend(int flags) {
+  if (!(flags & kBlended)) return SDL_BLENDMODE_NONE;
+  if (!(flags & kPremultiplied)) return SDL_BLENDMODE_BLEND;
+  return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                    SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+// Quads of `side` pixels in rows, a third of a pixel off the grid as moving balls are.
+void ProbeQuads(int side, bool turned, std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
+  int count = kProbePixels / (side * side), perRow = std::max(1, (kWidth - 20) / (side + 2));
+  for (int i = 0; i < count; ++i) {
+    float cx = 10 + (i % perRow) * (side + 2) + side / 2.0f + 0.33f;
+    float cy = 10 + (i / perRow) * (side + 2) % (kHeight - side - 20) + side / 2.0f + 0.33f;
+    float radians = turned ? 0.4f + i * 0.7f : 0, c = std::cos(radians), s = std::sin(radians);
+    int first = static_cast<int>(vertices.size());
+    for (auto [u, v] : {std::pair{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}}) {
+      float dx = (u - 0.5f) * side, dy = (v - 0.5f) * side;
+      vertices.push_back({{cx + dx * c + dy * s, cy - dx * s + dy * c}, {255, 255, 255, 255}, {u, v}});
+    }
+    for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(first + k);
+  }
+}
+
+void BM_ProbeQuads(benchmark::State& state) {
+  int side = static_cast<int>(state.range(0)), flags = static_cast<int>(state.range(1));
+  Target target;
+  SDL_Texture* texture = DiscTexture(target.renderer, side + 6, flags & kPremultiplied);
+  SDL_SetTextureScaleMode(texture, flags & kLinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(texture, ProbeBlend(flags));
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  ProbeQuads(side, flags & kTurned, vertices, indices);
+  for (auto _ : state) {
+    SDL_SetRenderDrawColor(target.renderer, 30, 58, 42, 255);
+    SDL_RenderClear(target.renderer);
+    SDL_RenderGeometry(target.renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+    SDL_RenderPresent(target.renderer);
+  }
+  state.counters["quads"] = static_cast<double>(indices.size() / 6);
+  SDL_DestroyTexture(texture);
+  Label(state, target);
+}
+BENCHMARK(BM_ProbeQuads)
+    ->ArgsProduct({{16, 32, 64, 128}, {kBlended | kLinear}})
+    ->ArgsProduct({{50},
+                   {0, kLinear, kBlended, kBlended | kLinear, kBlended | kLinear | kTurned, kBlended | kPremultiplied,
+                    kBlended | kLinear | kPremultiplied, kBlended | kLinear | kTurned | kPremultiplied}})
+    ->Unit(benchmark::kMillisecond);
+
+// The window-sized layer copied over the window: blended or not (flag 1), over a clear or without one
+// (flag 16), since an opaque layer leaves nothing of the clear to show; in another pixel format (32: bytes
+// in RGBA order, 64: no alpha channel).
+constexpr int kNoClear = 16, kRgbaBytes = 32, kNoAlpha = 64;
+void BM_ProbeLayer(benchmark::State& state) {
+  int flags = static_cast<int>(state.range(0));
+  Target target;
+  Uint32 format = flags & kRgbaBytes ? SDL_PIXELFORMAT_ABGR8888
+                  : flags & kNoAlpha ? SDL_PIXELFORMAT_RGB888
+                                     : SDL_PIXELFORMAT_ARGB8888;
+  SDL_Texture* layer = SDL_CreateTexture(target.renderer, format, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+  SDL_SetTextureScaleMode(layer, flags & kLinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(layer, ProbeBlend(flags));
+  SDL_SetRenderTarget(target.renderer, layer);
+  SDL_SetRenderDrawColor(target.renderer, 30, 58, 42, 255);
+  SDL_RenderClear(target.renderer);
+  SDL_SetRenderTarget(target.renderer, nullptr);
+  for (auto _ : state) {
+    if (!(flags & kNoClear)) {
+      SDL_SetRenderDrawColor(target.renderer, 0, 0, 0, 255);
+      SDL_RenderClear(target.renderer);
+    }
+    SDL_RenderCopy(target.renderer, layer, nullptr, nullptr);
+    SDL_RenderPresent(target.renderer);
+  }
+  SDL_DestroyTexture(layer);
+  Label(state, target);
+}
+BENCHMARK(BM_ProbeLayer)
+    ->Args({0})
+    ->Args({kNoClear})
+    ->Args({kBlended})
+    ->Args({kLinear})
+    ->Args({kBlended | kPremultiplied})
+    ->Args({kNoClear | kRgbaBytes})
+    ->Args({kNoClear | kNoAlpha})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -367,7 +367,7 @@ int Play(const DesktopOptions& options, std::ostream& out, std::ostream& err, Cl
     audio.Play(host->world().audio());
 
     Clock::time_point drawStart = Clock::now();
-    window->BeginFrame();
+    painter.BeginFrame();
     renderer.Draw(host->world(), pace.Blend());
     for (FrameWatcher* w : watchers) going = w->Drawn(shown, host->finished()) && going;
     if (!going) break;

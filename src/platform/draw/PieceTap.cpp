@@ -1,8 +1,10 @@
 #include "platform/draw/PieceTap.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 namespace eng::draw {
 namespace {
@@ -18,7 +20,7 @@ PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-PixelRect BoxOf(const std::vector<Vec2>& points, float reach) {
+PixelRect BoxOf(std::span<const Vec2> points, float reach) {
   if (points.empty()) return {};
   Vec2 low = points.front(), high = points.front();
   for (Vec2 p : points) {
@@ -75,11 +77,12 @@ void PieceTap::Draw(const Texture& texture, Vec2 center, Vec2 size, float degree
   // The corners of the texture's shown part, placed as the painters place them: the rest is clear.
   float radians = degrees * std::numbers::pi_v<float> / 180;
   float c = std::cos(radians), s = std::sin(radians);
-  std::vector<Vec2> corners;
+  std::array<Vec2, 4> corners;
+  std::size_t corner = 0;
   for (float across : {texture.left, texture.right})
     for (float down : {texture.top, texture.bottom}) {
       float dx = ((flipX ? 1 - across : across) - 0.5f) * size.x, dy = ((flipY ? 1 - down : down) - 0.5f) * size.y;
-      corners.push_back({center.x + dx * c + dy * s, center.y - dx * s + dy * c});
+      corners[corner++] = {center.x + dx * c + dy * s, center.y - dx * s + dy * c};
     }
   Signature look;
   look.Add('D');

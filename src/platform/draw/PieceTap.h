@@ -3,6 +3,7 @@
 // can measure what a pass would draw (where each piece lands and what it shows) without drawing, and it
 // can pass on only some pieces of a pass. Textures always come from the backend's painter.
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -10,12 +11,24 @@
 
 namespace eng::draw {
 
-// FNV-1a over the bytes of what is added: a frame's looks compared with the last one's.
+// A hash of what is added, in the manner of FNV-1a but eight bytes a step (a frame hashes every piece it
+// draws), each step folded so that a change in a word's high bits reaches the low ones too: a frame's looks
+// compared with the last one's.
 struct Signature {
   std::uint64_t value = 1469598103934665603ull;
   void Add(const void* data, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i)
-      value = (value ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= size; i += sizeof(std::uint64_t)) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, bytes + i, sizeof word);
+      Mix(word);
+    }
+    for (; i < size; ++i) Mix(bytes[i]);
+  }
+  void Mix(std::uint64_t word) {
+    value = (value ^ word) * 1099511628211ull;
+    value ^= value >> 29;
   }
   template <class T>
   void Add(const T& item) {

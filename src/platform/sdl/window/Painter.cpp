@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "platform/engine/Log.h"
 
@@ -319,8 +320,18 @@ void Painter::Clip(const PixelRect* rect) {
   SDL_RenderSetClipRect(renderer_, &clip);
 }
 
+void Painter::BeginFrame() { clearPending_ = true; }
+
+void Painter::ClearIfPending() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+}
+
 void Painter::Queue(SDL_Texture* texture, int blendMode, const SDL_Vertex* vertices, int count, const int* indices,
                     int indexCount) {
+  ClearIfPending();
   auto blend = static_cast<SDL_BlendMode>(blendMode);
   Batch& batch = *batch_;
   if (!batch.indices.empty() && (batch.texture != texture || batch.blend != blend)) Flush();
@@ -349,6 +360,7 @@ void Painter::Flush() {
 
 void Painter::Cover(SDL_Texture* texture) {
   Flush();
+  clearPending_ = false;  // the copy sets every pixel the clear would have
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
   ++counts_.calls;
@@ -381,11 +393,12 @@ bool Painter::DrawLayer(std::unique_ptr<Layer>& layer, std::uint64_t signature, 
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     Flush();  // what is queued belongs to the target before
     if (SDL_SetRenderTarget(renderer_, layer->texture) != 0) return false;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    bool windowClearPending = std::exchange(clearPending_, true);  // the layer's own clear, before its first piece
     draw();
+    ClearIfPending();
     Flush();
     SDL_SetRenderTarget(renderer_, previous);
+    clearPending_ = windowClearPending;
     layer->signature = signature;
     ++counts_.layerDraws;
   }
@@ -408,6 +421,7 @@ Vec2 Painter::OutputSize() const {
 }
 
 void Painter::EndFrame() {
+  ClearIfPending();  // a frame that drew nothing shows black
   Flush();
   lastFrame_ = counts_;
   counts_ = {};

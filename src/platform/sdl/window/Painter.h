@@ -76,6 +76,10 @@ class Painter final : public draw::Painter {
   bool DrawCachedLayer(std::uint64_t signature, const std::function<void()>& draw) override;
   bool DrawCachedBackground(std::uint64_t signature, const std::function<void()>& draw) override;
   Vec2 OutputSize() const override;
+  // Starts a frame: the window is cleared to black before the first thing drawn on it, unless that is the
+  // cached layer, whose unblended copy sets every pixel and leaves nothing of a clear to show (a software
+  // GL then does not rasterize the clear and the copy in two passes).
+  void BeginFrame();
   // Hands what is queued to SDL: before the target changes or anything reads the pixels.
   void Flush();
   // Draws what is queued and forgets text textures unused for a while.
@@ -91,6 +95,8 @@ class Painter final : public draw::Painter {
   // Queues triangles over the texture (none: plain colour) with the blending; runs of the same go as one.
   void Queue(SDL_Texture* texture, int blendMode, const SDL_Vertex* vertices, int count, const int* indices,
              int indexCount);
+  // The clear BeginFrame asked for, if it is still to be done.
+  void ClearIfPending();
   TTF_Font* Font(int pixels, bool bold);
   void WarnOnce(const std::string& what);
 
@@ -109,6 +115,7 @@ class Painter final : public draw::Painter {
   std::vector<std::string> warned_;
   std::uint64_t frame_ = 0;
   bool fontsMissing_ = false;
+  bool clearPending_ = false;
   Atlas atlas_;
   Atlas textAtlas_;  // texts come and go: when it is full it starts again, and the texts in it are made anew
   struct Batch;

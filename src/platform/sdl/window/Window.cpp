@@ -58,6 +58,10 @@ Window::Window(const WindowSettings& settings) : settings_(settings) {
     throw WindowError(std::string("no display: none to open a window on (SDL would draw off screen with its \"") +
                       driver + "\" driver, where nobody sees the game); set DISPLAY or WAYLAND_DISPLAY");
   }
+  // SDL's 2D drawing tests no depth nor stencil: a window without those buffers spares a software GL
+  // keeping them with every tile it rasterizes (a tenth of a board's frame there).
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (settings.visible ? 0 : SDL_WINDOW_HIDDEN);
   window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
                              settings.height, flags);
@@ -171,11 +175,6 @@ WindowEvents Window::Poll() {
     }
   }
   return events;
-}
-
-void Window::BeginFrame() {
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
 }
 
 void Window::Present() { SDL_RenderPresent(renderer_); }

@@ -77,8 +77,6 @@ class Window {
   void Present();
   // What is drawn now (before Present), as the bytes of a PNG file; throws WindowError.
   std::string ScreenshotPng() const;
-  // Clears the window's bars and the board.
-  void BeginFrame();
 
  private:
   void Refit();

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/sdl/art/ArtSource.h"
@@ -280,6 +281,49 @@ TEST_F(PainterTest, TextsOutlastTheirAtlasFillingUp) {
   Difference difference = Compare(canvas, alone, 8, kSide / 2);
   EXPECT_LT(difference.meanPerChannel, 0.1);
   EXPECT_EQ(difference.shareOver, 0);
+}
+
+// A frame starts black, whatever the window showed before: cleared before its first piece, or wholly set by
+// the cached layer's copy, which the clear is left out under. The layer keeps its own black under what it
+// drew, whether it is drawn anew or copied again.
+TEST_F(PainterTest, AFrameStartsBlackWhetherClearedOrCoveredByTheLayer) {
+  const Color green = Color::Rgb(0x00FF00), red = Color::Rgb(0xFF0000);
+  const eng::sdl::PixelRect left{10, 10, 40, 40}, right{110, 10, 40, 40};
+  struct Case {
+    const char* what;
+    std::function<void(eng::sdl::Painter&)> draw;
+    Color atLeft, atRight, atCorner;
+  };
+  auto layer = [&](eng::sdl::Painter& painter) { painter.DrawCachedLayer(1, [&] { painter.Fill(left, green); }); };
+  const Case cases[] = {
+      {"nothing", [](eng::sdl::Painter&) {}, Color::Black(), Color::Black(), Color::Black()},
+      {"a rectangle", [&](eng::sdl::Painter& painter) { painter.Fill(right, red); }, Color::Black(), red,
+       Color::Black()},
+      {"the layer drawn anew, a rectangle over it",
+       [&](eng::sdl::Painter& painter) {
+         layer(painter);
+         painter.Fill(right, red);
+       },
+       green, red, Color::Black()},
+      {"the layer as it was kept", layer, green, Color::Black(), Color::Black()},
+  };
+  Canvas canvas;  // starts in another colour
+  eng::sdl::Painter painter(canvas.renderer.get(), art_, {});
+  for (const Case& frame : cases) {
+    SCOPED_TRACE(frame.what);
+    painter.BeginFrame();
+    frame.draw(painter);
+    painter.EndFrame();
+    for (auto [x, y, expected] :
+         {std::tuple{30, 30, frame.atLeft}, {130, 30, frame.atRight}, {80, 150, frame.atCorner}}) {
+      Color seen = canvas.At(x, y);
+      EXPECT_NEAR(seen.r, expected.r, 0.02f) << x << "," << y;
+      EXPECT_NEAR(seen.g, expected.g, 0.02f) << x << "," << y;
+      EXPECT_NEAR(seen.b, expected.b, 0.02f) << x << "," << y;
+    }
+    SDL_SetRenderDrawColor(canvas.renderer.get(), 20, 30, 40, 255);  // what the window showed before
+    SDL_RenderClear(canvas.renderer.get());
+  }
 }
 
 }  // namespace
