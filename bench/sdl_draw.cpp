@@ -131,29 +131,6 @@ void BM_FloorClearPresent(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorClearPresent)->Unit(benchmark::kMillisecond);
 
-// The floor of a frame over a cached board: cleared, the layer (a window-sized target) copied over it
-// unblended, presented.
-void BM_FloorLayerPresent(benchmark::State& state) {
-  Target target;
-  SDL_Texture* layer =
-      SDL_CreateTexture(target.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
-  SDL_SetTextureScaleMode(layer, SDL_ScaleModeNearest);
-  SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderTarget(target.renderer, layer);
-  SDL_SetRenderDrawColor(target.renderer, 30, 58, 42, 255);
-  SDL_RenderClear(target.renderer);
-  SDL_SetRenderTarget(target.renderer, nullptr);
-  for (auto _ : state) {
-    SDL_SetRenderDrawColor(target.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(target.renderer);
-    SDL_RenderCopy(target.renderer, layer, nullptr, nullptr);
-    SDL_RenderPresent(target.renderer);
-  }
-  SDL_DestroyTexture(layer);
-  Label(state, target);
-}
-BENCHMARK(BM_FloorLayerPresent)->Unit(benchmark::kMillisecond);
-
 void BM_BoardBatched(benchmark::State& state) { Board(state, false); }
 BENCHMARK(BM_BoardBatched)->Unit(benchmark::kMillisecond);
 
@@ -236,8 +213,7 @@ BENCHMARK(BM_ProbeQuads)
 // (flag 16), since an opaque layer leaves nothing of the clear to show; in another pixel format (32: bytes
 // in RGBA order, 64: no alpha channel).
 constexpr int kNoClear = 16, kRgbaBytes = 32, kNoAlpha = 64;
-void BM_ProbeLayer(benchmark::State& state) {
-  int flags = static_cast<int>(state.range(0));
+void CopyLayerEachFrame(benchmark::State& state, int flags) {
   Target target;
   Uint32 format = flags & kRgbaBytes ? SDL_PIXELFORMAT_ABGR8888
                   : flags & kNoAlpha ? SDL_PIXELFORMAT_RGB888
@@ -260,6 +236,13 @@ void BM_ProbeLayer(benchmark::State& state) {
   SDL_DestroyTexture(layer);
   Label(state, target);
 }
+void BM_ProbeLayer(benchmark::State& state) { CopyLayerEachFrame(state, static_cast<int>(state.range(0))); }
+
+// The floor of a frame over a cached board: cleared, the layer (a window-sized target) copied over it
+// unblended, presented.
+void BM_FloorLayerPresent(benchmark::State& state) { CopyLayerEachFrame(state, 0); }
+BENCHMARK(BM_FloorLayerPresent)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_ProbeLayer)
     ->Args({0})
     ->Args({kNoClear})
