@@ -11,9 +11,9 @@
 #include "host/Installation.h"
 #include "host/MatchRecorder.h"
 #include "host/PlatformMatches.h"
+#include "host/RoomForPlay.h"
 #include "host/SaveBeforeReport.h"
 #include "host/bots/Board.h"
-#include "match/MainController.h"
 #include "match/MatchEntry.h"
 #include "match/TournamentController.h"
 #include "platform/engine/Audio.h"
@@ -116,7 +116,8 @@ struct MatchSession::State {
         installation({.store = settings.store, .platform = &reporting}),
         recorder(settings, driver.world(), platform),
         unload(driver),
-        source(settings) {}
+        source(settings),
+        room(driver.world()) {}
 
   static bool Register(eng::World& world, const MatchSettings& settings) {
     content::RegisterGameContent(world, {.levelFolder = settings.levelFolder});
@@ -126,7 +127,6 @@ struct MatchSession::State {
 
   void Enter();
   bool Step();
-  bool InPlay() const;
 
   const MatchSettings& settings;
   eng::HeadlessDriver& driver;
@@ -138,17 +138,14 @@ struct MatchSession::State {
   Unload unload;
   InputSource source;
   bool ended = false;
-  int levelFrames = 0;  // frames run since the match controller's first
-  bool roomKept = false;
+  RoomForPlay room;
   Inputs inputs;
   std::vector<InputEvent> replayed;  // a replay's inputs of this frame
 };
 
 void MatchSession::State::Enter() {
   eng::World& world = driver.world();
-  // Room for play is made twice at load: now, for the lists the level's controllers take as it is built,
-  // and once it is built (Step), with what its building used.
-  world.KeepRoomForPlay();
+  room.Entered();
   // Nothing of an earlier match carries into this one, whatever else is installed around it or ran in the
   // world. The play button's way in: the return scene under the platform, and a new delegate.
   EnterAfresh(driver);
@@ -185,20 +182,9 @@ bool MatchSession::State::Step() {
     inputs.DeliverToMatch(driver, frame, recorder.inputs());
   }
   driver.Step();
-  const Brivel::MainController* match = Brivel::MainController::instance;
-  if (match && match->state) ++levelFrames;
   ended = !recorder.AfterStep() || reporting.failure();
-  // The level is set up: what its play needs is made now, at the last frame of its load.
-  if (!roomKept && InPlay()) {
-    world.KeepRoomForPlay();
-    roomKept = true;
-  }
+  room.AfterStep();
   return !ended;
-}
-
-bool MatchSession::State::InPlay() const {
-  const Brivel::MainController* match = Brivel::MainController::instance;
-  return levelFrames >= 2 && match && match->status == Brivel::MainController::Status::Playing;
 }
 
 MatchSession::MatchSession(const MatchSettings& settings, eng::HeadlessDriver& driver) {
@@ -212,7 +198,7 @@ MatchSession::~MatchSession() = default;
 bool MatchSession::Step() { return state_->Step(); }
 Inputs& MatchSession::inputs() { return state_->inputs; }
 bool MatchSession::ended() const { return state_->ended; }
-bool MatchSession::inPlay() const { return !state_->ended && state_->InPlay(); }
+bool MatchSession::inPlay() const { return !state_->ended && state_->room.inPlay(); }
 std::uint64_t MatchSession::frame() const { return state_->recorder.frame(); }
 MatchRun MatchSession::Result() const { return state_->recorder.Result(); }
 
