@@ -20,7 +20,7 @@ void EnterAfresh(eng::HeadlessDriver& driver) {
 }
 
 PlatformMatches::PlatformMatches(eng::LocalPlatform& platform, eng::HeadlessDriver& driver, BotKind bot)
-    : platform_(platform), driver_(driver), botKind_(bot) {}
+    : platform_(platform), driver_(driver), botKind_(bot), room_(driver.world()) {}
 
 PlatformMatches::~PlatformMatches() = default;
 
@@ -32,6 +32,7 @@ void PlatformMatches::Request(std::map<std::string, std::string> gameParams, std
 }
 
 void PlatformMatches::Enter(const MatchRequest& request) {
+  room_.Entered();
   EnterAfresh(driver_);
   try {
     eng::MatchInfo match = platform_.StartMatch(request.gameParams, request.seed);
@@ -62,14 +63,20 @@ void PlatformMatches::Step(Inputs& inputs) {
     inputs.DeliverToScreen(driver_);
   }
   driver_.Step();
-  if (recorder_ && !recorder_->AfterStep()) {
-    last_ = recorder_->TakeResult();
-    recorder_.reset();
-    bot_.reset();
-    watcher_.reset();
+  if (recorder_) {
+    bool more = recorder_->AfterStep();
+    room_.AfterStep();
+    if (!more) EndMatch();
   }
   // A score reported past the recorder's time limit goes to the ledger without evidence.
   if (!recorder_ && platform_.ReportWaiting()) platform_.CompleteReport(std::nullopt);
+}
+
+void PlatformMatches::EndMatch() {
+  last_ = recorder_->TakeResult();
+  recorder_.reset();
+  bot_.reset();
+  watcher_.reset();
 }
 
 }  // namespace host

@@ -14,6 +14,7 @@
 #include "host/InputEvent.h"
 #include "host/MatchRecorder.h"
 #include "host/MatchSession.h"
+#include "host/RoomForPlay.h"
 #include "host/bots/Board.h"
 #include "host/bots/Bots.h"
 
@@ -47,6 +48,8 @@ class PlatformMatches {
   // screen's.
   void Step(Inputs& inputs);
   bool playing() const { return recorder_ != nullptr; }
+  // The match is in play, as a headless session judges it (MatchSession::inPlay).
+  bool inPlay() const { return playing() && room_.inPlay(); }
   // The last match recorded, once it has ended.
   const std::optional<MatchRun>& last() const { return last_; }
 
@@ -56,6 +59,7 @@ class PlatformMatches {
     std::uint64_t seed;
   };
   void Enter(const MatchRequest& request);
+  void EndMatch();
 
   eng::LocalPlatform& platform_;
   eng::HeadlessDriver& driver_;
@@ -67,6 +71,7 @@ class PlatformMatches {
   std::unique_ptr<BoardWatcher> watcher_;
   std::vector<InputEvent> acts_;
   std::optional<MatchRun> last_;
+  RoomForPlay room_;  // made at each match's load, as a headless session makes it
 };
 
 }  // namespace host
