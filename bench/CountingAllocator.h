@@ -1,23 +1,16 @@
 #pragma once
 // Counting replacements of the global allocation functions, for the benchmarks that report heap
 // allocations per frame and the test that holds a frame of play to none. Include this in exactly one
-// source file of a program and read `bench::g_allocations` before and after the code measured.
+// source file of a program (AllocationCounter.h in the others) and read `bench::g_allocations` before
+// and after the code measured.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 
+#include "AllocationCounter.h"
+
 namespace bench {
-inline std::uint64_t g_allocations = 0;
-// Called at each allocation while set, before it is made: a test that wants to know where allocations
-// come from records the stack there. It must not allocate.
-inline void (*g_onAllocation)() = nullptr;
-
-inline void Count() {
-  ++g_allocations;
-  if (g_onAllocation) g_onAllocation();
-}
-
 inline void* Allocate(std::size_t size) {
   Count();
   if (void* p = std::malloc(size ? size : 1)) return p;
