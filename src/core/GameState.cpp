@@ -10,6 +10,7 @@ namespace Brivel {
 // A match that ended during the pause effect must not hold the next match's waves.
 void GameState::Init() {
   states = {State::Normal};
+  states.reserve(kStatesRoom);  // once per process, so that a first flight or reversal finds its place
   pauseByItem = false;
   ChainAudit::Reset();
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The motion activities in progress in the current match; shooting and match checks wait until none is.
+#include <cstddef>
 #include <vector>
 
 namespace Brivel {
@@ -18,6 +19,7 @@ class GameState {
 
   // One entry per activity in progress, in the order they began; after Init a single Normal that stays.
   static inline std::vector<State> states;
+  static constexpr std::size_t kStatesRoom = 64;
   // True while the pause item holds every chain still; not part of `states`.
   static inline bool pauseByItem = false;
 

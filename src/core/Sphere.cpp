@@ -80,6 +80,14 @@ void Sphere::CopyArgs(const Sphere& sphere) {
   pushing = sphere.pushing;
 }
 
+// Made with the process, room for a board's balls: the first match's balls are listed without allocating.
+std::vector<Sphere*> Sphere::RoomForListed() {
+  constexpr std::size_t kRoom = 512;
+  std::vector<Sphere*> listed;
+  listed.reserve(kRoom);
+  return listed;
+}
+
 void Sphere::Awake() {
   // Balls are made in creation order almost always, so the place is found from the back.
   const std::uint64_t sequence = gameObject().sequence();

@@ -291,8 +291,9 @@ class Sphere : public eng::Component {
   void ShowFallCount();
   SphereController& Controller() const { return *controller; }
 
-  static inline std::vector<Sphere*> listed_;    // see Listed
-  static inline std::uint64_t linkChanges_ = 0;  // see LinkChanges
+  static std::vector<Sphere*> RoomForListed();
+  static inline std::vector<Sphere*> listed_ = RoomForListed();  // see Listed
+  static inline std::uint64_t linkChanges_ = 0;                  // see LinkChanges
 };
 
 }  // namespace Brivel

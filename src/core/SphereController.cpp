@@ -74,6 +74,7 @@ SphereController::~SphereController() {
 
 void SphereController::Awake() {
   currentTypes = {};
+  currentTypes.reserve(kRoomForKinds);  // every kind of ball at once, made at the level's load
   std::erase_if(all_, [](const auto& controller) { return !controller; });
   all_.emplace_back(this);
 }

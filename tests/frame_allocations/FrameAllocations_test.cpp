@@ -6,8 +6,10 @@
 #include <execinfo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -52,6 +54,7 @@ struct Stack {
 std::array<Stack, kKeptStacks> g_stacks;
 std::size_t g_stackCount = 0;
 bool g_recording = false;
+int g_matchesPlayed = 0;  // in this process, so that a test of the first match knows it is one
 
 void RecordStack() {
   if (!g_recording || g_stackCount == kKeptStacks) return;
@@ -94,6 +97,7 @@ struct Allocation {
 
 // Plays `level` with `seed` as host::PlayMatch does; with `check`, records where each frame of play allocates.
 void Play(int level, std::uint64_t seed, bool check, std::vector<Allocation>& found) {
+  ++g_matchesPlayed;
   eng::MemoryStore store;
   host::MatchSettings settings = host::LevelMatchSettings(level, seed, 4, store);
   eng::HeadlessDriver driver;
@@ -112,12 +116,16 @@ void Play(int level, std::uint64_t seed, bool check, std::vector<Allocation>& fo
   session.Finish();
 }
 
+void LoadUnwinder() {
+  void* warm[4];
+  backtrace(warm, 4);  // now, not inside a counted frame
+}
+
 // Records where the frames of play allocate, from a round of every level that warms the process.
 class FrameAllocations : public testing::Test {
  protected:
   void SetUp() override {
-    void* warm[4];
-    backtrace(warm, 4);  // loads the unwinder now, not inside a counted frame
+    LoadUnwinder();
     bench::g_onAllocation = RecordStack;
     PlayEveryLevel(false);
   }
@@ -160,6 +168,50 @@ TEST_F(FrameAllocations, ABoardLargerThanAnyBeforeFindsItsRoomMadeAtLoad) {
                         {5, 145}, {7, 122}, {7, 149}, {10, 117}, {11, 103}, {11, 105}, {11, 112}, {15, 118}};
   for (const Case& c : cases) Play(c.level, c.seed, true, found);
   ExpectNone();
+}
+
+// What a process learns once, the first time play asks: the answers of component look-ups for each class
+// (the raycast's among them), the ball kinds on the board, the game's states, the list of live balls.
+bool LearnsOnce(const Allocation& allocation) {
+  static const std::string_view learners[] = {"eng::detail::CastTable",
+                                              "eng::detail::CastComponent",
+                                              "eng::SceneObject::GetComponent",
+                                              "void eng::SceneObject::AppendComponents",
+                                              "eng::PointerEvents::",
+                                              "eng::GroupStateOf",
+                                              "Brivel::GameState::",
+                                              "Brivel::SphereController::Add2ListTypes",
+                                              "Brivel::Sphere::Awake"};
+  if (allocation.callers.empty()) return false;
+  const std::string& innermost = allocation.callers.front();
+  return std::any_of(std::begin(learners), std::end(learners),
+                     [&](std::string_view learner) { return StartsWith(innermost, learner); });
+}
+
+// The first match of a process meets in play classes, kinds and states no load before it met (level 5
+// brings several ball kinds, boosters and bonuses): learning them allocates nothing. Other first-match
+// allocations remain (lists first held, blocks of a size play needs more of than the load did, the
+// protected prefs' key); their count is recorded. Only the process's first match shows this, and ctest
+// runs each test in a process of its own.
+TEST(FirstMatchAllocations, LearningAClassKindOrStateInPlayAllocatesNothing) {
+  if (g_matchesPlayed > 0) GTEST_SKIP() << "a match was played in this process before";
+  LoadUnwinder();
+  eng::LogCapture quiet;
+  std::vector<Allocation> found;
+  bench::g_onAllocation = RecordStack;
+  Play(5, 1, true, found);
+  bench::g_onAllocation = nullptr;
+  RecordProperty("allocationsInPlay", static_cast<int>(found.size()));
+  std::ostringstream shown;
+  int learnt = 0;
+  for (const Allocation& allocation : found) {
+    if (!LearnsOnce(allocation)) continue;
+    ++learnt;
+    shown << "frame " << allocation.frame << ":\n";
+    for (std::size_t k = 0; k < allocation.callers.size() && k < 8; ++k)
+      shown << "    " << allocation.callers[k] << "\n";
+  }
+  EXPECT_EQ(learnt, 0) << "allocations in the first match's play while learning:\n" << shown.str();
 }
 
 #else

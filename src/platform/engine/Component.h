@@ -1,5 +1,6 @@
 #pragma once
 // A behaviour on a scene object. The engine calls its lifecycle callbacks in the frame's order.
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -31,12 +32,24 @@ std::uint32_t ClassId() {
 inline constexpr std::int32_t kCastUnknown = INT32_MIN, kCastNone = INT32_MIN + 1;
 template <class T>
 struct CastTable {
-  static std::vector<std::int32_t>& Offsets() {
-    static std::vector<std::int32_t> offsets;
-    return offsets;
+  // Room for every class of the game (about a hundred) in a table that needs no setting up, so that a class
+  // first met in play, as a ball kind first shot, is learnt without allocating; rarer ones go to a list.
+  static constexpr std::uint32_t kFixedRoom = 256;
+  static std::int32_t Find(std::uint32_t classId) {
+    if (classId < kFixedRoom) return fixed[classId] ^ kCastUnknown;
+    return FindBeyond(classId);
   }
   // Out of line and once per class pair: asks dynamic_cast and keeps its answer.
   static std::int32_t Learn(Component& component, std::uint32_t classId);
+
+ private:
+  static std::int32_t FindBeyond(std::uint32_t classId);
+  static std::vector<std::int32_t>& Beyond() {
+    static std::vector<std::int32_t> offsets;
+    return offsets;
+  }
+  // Each offset is kept xor kCastUnknown, so that the zeroed table reads as unknown throughout.
+  static inline std::array<std::int32_t, kFixedRoom> fixed{};
 };
 
 template <class T>

@@ -18,6 +18,7 @@ class KeptBuffer {
  public:
   // `room`: what a list made afresh reserves.
   explicit KeptBuffer(std::size_t room) {
+    (void)madeAtStart_;
     Kept& kept = TheKept();
     kept.mostHeld = std::max(kept.mostHeld, ++kept.held);
     if (kept.spare.empty()) {
@@ -44,6 +45,8 @@ class KeptBuffer {
 
  private:
   struct Kept {
+    static constexpr std::size_t kSpareRoom = 16;
+    Kept() { spare.reserve(kSpareRoom); }
     std::vector<std::vector<T>> spare;
     std::size_t held = 0, mostHeld = 0;
     std::size_t longest = 0;  // the largest storage a list came back with
@@ -71,6 +74,9 @@ class KeptBuffer {
     kept.spare = std::move(stocked);
   }
 
+  // The pool is made with the process, so that one first used in play (a kind of bonus first won) only
+  // makes its list then.
+  static inline Kept* const madeAtStart_ = &TheKept();
   std::size_t startRoom_ = 0;
 };
 

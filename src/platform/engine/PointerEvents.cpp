@@ -1,6 +1,7 @@
 #include "platform/engine/PointerEvents.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -48,10 +49,11 @@ std::uint8_t KindsOf(Component& component) {
     if (detail::CastComponent<UiRect>(component)) kinds |= kRect;
     return kinds;
   };
+  // A fixed table, so that a class first met in play is learnt without allocating. A class without a
+  // number, or one beyond the table (the game has about a hundred), is asked every time.
+  static std::array<std::uint8_t, 256> byClass{};
   const std::uint32_t id = component.classId();
-  if (id == 0) return ask();  // a class without a number is asked every time
-  static std::vector<std::uint8_t> byClass;
-  if (id >= byClass.size()) byClass.resize(id + 1, 0);
+  if (id == 0 || id >= byClass.size()) return ask();
   if (!byClass[id]) byClass[id] = ask();
   return byClass[id];
 }

@@ -258,6 +258,13 @@ namespace eng {
 
 namespace detail {
 template <class T>
+std::int32_t CastTable<T>::FindBeyond(std::uint32_t classId) {
+  const auto& beyond = Beyond();
+  const std::size_t index = classId - kFixedRoom;
+  return index < beyond.size() ? beyond[index] : kCastUnknown;
+}
+
+template <class T>
 std::int32_t CastTable<T>::Learn(Component& component, std::uint32_t classId) {
   T* cast = dynamic_cast<T*>(&component);
   const std::int32_t offset =
@@ -265,12 +272,14 @@ std::int32_t CastTable<T>::Learn(Component& component, std::uint32_t classId) {
            : kCastNone;
   // Class 0 is any class not numbered: it is asked every time.
   if (classId == 0) return offset;
-  auto& offsets = Offsets();
-  // Room for every class of the game (about a hundred) at once: a class first met late in play, as a
-  // ball kind first shot, finds its place without the table growing.
-  constexpr std::size_t kClassesRoom = 256;
-  if (offsets.size() <= classId) offsets.resize(std::max<std::size_t>(classId + 1, kClassesRoom), kCastUnknown);
-  offsets[classId] = offset;
+  if (classId < kFixedRoom) {
+    fixed[classId] = offset ^ kCastUnknown;
+    return offset;
+  }
+  auto& beyond = Beyond();
+  const std::size_t index = classId - kFixedRoom;
+  if (beyond.size() <= index) beyond.resize(index + 1, kCastUnknown);
+  beyond[index] = offset;
   return offset;
 }
 
@@ -278,8 +287,7 @@ std::int32_t CastTable<T>::Learn(Component& component, std::uint32_t classId) {
 template <class T>
 T* CastComponent(Component& component) {
   const std::uint32_t id = component.classId_;
-  const auto& offsets = CastTable<T>::Offsets();
-  std::int32_t offset = id < offsets.size() ? offsets[id] : kCastUnknown;
+  std::int32_t offset = CastTable<T>::Find(id);
   if (offset == kCastUnknown) offset = CastTable<T>::Learn(component, id);
   if (offset == kCastNone) return nullptr;
   // A class below Component is reached by the plain downcast; an interface beside it by the offset.

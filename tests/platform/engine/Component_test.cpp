@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/engine/World.h"
@@ -71,6 +72,26 @@ TEST(ComponentLookUp, ACastBesideComponentLandsOnTheInterface) {
   Scorer* scorer = object.GetComponent<Scorer>();
   ASSERT_EQ(scorer, static_cast<Scorer*>(&ball));
   EXPECT_EQ(scorer->points, 11);
+}
+
+// Enough classes to number some beyond the look-ups' fixed table; every other one has the interface beside.
+template <int N>
+struct Numbered : Shape {};
+template <int N>
+struct NumberedScorer : Shape, Scorer {};
+
+template <int... N>
+void AddNumbered(SceneObject& object, std::integer_sequence<int, N...>) {
+  ((N % 2 ? (void)object.AddComponent<NumberedScorer<N>>() : (void)object.AddComponent<Numbered<N>>()), ...);
+}
+
+TEST(ComponentLookUp, ClassesNumberedBeyondTheTableFindWhatDynamicCastFinds) {
+  World world;
+  SceneObject& object = world.CreateObject();
+  AddNumbered(object, std::make_integer_sequence<int, 300>{});
+  ASSERT_GT(object.components().back()->classId(), detail::CastTable<Shape>::kFixedRoom);
+  // The first walk learns each class's answer, the second reads it back.
+  for (int walk = 0; walk < 2; ++walk) ExpectAllAgree<Component, Shape, Round, Scorer, const Shape>(object);
 }
 
 TEST(ComponentLookUp, DestroyedComponentsAreSkippedAndTheNextMatchFound) {
