@@ -16,19 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ORB_COUNTS_ALLOCATIONS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORB_COUNTS_ALLOCATIONS 0
-#endif
-#endif
-#ifndef ORB_COUNTS_ALLOCATIONS
-#define ORB_COUNTS_ALLOCATIONS 1
-#endif
+#include "PlayedBoards.h"
 
-// Under AddressSanitizer its own allocator stays in place (and the engine keeps no storage), so nothing
-// is counted there.
 #if ORB_COUNTS_ALLOCATIONS
 #include "CountingAllocator.h"
 #endif
@@ -133,8 +122,8 @@ class FrameAllocations : public testing::Test {
 
   // Seeds 7 and 11 bring jokers into several levels: a joker's group is made only in some matches.
   void PlayEveryLevel(bool check) {
-    for (int level = 1; level <= 15; ++level)
-      for (std::uint64_t seed : {1, 7, 11}) Play(level, seed, check, found);
+    for (int level = 1; level <= frame_allocations::kLevels; ++level)
+      for (std::uint64_t seed : frame_allocations::kWarmingSeeds) Play(level, seed, check, found);
   }
 
   void ExpectNone() const {
@@ -160,13 +149,8 @@ TEST_F(FrameAllocations, AFrameOfPlayAllocatesNothing) {
 // before it (balls, shadows, effects, compliments, routines, a chain's list, a record an hour long): the
 // pools had to grow in play until the match's load made room for its largest board.
 TEST_F(FrameAllocations, ABoardLargerThanAnyBeforeFindsItsRoomMadeAtLoad) {
-  struct Case {
-    int level;
-    std::uint64_t seed;
-  };
-  const Case cases[] = {{3, 101}, {3, 111}, {3, 114}, {3, 123},  {3, 124},  {3, 160},  {5, 118},  {5, 140}, {5, 142},
-                        {5, 145}, {7, 122}, {7, 149}, {10, 117}, {11, 103}, {11, 105}, {11, 112}, {15, 118}};
-  for (const Case& c : cases) Play(c.level, c.seed, true, found);
+  for (const frame_allocations::PlayedMatch& match : frame_allocations::kLargerBoards)
+    Play(match.level, match.seed, true, found);
   ExpectNone();
 }
 

@@ -8,16 +8,7 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ORB_COUNTS_ALLOCATIONS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORB_COUNTS_ALLOCATIONS 0
-#endif
-#endif
-#ifndef ORB_COUNTS_ALLOCATIONS
-#define ORB_COUNTS_ALLOCATIONS 1
-#endif
+#include "PlayedBoards.h"
 
 // The counting allocator itself is in FrameAllocations_test.cpp, the one file of this program it may be in.
 #if ORB_COUNTS_ALLOCATIONS
@@ -41,13 +32,10 @@ namespace {
 
 #if ORB_COUNTS_ALLOCATIONS
 
-struct Played {
-  int level;
-  std::uint64_t seed;
-};
+using frame_allocations::PlayedMatch;
 
 struct AllocatingFrame {
-  Played match;
+  PlayedMatch match;
   std::uint64_t step;  // of the match, from its request
   std::uint64_t allocations;
 };
@@ -68,7 +56,7 @@ class OneWorld {
   }
 
   // Plays `match` from the screen and back; with `check`, keeps each frame of play that allocated.
-  void Play(const Played& match, bool check, std::vector<AllocatingFrame>& found) {
+  void Play(const PlayedMatch& match, bool check, std::vector<AllocatingFrame>& found) {
     Idle(37);  // the screen stands a while, as a player picks the parameters
     std::string level = std::to_string(match.level);
     matches_.Request({{"minLevel", level}, {"maxLevel", level}, {"boosters", "4"}}, match.seed);
@@ -119,12 +107,9 @@ TEST(PlatformFrameAllocations, AFrameOfPlayAllocatesNothingInMatchesPlayedOneAft
   eng::LogCapture quiet;
   OneWorld world;
   std::vector<AllocatingFrame> found;
-  // Seeds 7 and 11 bring jokers into several levels: a joker's group is made only in some matches.
-  for (int level = 1; level <= 15; ++level)
-    for (std::uint64_t seed : {1, 7, 11}) world.Play({level, seed}, false, found);
-  const Played larger[] = {{3, 101}, {3, 111}, {3, 114}, {3, 123},  {3, 124},  {3, 160},  {5, 118},  {5, 140}, {5, 142},
-                           {5, 145}, {7, 122}, {7, 149}, {10, 117}, {11, 103}, {11, 105}, {11, 112}, {15, 118}};
-  for (const Played& match : larger) world.Play(match, true, found);
+  for (int level = 1; level <= frame_allocations::kLevels; ++level)
+    for (std::uint64_t seed : frame_allocations::kWarmingSeeds) world.Play({level, seed}, false, found);
+  for (const PlayedMatch& match : frame_allocations::kLargerBoards) world.Play(match, true, found);
   EXPECT_TRUE(found.empty()) << Shown(found);
 }
 
