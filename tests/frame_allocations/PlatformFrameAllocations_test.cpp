@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,17 +14,8 @@
 #include "AllocationCounter.h"
 #endif
 
-#include "content/scenes/GameContent.h"
-#include "host/Inputs.h"
-#include "host/Installation.h"
-#include "host/PlatformMatches.h"
-#include "host/SaveBeforeReport.h"
-#include "match/TournamentController.h"
-#include "platform/engine/Audio.h"
 #include "platform/engine/Log.h"
-#include "platform/headless/HeadlessDriver.h"
-#include "platform/store/MemoryStore.h"
-#include "platform/tournament/LocalPlatform.h"
+#include "tests/support/PlatformWorld.h"
 
 namespace host {
 namespace {
@@ -40,54 +30,18 @@ struct AllocatingFrame {
   std::uint64_t allocations;
 };
 
-// The whole game's set-up, as in a window: one store, platform, world and installation for the program's
-// life, the return scene under the platform, matches started as the platform's screen starts them and
-// played by the greedy bot.
-class OneWorld {
- public:
-  OneWorld()
-      : platform_({.writeLedger = false}),  // no ledger: the matches leave nothing behind
-        reporting_(platform_, store_),
-        installation_({.store = &store_, .platform = &reporting_}),
-        matches_(platform_, driver_, BotKind::Greedy) {
-    content::RegisterGameContent(driver_.world(), {.levelFolder = content::DefaultLevelFolder()});
-    driver_.LoadScene(content::kReturnScene);
-    platform_.LaunchPlatform(std::make_unique<Brivel::TournamentController>());
-  }
-
-  // Plays `match` from the screen and back; with `check`, keeps each frame of play that allocated.
-  void Play(const PlayedMatch& match, bool check, std::vector<AllocatingFrame>& found) {
-    Idle(37);  // the screen stands a while, as a player picks the parameters
-    std::string level = std::to_string(match.level);
-    matches_.Request({{"minLevel", level}, {"maxLevel", level}, {"boosters", "4"}}, match.seed);
-    for (std::uint64_t step = 0; step == 0 || matches_.playing(); ++step) {
-      bool wasInPlay = matches_.inPlay();
-      std::uint64_t before = bench::g_allocations;
-      Step();
-      std::uint64_t made = bench::g_allocations - before;
-      // The result's frame ends the match's play.
-      if (check && wasInPlay && matches_.inPlay() && made > 0) found.push_back({match, step, made});
-    }
-    Idle(90);  // the result dialog after the score
-  }
-
- private:
-  void Step() {
-    matches_.Step(inputs_);
-    driver_.world().audio().Clear();  // a window's player takes each frame's sounds
-  }
-  void Idle(int steps) {
-    for (int i = 0; i < steps; ++i) Step();
-  }
-
-  eng::MemoryStore store_;
-  eng::LocalPlatform platform_;
-  SaveBeforeReport reporting_;
-  Installation installation_;
-  eng::HeadlessDriver driver_;
-  PlatformMatches matches_;
-  Inputs inputs_;
-};
+// Plays `match` from the platform's screen and back; with `check`, keeps each frame of play that allocated.
+void Play(support::PlatformWorld& world, const PlayedMatch& match, bool check, std::vector<AllocatingFrame>& found) {
+  std::string level = std::to_string(match.level);
+  world.Play({{"minLevel", level}, {"maxLevel", level}, {"boosters", "4"}}, match.seed, [&](std::uint64_t step) {
+    bool wasInPlay = world.matches().inPlay();
+    std::uint64_t before = bench::g_allocations;
+    world.Step();
+    std::uint64_t made = bench::g_allocations - before;
+    // The result's frame ends the match's play.
+    if (check && wasInPlay && world.matches().inPlay() && made > 0) found.push_back({match, step, made});
+  });
+}
 
 std::string Shown(const std::vector<AllocatingFrame>& found) {
   std::uint64_t total = 0;
@@ -105,11 +59,11 @@ std::string Shown(const std::vector<AllocatingFrame>& found) {
 // list): only the room made at each match's load keeps their play from growing them.
 TEST(PlatformFrameAllocations, AFrameOfPlayAllocatesNothingInMatchesPlayedOneAfterAnotherInOneWorld) {
   eng::LogCapture quiet;
-  OneWorld world;
+  support::PlatformWorld world({.writeLedger = false});  // no ledger: the matches leave nothing behind
   std::vector<AllocatingFrame> found;
   for (int level = 1; level <= frame_allocations::kLevels; ++level)
-    for (std::uint64_t seed : frame_allocations::kWarmingSeeds) world.Play({level, seed}, false, found);
-  for (const PlayedMatch& match : frame_allocations::kLargerBoards) world.Play(match, true, found);
+    for (std::uint64_t seed : frame_allocations::kWarmingSeeds) Play(world, {level, seed}, false, found);
+  for (const PlayedMatch& match : frame_allocations::kLargerBoards) Play(world, match, true, found);
   EXPECT_TRUE(found.empty()) << Shown(found);
 }
 

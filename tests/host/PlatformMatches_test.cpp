@@ -9,16 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes/GameContent.h"
-#include "host/Inputs.h"
-#include "host/Installation.h"
-#include "host/SaveBeforeReport.h"
-#include "match/TournamentController.h"
 #include "platform/engine/Log.h"
 #include "platform/headless/HeadlessDriver.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/tournament/Ledger.h"
 #include "platform/tournament/LocalPlatform.h"
+#include "tests/support/PlatformWorld.h"
 #include "tests/support/TempFolder.h"
 
 namespace host {
@@ -46,40 +42,20 @@ MatchSettings Fresh(eng::KeyValueStore& store, const Played& match) {
   return settings;
 }
 
-// The whole game's set-up: one store, platform, world and installation for the program's life, the return
-// scene under the platform, matches started as the platform's screen starts them.
+// Matches one after another in one world, as the whole game in a window plays them, each with its result.
 class OneWorld {
  public:
   explicit OneWorld(const std::filesystem::path& ledger)
-      : platform_({.ledgerPath = ledger, .writeLedger = true, .awaitEvidence = true}),
-        reporting_(platform_, store_),
-        installation_({.store = &store_, .platform = &reporting_}),
-        matches_(platform_, driver_, BotKind::Greedy) {
-    content::RegisterGameContent(driver_.world(), {.levelFolder = content::DefaultLevelFolder()});
-    driver_.LoadScene(content::kReturnScene);
-    platform_.LaunchPlatform(std::make_unique<Brivel::TournamentController>());
-  }
+      : world_({.ledgerPath = ledger, .writeLedger = true, .awaitEvidence = true}) {}
 
   MatchRun Play(const Played& match) {
-    Idle(37);  // the screen stands a while, as a player picks the parameters
-    matches_.Request(Fresh(store_, match).gameParams, match.seed);
-    for (int step = 0; step == 0 || matches_.playing(); ++step) matches_.Step(inputs_);
-    Idle(90);  // the result dialog after the score
-    return matches_.last().value();
+    eng::MemoryStore settingsStore;
+    world_.Play(Fresh(settingsStore, match).gameParams, match.seed, [this](std::uint64_t) { world_.Step(); });
+    return world_.matches().last().value();
   }
 
  private:
-  void Idle(int steps) {
-    for (int i = 0; i < steps; ++i) matches_.Step(inputs_);
-  }
-
-  eng::MemoryStore store_;
-  eng::LocalPlatform platform_;
-  SaveBeforeReport reporting_;
-  Installation installation_;
-  eng::HeadlessDriver driver_;
-  PlatformMatches matches_;
-  Inputs inputs_;
+  support::PlatformWorld world_;
 };
 
 TEST(PlatformMatches, EachMatchInOneWorldIsTheMatchAFreshProcessPlaysAndItsLineCarriesItsRecord) {
