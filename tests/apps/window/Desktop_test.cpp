@@ -26,6 +26,7 @@
 #include "platform/store/FileStore.h"
 #include "platform/store/MemoryStore.h"
 #include "tests/apps/window/WindowTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -61,12 +62,7 @@ int NearestColour(Rgb c) {
 
 class DesktopWindow : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("orbchain-desktop-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  fs::path folder_;
+  eng::testing::TempFolder folder_;
 };
 
 TEST_F(DesktopWindow, AScreenshotShowsTheGroovesTheChainsInTheirColoursAndTheCannon) {
@@ -215,7 +211,7 @@ TEST_F(DesktopWindow, ClosingTheWindowQuitsAndFlushesWhatTheGameSaved) {
                                               " & pid=$!; sleep 3; kill -TERM $pid; wait $pid");
   EXPECT_EQ(run.exitCode, 0);
   eng::FileStoreSettings settings;
-  settings.folder = folder_;
+  settings.folder = folder_.Path();
   settings.fileName = "prefs.db";
   eng::FileStore saved(settings);
   EXPECT_TRUE(saved.HasKey("numof_enter_scene_FirstScene")) << "the first scene's visit was not saved";

@@ -2,12 +2,12 @@
 // every piece is drawn each frame through the renderer drawing used before (ORBCHAIN_DRAW=direct with
 // OpenGL ES 2): moving chains, chains over the booster bar, and a paused board under a dialog.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "tests/apps/window/WindowTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -20,12 +20,7 @@ struct Frame {
 
 class SamePicture : public ::testing::TestWithParam<Frame> {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("orbchain-drawing-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  fs::path folder_;
+  eng::testing::TempFolder folder_;
 };
 
 TEST_P(SamePicture, ComposedAndDirectDrawingShowTheSameFrame) {
