@@ -269,6 +269,8 @@ class Sphere : public eng::Component {
   bool RollIsKept(float speed, float deltaTime) const;
   // RollIsKept, and the kept roll turns the ball.
   bool KeptRollTurns(float speed, float deltaTime) const;
+  // The last roll was worked out on this segment and direction, at this speed and frame time.
+  bool RollStillFits(float speed, float deltaTime) const;
   void ForgetRoll() {
     rollKnown_ = false;
     rollTurns_ = false;

@@ -136,14 +136,12 @@ void Sphere::UpdateRotation(eng::Vec3 velocity, float speed) {
 }
 
 // A ball rolls by the same turn while it keeps its segment, direction, speed and frame time.
-bool Sphere::RollIsKept(float speed, float deltaTime) const {
-  return rollKnown_ && pathIndex == axisPathIndex_ && direction == axisDirection_ &&
-         std::bit_cast<std::uint32_t>(speed) == rollSpeedBits_ &&
-         std::bit_cast<std::uint32_t>(deltaTime) == rollDeltaBits_;
-}
+bool Sphere::RollIsKept(float speed, float deltaTime) const { return rollKnown_ && RollStillFits(speed, deltaTime); }
 
-bool Sphere::KeptRollTurns(float speed, float deltaTime) const {
-  return rollTurns_ && pathIndex == axisPathIndex_ && direction == axisDirection_ &&
+bool Sphere::KeptRollTurns(float speed, float deltaTime) const { return rollTurns_ && RollStillFits(speed, deltaTime); }
+
+bool Sphere::RollStillFits(float speed, float deltaTime) const {
+  return pathIndex == axisPathIndex_ && direction == axisDirection_ &&
          std::bit_cast<std::uint32_t>(speed) == rollSpeedBits_ &&
          std::bit_cast<std::uint32_t>(deltaTime) == rollDeltaBits_;
 }
@@ -200,13 +198,7 @@ void Sphere::CalculateRotateAxis() {
 
 // ---------------------------------------------------------------- chain step
 
-void Sphere::MyUpdate() {
-  const float deltaTime = world().deltaTime();
-  if (const Sphere* lead = status == Status::Moving ? leader.get() : nullptr)
-    FollowStep(*lead, Controller(), deltaTime);
-  else
-    UnledStep(deltaTime);
-}
+void Sphere::MyUpdate() { ChainStep(Controller(), world().deltaTime()); }
 
 // Most balls of a chain follow one: that step comes first.
 void Sphere::ChainStep(const SphereController& chain, float deltaTime) {
