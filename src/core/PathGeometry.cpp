@@ -4,8 +4,7 @@
 
 namespace Brivel {
 
-PathGeometry::PathGeometry(std::vector<eng::Vec3> waypoints)
-    : waypoints_(std::move(waypoints)), waypointCount_(static_cast<int>(waypoints_.size())) {
+PathGeometry::PathGeometry(std::vector<eng::Vec3> waypoints) : waypoints_(std::move(waypoints)) {
   const std::vector<eng::Vec3>& w = waypoints_;
   for (int j = 0; j + 1 < static_cast<int>(w.size()); ++j) segments_.push_back(Measure(w, j));
 }

@@ -31,7 +31,7 @@ class PathGeometry {
   // Every follower asks for the place behind its leader each frame: that walk is inline.
   [[gnu::always_inline]] bool LocateBehind(eng::Vec3 marker, int pathMarker, float distance, eng::Vec3& place,
                                            int& pathIndex) const {
-    return WalkBehind(waypoints_.data(), waypointCount_, Measured{segments_.data()}, marker, pathMarker, distance,
+    return WalkBehind(waypoints_.data(), WaypointCount(), Measured{segments_.data()}, marker, pathMarker, distance,
                       place, pathIndex);
   }
   bool LocateAhead(eng::Vec3 marker, int pathMarker, float distance, eng::Vec3& place, int& pathIndex) const;
@@ -45,7 +45,7 @@ class PathGeometry {
       return WalkBehind(waypoints, count, Measured{segments}, marker, pathMarker, distance, place, pathIndex);
     }
   };
-  Behind WalkBehindFrom() const { return {waypoints_.data(), waypointCount_, segments_.data()}; }
+  Behind WalkBehindFrom() const { return {waypoints_.data(), WaypointCount(), segments_.data()}; }
   // The same walks on waypoints not measured beforehand.
   [[gnu::always_inline]] static bool LocateBehind(const std::vector<eng::Vec3>& w, eng::Vec3 marker, int pathMarker,
                                                   float distance, eng::Vec3& place, int& pathIndex) {
@@ -84,8 +84,9 @@ class PathGeometry {
   static bool WalkAhead(const std::vector<eng::Vec3>& w, SegmentOf segmentAt, eng::Vec3 marker, int pathMarker,
                         float distance, eng::Vec3& place, int& pathIndex);
 
+  int WaypointCount() const { return static_cast<int>(waypoints_.size()); }
+
   std::vector<eng::Vec3> waypoints_;
-  int waypointCount_ = 0;          // waypoints_.size(), which every follower's walk reads
   std::vector<Segment> segments_;  // one fewer than waypoints_
 };
 
