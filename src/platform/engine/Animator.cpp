@@ -171,8 +171,8 @@ bool Animator::AtEnd() const {
   return !(state.length <= 0 || ended_ || time_ + kClockTolerance < state.length);  // NaN counts as at the end
 }
 
+// Called only at the end of a state (Update asks first).
 void Animator::RunToEnd() {
-  if (!AtEnd()) return;
   auto keep = controller_;  // an end event may replace the controller while its state is in use
   for (int i = 0; i < kMaxEndsPerFrame; ++i) {
     if (i > 0 && !AtEnd()) return;

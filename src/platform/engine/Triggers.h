@@ -150,9 +150,9 @@ class TriggerSystem {
   std::vector<Pair> hits_;  // this step's pairs the same way; only the first hitCount_ hold
   std::size_t hitCount_ = 0;
   std::vector<Pair> entered_, exited_;  // this step's changes, the lower rank first
-  std::vector<Pair> bucketed_;          // the same between two counting passes (see OrderEvents)
+  std::vector<Pair> bucketed_;          // the same between two counting passes (see SortForDelivery)
   std::vector<std::uint32_t> buckets_;
-  std::vector<std::pair<std::uint64_t, Pair>> keyed_;  // by objects, then volumes (see OrderEvents)
+  std::vector<std::pair<std::uint64_t, Pair>> keyed_;  // by objects, then volumes (see SortForDelivery)
   // The ranks of the volumes too large for the rows at the last step and at this one, in rank order,
   // and the set of volumes each overlaps: a flag by rank, Stride(rankCount_) of them (see MeetLarge).
   std::vector<std::uint32_t> largeRanks_, largeNow_;

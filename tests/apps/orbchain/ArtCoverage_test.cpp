@@ -62,10 +62,7 @@ TEST(ArtCoverage, EverySpriteMaterialAndEffectTheScenesShowIsPainted) {
   }
   // Hidden, black and iced balls, pushers, items and boosters show up in these levels' matches.
   for (int level : {3, 5, 10, 13, 15}) {
-    host::MatchSettings settings;
-    settings.gameParams = {{"minLevel", std::to_string(level)}, {"maxLevel", std::to_string(level)}, {"boosters", "4"}};
-    settings.seed = 3;
-    settings.store = &store;
+    host::MatchSettings settings = host::LevelMatchSettings(level, 3, 4, store);
     eng::HeadlessDriver driver;
     host::MatchSession session(settings, driver);
     while (session.Step())
