@@ -384,11 +384,12 @@ bool Painter::DrawLayer(std::unique_ptr<Layer>& layer, std::uint64_t signature, 
     layer->width = width;
     layer->height = height;
     layer->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!layer->texture) return false;
     // Copied pixel for pixel each frame: nearest sampling gives the same pixels as filtering, for less work.
-    SDL_SetTextureScaleMode(layer->texture, SDL_ScaleModeNearest);
+    if (layer->texture) SDL_SetTextureScaleMode(layer->texture, SDL_ScaleModeNearest);
     layer->signature = ~signature;
   }
+  // A layer the renderer could not make stays unmade at this size: every frame draws directly.
+  if (!layer->texture) return false;
   if (signature != layer->signature) {
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     Flush();  // what is queued belongs to the target before
