@@ -244,7 +244,6 @@ void BM_FloorLayerPresent(benchmark::State& state) { CopyLayerEachFrame(state, 0
 BENCHMARK(BM_FloorLayerPresent)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_ProbeLayer)
-    ->Args({0})
     ->Args({kNoClear})
     ->Args({kBlended})
     ->Args({kLinear})

@@ -231,7 +231,7 @@ class Bench final : public FrameWatcher {
     calls_.push_back(painter_.lastFrame().calls);
     pieces_.push_back(painter_.lastFrame().pieces);
     composed_.push_back(static_cast<double>(renderer_.composedPieces()));
-    layerDraws_ += painter_.lastFrame().layerDraws;
+    if (painter_.lastFrame().layerDraws > 0) ++layerFrames_;  // the layer, or it and its background
     return shown < options_.frames + options_.benchFrames;
   }
 
@@ -242,7 +242,7 @@ class Bench final : public FrameWatcher {
         << Percentile(drawing_, 1) << " ms); first frame drawn " << startup_.value_or(0)
         << " ms after launch; draw calls a frame: median " << Percentile(calls_, 0.5) << " for "
         << Percentile(pieces_, 0.5) << " pieces, " << Percentile(composed_, 0.5)
-        << " more from the cached layer, drawn anew in " << layerDraws_ << " frames\n";
+        << " more from the cached layer, drawn anew in " << layerFrames_ << " frames\n";
   }
 
  private:
@@ -251,7 +251,7 @@ class Bench final : public FrameWatcher {
   const eng::sdl::Painter& painter_;
   const eng::sdl::SceneRenderer& renderer_;
   std::vector<double> total_, simulation_, drawing_, calls_, pieces_, composed_;
-  int layerDraws_ = 0;
+  int layerFrames_ = 0;
   std::optional<double> startup_;
 };
 

@@ -170,6 +170,13 @@ void SceneRenderer::DrawBackgroundPieces(World& world, const Camera& camera, std
   for (std::size_t i = 0; i < count; ++i) DrawComponent(world, camera, *drawables_[i].component);
 }
 
+// Where no layer can be kept: the board filled with the camera's colour, the background pieces over it.
+void SceneRenderer::DrawGroundDirect(World& world, const Camera& camera, std::size_t count) {
+  Vec2 board = camera.screenSize();
+  out_->Fill(ToWindow(ScreenRect{0, 0, board.x, board.y}), camera.backgroundColor.WithAlpha(1));
+  for (std::size_t i = 0; i < count; ++i) DrawComponent(world, camera, *drawables_[i].component);
+}
+
 bool SceneRenderer::DrawBackground(World& world, const Camera& camera, std::size_t count) {
   return out_->DrawCachedLayer(BackgroundSignature(camera, count), [&] { DrawBackgroundPieces(world, camera, count); });
 }
@@ -190,7 +197,7 @@ void SceneRenderer::DrawForeground(World& world, const Camera& camera, std::size
 // would.
 std::uint64_t SceneRenderer::ChooseComposed(const std::vector<Piece>& pieces) {
   composed_.assign(pieces.size(), false);
-  std::vector<PixelRect> fresh;
+  fresh_.clear();
   Signature signature;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const Piece& piece = pieces[i];
@@ -200,12 +207,12 @@ std::uint64_t SceneRenderer::ChooseComposed(const std::vector<Piece>& pieces) {
     seen.last = frame_;
     bool settled = frame_ - seen.first >= kSettleFrames;
     if (settled &&
-        std::none_of(fresh.begin(), fresh.end(), [&](const PixelRect& box) { return Overlap(box, piece.box); })) {
+        std::none_of(fresh_.begin(), fresh_.end(), [&](const PixelRect& box) { return Overlap(box, piece.box); })) {
       composed_[i] = true;
       signature.Add(piece.look);
       ++composedCount_;
     } else {
-      fresh.push_back(piece.box);
+      fresh_.push_back(piece.box);
     }
   }
   std::erase_if(seen_, [this](const auto& entry) { return entry.second.last != frame_; });
@@ -234,9 +241,7 @@ void SceneRenderer::DrawComposed(World& world, const Camera& camera) {
   if (!layered) {
     composed_.assign(composed_.size(), false);
     composedCount_ = 0;
-    Vec2 board = camera.screenSize();
-    painter_.Fill(ToWindow(ScreenRect{0, 0, board.x, board.y}), camera.backgroundColor.WithAlpha(1));
-    for (std::size_t i = 0; i < background; ++i) DrawComponent(world, camera, *drawables_[i].component);
+    DrawGroundDirect(world, camera, background);
   }
   out_ = &tap_;
   tap_.Pass([this](std::size_t i) { return !composed_[i]; });
@@ -246,11 +251,7 @@ void SceneRenderer::DrawComposed(World& world, const Camera& camera) {
 
 void SceneRenderer::DrawWorld(World& world, const Camera& camera) {
   std::size_t background = BackgroundCount();
-  if (!DrawBackground(world, camera, background)) {
-    Vec2 board = camera.screenSize();
-    out_->Fill(ToWindow(ScreenRect{0, 0, board.x, board.y}), camera.backgroundColor.WithAlpha(1));
-    for (std::size_t i = 0; i < background; ++i) DrawComponent(world, camera, *drawables_[i].component);
-  }
+  if (!DrawBackground(world, camera, background)) DrawGroundDirect(world, camera, background);
   for (std::size_t i = background; i < drawables_.size(); ++i) DrawComponent(world, camera, *drawables_[i].component);
 }
 

@@ -59,6 +59,7 @@ class SceneRenderer {
   void DrawWorld(World& world, const Camera& camera);
   std::size_t BackgroundCount() const;
   void DrawBackgroundPieces(World& world, const Camera& camera, std::size_t count);
+  void DrawGroundDirect(World& world, const Camera& camera, std::size_t count);
   // One camera's frame with its settled pieces in the cached layer.
   void DrawComposed(World& world, const Camera& camera);
   // The world's drawables from `first` on, then the UI.
@@ -91,6 +92,7 @@ class SceneRenderer {
   };
   std::unordered_map<std::uint64_t, Seen> seen_;  // by a piece's look
   std::vector<bool> composed_;                    // by the piece's place in the measured pass
+  std::vector<PixelRect> fresh_;                  // the boxes of the pieces drawn afresh so far, kept between frames
   std::size_t composedCount_ = 0;
   std::vector<Drawable> drawables_;
   std::map<std::uint64_t, Trail> trails_;  // by the trail component's sequence
