@@ -309,7 +309,7 @@ Operands ScrambleOperands(std::string_view key, std::string_view storedKey) {
 // GetInt's read, none for a bad entry (after its warning).
 std::optional<std::int32_t> TryGetInt(std::string_view key) {
   State& state = S();
-  std::string storedKey = CProtectedPrefs::hashedKey(key);
+  std::string_view storedKey = StoredKey(key);
   std::optional<std::int32_t> raw;
   if (state._useRijndael) {
     const char* problem = nullptr;
@@ -337,7 +337,7 @@ std::optional<std::int32_t> TryGetInt(std::string_view key) {
 }
 
 // GetString's read of a present entry as units, none for a bad entry (after its warning).
-std::optional<std::u16string> TryGetUnits(std::string_view key, const std::string& storedKey) {
+std::optional<std::u16string> TryGetUnits(std::string_view key, std::string_view storedKey) {
   State& state = S();
   std::optional<std::u16string> units;
   if (state._useRijndael) {
@@ -404,8 +404,8 @@ void CProtectedPrefs::ForgetDerivedKeys() {
   crypto::ClearCachedPbkdf2HmacSha1();
 }
 
-bool CProtectedPrefs::HasKey(std::string_view key) { return StoreOrThrow().HasKey(hashedKey(key)); }
-void CProtectedPrefs::DeleteKey(std::string_view key) { StoreOrThrow().DeleteKey(hashedKey(key)); }
+bool CProtectedPrefs::HasKey(std::string_view key) { return StoreOrThrow().HasKey(StoredKey(key)); }
+void CProtectedPrefs::DeleteKey(std::string_view key) { StoreOrThrow().DeleteKey(StoredKey(key)); }
 void CProtectedPrefs::DeleteAll() { StoreOrThrow().DeleteAll(); }
 void CProtectedPrefs::Save() { StoreOrThrow().Flush(); }
 
@@ -453,7 +453,7 @@ void CProtectedPrefs::SetString(std::string_view key, std::string_view value) {
 }
 
 std::string CProtectedPrefs::GetString(std::string_view key, std::string_view defaultValue) {
-  std::string storedKey = hashedKey(key);
+  std::string_view storedKey = StoredKey(key);
   if (!StoreOrThrow().HasKey(storedKey)) return std::string(defaultValue);
   std::optional<std::u16string> units = TryGetUnits(key, storedKey);
   if (!units) return std::string(defaultValue);
