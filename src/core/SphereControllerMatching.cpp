@@ -286,7 +286,7 @@ void SphereController::BonusPoints(eng::Vec3 position, int pathIndex, std::vecto
 
 // The points are the routine's own, in a kept list, and the level's end waits for all of them.
 eng::Routine SphereController::IEGiveCompliment(eng::Vec3 position, int pathIndex) {
-  eng::KeptBuffer<eng::Vec3> points(kBonusRoom);
+  eng::KeptBuffer<eng::Vec3, struct BonusWalkPoints> points(kBonusRoom);
   BonusPoints(position, pathIndex, points.items);
   MatchLink::SetCompleteTime(eng::Time::time() + kCompleteDelay +
                              kBonusInterval * static_cast<float>(points.items.size()));

@@ -29,7 +29,7 @@ eng::Routine SpawnAndMoveObjects::DoTask() {
       if (point) waypoints->push_back(point->transform().position());
   }
   // A snapshot: the next flight may set other waypoints while this one still sends copies off.
-  eng::KeptBuffer<eng::Vec3> kept(waypoints->size());
+  eng::KeptBuffer<eng::Vec3, struct FlightPoints> kept(waypoints->size());
   std::vector<eng::Vec3>& points = kept.items;
   points.assign(waypoints->begin(), waypoints->end());
   for (int i = 0; i < quality; ++i) {

@@ -90,7 +90,7 @@ std::size_t CountBallsOnScreen() {
 eng::Routine RainBomb(MonoUtils& templates) {
   float lastDropTime = 0;
   // Held across the waits; rains may overlap, so each has its own.
-  eng::KeptBuffer<eng::Vec3> kept(kPositionsRoom);
+  eng::KeptBuffer<eng::Vec3, struct RainPositions> kept(kPositionsRoom);
   std::vector<eng::Vec3>& positions = kept.items;
   for (int dropped = 0; dropped < kMaxBombs; ++dropped) {
     CollectBallPositions(positions);
