@@ -15,6 +15,7 @@
 
 #include "content/art/GameArt.h"
 #include "platform/sdl/window/Painter.h"
+#include "platform/sdl/window/Window.h"
 
 namespace {
 
@@ -36,12 +37,7 @@ struct Target {
       window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
     if (window) {
       // As the window picks, unless SDL_RENDER_DRIVER names one.
-      for (std::string preferred : {"opengl", "opengles2"})
-        for (int i = 0; i < SDL_GetNumRenderDrivers() && !renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER); ++i) {
-          SDL_RendererInfo info;
-          if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name == preferred)
-            renderer = SDL_CreateRenderer(window, i, SDL_RENDERER_ACCELERATED);
-        }
+      renderer = eng::sdl::CreatePreferredRenderer(window, SDL_RENDERER_ACCELERATED);
       if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
     }
     if (!renderer) {

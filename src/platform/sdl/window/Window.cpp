@@ -9,12 +9,7 @@
 
 namespace eng::sdl {
 
-namespace {
-
-// Desktop OpenGL, else OpenGL ES 2: both accelerated where there is a GPU; on a software GL the batched
-// board fills its pixels about a tenth faster through the first (the window's benchmark), and SDL's own
-// software renderer is slower than either. With SDL_RENDER_DRIVER set, SDL chooses.
-SDL_Renderer* CreatePreferredRenderer(SDL_Window* window, Uint32 flags) {
+SDL_Renderer* CreatePreferredRenderer(SDL_Window* window, std::uint32_t flags) {
   if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return nullptr;
   for (std::string_view preferred : {"opengl", "opengles2"})
     for (int index = 0; index < SDL_GetNumRenderDrivers(); ++index) {
@@ -24,6 +19,8 @@ SDL_Renderer* CreatePreferredRenderer(SDL_Window* window, Uint32 flags) {
     }
   return nullptr;
 }
+
+namespace {
 
 bool IsOffscreen(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
 

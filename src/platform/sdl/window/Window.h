@@ -22,6 +22,12 @@ struct SDL_Renderer;
 namespace eng::sdl {
 
 // The window or its renderer could not be made (no display, a driver fault); the message says why.
+// Desktop OpenGL, else OpenGL ES 2: both accelerated where there is a GPU; on a software GL the batched
+// board fills its pixels about a tenth faster through the first (the window's benchmark), and SDL's own
+// software renderer is slower than either. None when SDL_RENDER_DRIVER is set (SDL chooses then) or
+// neither can be made.
+SDL_Renderer* CreatePreferredRenderer(SDL_Window* window, std::uint32_t flags);
+
 class WindowError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
